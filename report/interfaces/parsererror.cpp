@@ -1,0 +1,54 @@
+#include "parsererror.h"
+
+EParserError::EParserError(Kind kind, const QString &message, int position)
+    : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message),
+      m_position(position)
+{
+}
+
+QString EParserError::text(Kind kind)
+{
+    switch (kind) {
+    case HasBlanks:
+        return QStringLiteral("Expression has blanks");
+    case MissingBrackets:
+        return QStringLiteral("Missing brackets in expression");
+    case SyntaxError:
+        return QStringLiteral("Error parsing expression:");
+    case TooManyNestings:
+        return QStringLiteral("Expression contains too many nestings");
+    case TooComplex:
+        return QStringLiteral("Expression is too complex");
+    case InternalError:
+        return QStringLiteral("TParser internal error");
+    case DivisionByZero:
+    case InvalidArgument:
+    case Overflow:
+        break;
+    }
+    return {};
+}
+
+EParserError EParserError::divisionByZero()
+{
+    return EParserError(DivisionByZero, QStringLiteral("Division by zero"));
+}
+
+EParserError EParserError::invalidArgument(const QString &functionName)
+{
+    return EParserError(InvalidArgument, QStringLiteral("Invalid argument to ") + functionName);
+}
+
+EParserError EParserError::overflow()
+{
+    return EParserError(Overflow, QStringLiteral("Floating point overflow"));
+}
+
+QDebug operator<<(QDebug debug, const EParserError &error)
+{
+    QDebugStateSaver saver(debug);
+    debug.nospace() << "EParserError(" << int(error.kind()) << ", " << error.message();
+    if (error.position() > 0)
+        debug << ", position " << error.position();
+    return debug << ')';
+}

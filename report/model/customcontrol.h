@@ -1,0 +1,91 @@
+// TCustomControl: the common base of the report, its bands and its labels.
+//
+// These are QWidgets because they are what the user edits on the design surface, and
+// components because the report file streams them. The parent control is the QWidget parent;
+// the child order (creation or reading order) is kept explicitly, since it decides the order
+// of band records in the file and of every lookup, and QObject::children() also holds other
+// objects. Positions are pixels at 96 dpi.
+#pragma once
+
+#include "classinfo.h"
+#include "colors.h"
+#include "component.h"
+#include "reportfont.h"
+
+#include <QWidget>
+
+enum TAlign : quint8 { alNone, alTop, alBottom, alLeft, alRight, alClient };
+enum TAlignment : quint8 { taLeftJustify, taRightJustify, taCenter };
+
+class TCustomControl : public QWidget, public TComponent {
+public:
+    explicit TCustomControl(TComponent *owner = nullptr);
+    ~TCustomControl() override;
+
+    int Left() const { return geometry().x(); }
+    int Top() const { return geometry().y(); }
+    int Width() const { return geometry().width(); }
+    int Height() const { return geometry().height(); }
+    void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
+    void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
+    void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+    void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+    void SetBounds(int left, int top, int width, int height);
+
+    // The parent control, and the child controls in child order.
+    TCustomControl *Parent() const { return m_parentControl; }
+    void SetParent(TCustomControl *parent);
+    const QList<TCustomControl *> &Controls() const { return m_controls; }
+    int ControlCount() const { return int(m_controls.size()); }
+
+    TAlign Align() const { return m_align; }
+    void SetAlign(TAlign align);
+    QString Caption() const { return m_caption; }
+    void SetCaption(const QString &caption);
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color);
+    const TFont &Font() const { return m_font; }
+    TFont &Font() { return m_font; }
+    void SetFont(const TFont &font);
+    bool Enabled() const { return isEnabled(); }
+    void SetEnabled(bool enabled) { setEnabled(enabled); }
+
+    // Lays out the top-aligned child controls: full width, stacked from the top in the order of
+    // their Top (a control moved above another goes in front of it), child order breaking ties.
+    void Realign();
+
+    QList<TComponent *> streamChildren() const override;
+    void readStreamChild(TComponent *child) override;
+    void loaded() override;
+
+    // Left, Top, Width, Height: the geometry every control stores (declared without default).
+    static const ClassInfo &staticClassInfo();
+
+protected:
+    void nameChanged() override { setObjectName(Name()); }
+    // Called after the caption, colour or font changed; controls repaint.
+    virtual void Changed() { update(); }
+
+private:
+    void realignParent();
+
+    TCustomControl *m_parentControl = nullptr;
+    QList<TCustomControl *> m_controls;
+    TAlign m_align = alNone;
+    QString m_caption;
+    TColor m_color = clWhite;
+    TFont m_font;
+    int m_alignDisabled = 0;
+    bool m_readingChildren = false;
+    bool m_realigning = false;
+};
+
+// Property rows shared by the report, the band and the label.
+namespace ControlProperties {
+PropertyInfo align(TAlign defaultValue);
+PropertyInfo caption();
+PropertyInfo color();
+QList<PropertyInfo> font();
+// Element names of TAlignment, in ordinal order.
+QStringList alignmentNames();
+} // namespace ControlProperties

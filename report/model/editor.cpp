@@ -1,0 +1,203 @@
+#include "editor.h"
+
+#include "printersettings.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+TReportEditor::TReportEditor(TComponent *owner) : TCustomControl(owner)
+{
+    // The size of the printer's paper first, then the fixed page size in all cases, as a new
+    // report has always done.
+    const QSize paper = PrinterSettingsRecord().reportPageSize();
+    SetBounds(48, 60, paper.width(), paper.height());
+    SetCaption(QString());
+    FClipboard.open(QIODevice::ReadWrite);
+    SetColor(clWhite);
+    SetBounds(48, 60, DefaultWidth, DefaultHeight);
+    ResizeGrid(10, 10);
+}
+
+TReportEditor::~TReportEditor()
+{
+    // Datasets closed and freed first, then the data sources; bands and labels go with the
+    // owned components (last created first).
+    ClearTables();
+    FKeyBand = nullptr;
+}
+
+void TReportEditor::ClearTables()
+{
+    for (int i = FTables.Count() - 1; i >= 0; --i) {
+        if (TDataSet *dataSet = FTables.Objects(i)) {
+            try {
+                dataSet->Close();
+            } catch (...) {
+                // A dataset that does not close is freed all the same.
+            }
+        }
+    }
+    for (int i = FTables.Count() - 1; i >= 0; --i)
+        delete FTables.Objects(i);
+    FTables.Clear();
+    for (int i = FDataSources.Count() - 1; i >= 0; --i)
+        delete FDataSources.Objects(i);
+    FDataSources.Clear();
+}
+
+void TReportEditor::PGridVisible(bool visible)
+{
+    m_gridVisible = visible;
+    ResizeGrid(FGridX, FGridY);
+    for (TRepEdit *band : Bands()) {
+        band->FShowGrid = visible;
+        band->update();
+    }
+}
+
+void TReportEditor::ResizeGrid(int gx, int gy)
+{
+    // A spacing below 1 would never reach the edge of the page.
+    FGridX = std::max(1, gx);
+    FGridY = std::max(1, gy);
+    const int width = std::max(1, Width());
+    const int height = std::max(1, Height());
+    if (FGridBitmap.size() != QSize(width, height))
+        FGridBitmap = QImage(width, height, QImage::Format_RGB32);
+    FGridBitmap.fill(Qt::white);
+    QPainter painter(&FGridBitmap);
+    for (const TRepEdit *band : Bands()) {
+        painter.fillRect(QRect(band->Left(), band->Top(), band->Width(), band->Height()),
+                         toQColor(band->FSettings.BandColor));
+    }
+    painter.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 0));
+    for (int x = FGridX;; x += FGridX) {
+        painter.drawLine(x, 0, x, height);
+        if (x >= width)
+            break;
+    }
+    for (int y = FGridY;; y += FGridY) {
+        painter.drawLine(0, y, width, y);
+        if (y >= height)
+            break;
+    }
+    painter.end();
+    for (TRepEdit *band : Bands())
+        band->update();
+}
+
+void TReportEditor::EditResized()
+{
+    ResizeGrid(FGridX, FGridY);
+}
+
+QList<TRepEdit *> TReportEditor::Bands() const
+{
+    QList<TRepEdit *> bands;
+    for (TCustomControl *control : Controls()) {
+        if (auto *band = dynamic_cast<TRepEdit *>(control))
+            bands.append(band);
+    }
+    return bands;
+}
+
+TRepEdit *TReportEditor::FindBand(PBandType type) const
+{
+    for (TRepEdit *band : Bands()) {
+        if (band->BandType() == type)
+            return band;
+    }
+    return nullptr;
+}
+
+TRepEdit *TReportEditor::CalculationBandOf(const TRepEdit *master) const
+{
+    for (TRepEdit *band : Bands()) {
+        if (band->BandType() == Calculation && band->Master() == master)
+            return band;
+    }
+    return nullptr;
+}
+
+TRepEdit *TReportEditor::ChildBandOf(const TRepEdit *master) const
+{
+    for (TRepEdit *band : Bands()) {
+        if (band->Master() == master && band->BandType() != Calculation
+            && band->BandType() != GroupHeader)
+            return band;
+    }
+    return nullptr;
+}
+
+QList<TRepEdit *> TReportEditor::DetailBands() const
+{
+    QList<TRepEdit *> bands;
+    for (TRepEdit *band : Bands()) {
+        if (band->BandType() == DetailBand)
+            bands.append(band);
+    }
+    return bands;
+}
+
+QList<TRepLabel *> TReportEditor::AllLabels() const
+{
+    QList<TRepLabel *> labels;
+    for (const TRepEdit *band : Bands())
+        labels.append(band->Labels());
+    return labels;
+}
+
+namespace {
+
+template <class T, class Get, class Set>
+PropertyInfo reportProperty(const char *name, PropertyType type, Get get, Set set,
+                            std::optional<QVariant> defaultValue = std::nullopt)
+{
+    return makeProperty<TReportEditor, T>(QString::fromLatin1(name), type, get, set,
+                                          std::move(defaultValue));
+}
+
+QList<PropertyInfo> reportProperties()
+{
+    using R = TReportEditor;
+    QList<PropertyInfo> rows;
+    // The panel's looks: no outer bevel (the panel's default is raised), caption, colour, font.
+    PropertyInfo bevelOuter = reportProperty<int>(
+        "BevelOuter", PropertyType::Enumeration, [](const R &) { return 0; }, [](R &, int) {}, 2);
+    bevelOuter.names = {QStringLiteral("bvNone"), QStringLiteral("bvLowered"),
+                        QStringLiteral("bvRaised"), QStringLiteral("bvSpace")};
+    rows.append(bevelOuter);
+    rows.append(ControlProperties::caption());
+    rows.append(ControlProperties::color());
+    rows.append(ControlProperties::font());
+    rows.append(reportProperty<bool>(
+        "AskFilter", PropertyType::Boolean, [](const R &r) { return r.AskFilter; },
+        [](R &r, bool v) { r.AskFilter = v; }, false));
+    rows.append(reportProperty<bool>(
+        "RepReadOnly", PropertyType::Boolean, [](const R &r) { return r.RepReadOnly; },
+        [](R &r, bool v) { r.RepReadOnly = v; }, false));
+    rows.append(reportProperty<bool>(
+        "Locked", PropertyType::Boolean, [](const R &r) { return r.Locked; },
+        [](R &r, bool v) { r.Locked = v; }, false));
+    rows.append(reportProperty<bool>(
+        "GridVisible", PropertyType::Boolean, [](const R &r) { return r.GridVisible(); },
+        [](R &r, bool v) { r.PGridVisible(v); }, true));
+    rows.append(reportProperty<bool>(
+        "Enabled", PropertyType::Boolean, [](const R &r) { return r.Enabled(); },
+        [](R &r, bool v) { r.SetEnabled(v); }, true));
+    return rows;
+}
+
+} // namespace
+
+const ClassInfo &TReportEditor::staticClassInfo()
+{
+    static const ClassInfo info{
+        QStringLiteral("TReportEditor"),
+        &TCustomControl::staticClassInfo(),
+        reportProperties(),
+        [](TComponent *owner) -> TComponent * { return new TReportEditor(owner); },
+    };
+    return info;
+}
