@@ -2,6 +2,7 @@
 
 #include "classinfo.h"
 #include "dataset.h"
+#include "table.h"
 
 namespace {
 QList<TDataSource *> &liveSources()
@@ -19,6 +20,7 @@ TDataSource::TDataSource(TComponent *owner) : TComponent(owner)
 TDataSource::~TDataSource()
 {
     liveSources().removeOne(this);
+    TTable::detachMasterSource(this);
 }
 
 void TDataSource::detachDataSet(TDataSet *dataSet)

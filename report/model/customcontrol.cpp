@@ -1,5 +1,10 @@
 #include "customcontrol.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
 #include <algorithm>
 
 TCustomControl::TCustomControl(TComponent *owner) : QWidget(nullptr), TComponent(owner) { }
@@ -8,8 +13,15 @@ TCustomControl::~TCustomControl()
 {
     for (TCustomControl *child : std::as_const(m_controls))
         child->m_parentControl = nullptr;
-    if (m_parentControl)
-        m_parentControl->m_controls.removeOne(this);
+    removeFromParent();
+}
+
+void TCustomControl::removeFromParent()
+{
+    if (!m_parentControl)
+        return;
+    m_parentControl->m_controls.removeOne(this);
+    m_parentControl->controlRemoved(this);
 }
 
 void TCustomControl::SetBounds(int left, int top, int width, int height)
@@ -19,15 +31,14 @@ void TCustomControl::SetBounds(int left, int top, int width, int height)
         return;
     setGeometry(bounds);
     if (m_align != alNone)
-        realignParent();
+        realignParent(this);
 }
 
 void TCustomControl::SetParent(TCustomControl *parent)
 {
     if (parent == m_parentControl)
         return;
-    if (m_parentControl)
-        m_parentControl->m_controls.removeOne(this);
+    removeFromParent();
     const QRect bounds = geometry();
     m_parentControl = parent;
     setParent(parent);
@@ -46,7 +57,18 @@ void TCustomControl::SetAlign(TAlign align)
     if (align == m_align)
         return;
     m_align = align;
-    realignParent();
+    realignParent(this);
+}
+
+void TCustomControl::SetCursor(TCursor cursor)
+{
+    if (cursor == m_cursor)
+        return;
+    m_cursor = cursor;
+    if (cursor == crDefault)
+        unsetCursor();
+    else
+        setCursor(ControlInput::cursorShape(cursor));
 }
 
 void TCustomControl::SetCaption(const QString &caption)
@@ -73,13 +95,18 @@ void TCustomControl::SetFont(const TFont &font)
     Changed();
 }
 
-void TCustomControl::realignParent()
+void TCustomControl::realignParent(TCustomControl *moved)
 {
     if (m_parentControl)
-        m_parentControl->Realign();
+        m_parentControl->realign(moved);
 }
 
 void TCustomControl::Realign()
+{
+    realign(nullptr);
+}
+
+void TCustomControl::realign(TCustomControl *moved)
 {
     if (m_alignDisabled > 0 || m_realigning)
         return;
@@ -89,15 +116,165 @@ void TCustomControl::Realign()
         if (child->m_align == alTop)
             stacked.append(child);
     }
-    std::stable_sort(
-        stacked.begin(), stacked.end(),
-        [](const TCustomControl *a, const TCustomControl *b) { return a->Top() < b->Top(); });
+    // The moved control wins a tie: a band put at the Top of another goes in front of it.
+    std::stable_sort(stacked.begin(), stacked.end(),
+                     [moved](const TCustomControl *a, const TCustomControl *b) {
+                         if (a->Top() != b->Top())
+                             return a->Top() < b->Top();
+                         return a == moved && b != moved;
+                     });
     int top = 0;
     for (TCustomControl *child : std::as_const(stacked)) {
         child->setGeometry(0, top, Width(), child->Height());
         top += child->Height();
     }
     m_realigning = false;
+}
+
+void TCustomControl::Paint(QPainter &painter)
+{
+    painter.fillRect(rect(), toQColor(Color()));
+}
+
+void TCustomControl::paintOverChild(QPainter &painter, const TCustomControl &child)
+{
+    Q_UNUSED(painter);
+    Q_UNUSED(child);
+}
+
+void TCustomControl::controlRemoved(TCustomControl *child)
+{
+    Q_UNUSED(child);
+}
+
+void TCustomControl::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    Paint(painter);
+    if (m_parentControl) {
+        painter.resetTransform();
+        m_parentControl->paintOverChild(painter, *this);
+    }
+}
+
+void TCustomControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (OnMouseDown)
+        OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TCustomControl::MouseMove(TShiftState Shift, int X, int Y)
+{
+    if (OnMouseMove)
+        OnMouseMove(this, Shift, X, Y);
+}
+
+void TCustomControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    if (OnMouseUp)
+        OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TCustomControl::KeyDown(quint16 &Key, TShiftState Shift)
+{
+    if (OnKeyDown)
+        OnKeyDown(this, Key, Shift);
+}
+
+void TCustomControl::KeyUp(quint16 &Key, TShiftState Shift)
+{
+    if (OnKeyUp)
+        OnKeyUp(this, Key, Shift);
+}
+
+void TCustomControl::DoEnter()
+{
+    if (OnEnter)
+        OnEnter(this);
+}
+
+void TCustomControl::DoExit()
+{
+    if (OnExit)
+        OnExit(this);
+}
+
+void TCustomControl::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    MouseDown(ControlInput::mouseButton(event->button()),
+              ControlInput::shiftState(event->modifiers(), event->buttons()), pos.x(), pos.y());
+    event->accept();
+}
+
+void TCustomControl::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click is a press like any other, marked as double.
+    const QPoint pos = event->position().toPoint();
+    MouseDown(ControlInput::mouseButton(event->button()),
+              ControlInput::shiftState(event->modifiers(), event->buttons()) | ssDouble, pos.x(),
+              pos.y());
+    event->accept();
+}
+
+void TCustomControl::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    MouseMove(ControlInput::shiftState(event->modifiers(), event->buttons()), pos.x(), pos.y());
+    event->accept();
+}
+
+void TCustomControl::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    MouseUp(ControlInput::mouseButton(event->button()),
+            ControlInput::shiftState(event->modifiers(), event->buttons()), pos.x(), pos.y());
+    event->accept();
+}
+
+void TCustomControl::keyPressEvent(QKeyEvent *event)
+{
+    quint16 key = ControlInput::virtualKey(event->key());
+    const quint16 pressed = key;
+    KeyDown(key, ControlInput::shiftState(event->modifiers()));
+    // A consumed key stops here; any other goes on to the parent widgets (the designer's
+    // shortcuts).
+    event->setAccepted(pressed != 0 && key == 0);
+}
+
+void TCustomControl::keyReleaseEvent(QKeyEvent *event)
+{
+    quint16 key = ControlInput::virtualKey(event->key());
+    const quint16 released = key;
+    KeyUp(key, ControlInput::shiftState(event->modifiers()));
+    event->setAccepted(released != 0 && key == 0);
+}
+
+namespace {
+
+// Focus that moves between controls of the program, not the activation of its windows.
+bool isControlFocusChange(Qt::FocusReason reason)
+{
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+void TCustomControl::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+    if (isControlFocusChange(event->reason()))
+        DoEnter();
+}
+
+void TCustomControl::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+    if (isControlFocusChange(event->reason()))
+        DoExit();
 }
 
 QList<TComponent *> TCustomControl::streamChildren() const

@@ -5,14 +5,22 @@
 // the child order (creation or reading order) is kept explicitly, since it decides the order
 // of band records in the file and of every lookup, and QObject::children() also holds other
 // objects. Positions are pixels at 96 dpi.
+//
+// Qt's input events arrive as the report's own handler calls (MouseDown, KeyDown, DoEnter ...),
+// which raise the On... handlers; the band binds those of itself and of its labels to its
+// editing rules. Painting goes through Paint(QPainter &), so a control draws alike on screen and
+// on an image.
 #pragma once
 
 #include "classinfo.h"
 #include "colors.h"
 #include "component.h"
+#include "controlinput.h"
 #include "reportfont.h"
 
 #include <QWidget>
+
+class QPainter;
 
 enum TAlign : quint8 { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAlignment : quint8 { taLeftJustify, taRightJustify, taCenter };
@@ -50,9 +58,35 @@ public:
     bool Enabled() const { return isEnabled(); }
     void SetEnabled(bool enabled) { setEnabled(enabled); }
 
+    TCursor Cursor() const { return m_cursor; }
+    void SetCursor(TCursor cursor);
+
     // Lays out the top-aligned child controls: full width, stacked from the top in the order of
-    // their Top (a control moved above another goes in front of it), child order breaking ties.
+    // their Top (a control moved above another goes in front of it). On equal Tops the control
+    // whose bounds just changed goes first, the others keep their child order.
     void Realign();
+
+    // Draws the control: by default its background in Color. paintEvent calls it, then lets the
+    // parent control draw over the result (paintOverChild); tests call it on an image.
+    virtual void Paint(QPainter &painter);
+
+    // Raised by the default handlers below; empty means nothing happens.
+    TMouseEvent OnMouseDown;
+    TMouseMoveEvent OnMouseMove;
+    TMouseEvent OnMouseUp;
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+    TNotifyEvent OnEnter;
+    TNotifyEvent OnExit;
+
+    // The report's handler calls; X and Y relative to this control.
+    virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void MouseMove(TShiftState Shift, int X, int Y);
+    virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+    virtual void KeyDown(quint16 &Key, TShiftState Shift);
+    virtual void KeyUp(quint16 &Key, TShiftState Shift);
+    virtual void DoEnter();
+    virtual void DoExit();
 
     QList<TComponent *> streamChildren() const override;
     void readStreamChild(TComponent *child) override;
@@ -65,9 +99,27 @@ protected:
     void nameChanged() override { setObjectName(Name()); }
     // Called after the caption, colour or font changed; controls repaint.
     virtual void Changed() { update(); }
+    // Lets a parent draw on a child's surface after the child painted itself (the band's
+    // selection handles on its labels).
+    virtual void paintOverChild(QPainter &painter, const TCustomControl &child);
+    // Called when a child control leaves this control (another parent, or freed; a freed child
+    // is only partly alive: compare the pointer, do not call it).
+    virtual void controlRemoved(TCustomControl *child);
+
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
-    void realignParent();
+    void realignParent(TCustomControl *moved = nullptr);
+    void realign(TCustomControl *moved);
+    void removeFromParent();
 
     TCustomControl *m_parentControl = nullptr;
     QList<TCustomControl *> m_controls;
@@ -75,6 +127,7 @@ private:
     QString m_caption;
     TColor m_color = clWhite;
     TFont m_font;
+    TCursor m_cursor = crDefault;
     int m_alignDisabled = 0;
     bool m_readingChildren = false;
     bool m_realigning = false;

@@ -53,6 +53,8 @@ void TReportEditor::PGridVisible(bool visible)
     for (TRepEdit *band : Bands()) {
         band->FShowGrid = visible;
         band->update();
+        if (!band->FSelected.isEmpty())
+            band->setFocus(Qt::OtherFocusReason);
     }
 }
 

@@ -4,7 +4,9 @@
 // The report owns every band, label, dataset and data source (as their component owner);
 // freeing it frees them all, datasets closed first. It is also the white page of the design
 // surface: it keeps the grid picture its bands paint from, the grid and keyboard steps and
-// the clipboard of copied labels.
+// the clipboard of copied labels, and it runs the designer's editing commands on the
+// selection, which lives in the bands: bands are visited in child order and each band's
+// selected labels in selection order. The editing commands are in editoroperations.cpp.
 #pragma once
 
 #include "customcontrol.h"
@@ -26,6 +28,16 @@ public:
     using POnCalculation = std::function<void(TComponent *&F, TDataSet *T)>;
     using PAdded = std::function<void(TComponent *Sender)>;
     using PCompSelect = std::function<void(TComponent *Sender)>;
+    // Runs the report through a preview component (the preview component's Preview with the
+    // master table name, the report and the print-only flag). Bound by the components layer;
+    // unbound, DoPreview does nothing.
+    using PPreview = std::function<void(TComponent &Preview, const QString &MasterName,
+                                        TReportEditor &Report, bool PrintOnly)>;
+    static PPreview &previewHook();
+    // The "Report Tables" dialog for a report, bound by the data dialogs; unbound, EditTables
+    // does nothing.
+    using PEditTables = std::function<void(TReportEditor &Report)>;
+    static PEditTables &tablesDialogHook();
 
     static constexpr int DefaultWidth = 701;
     static constexpr int DefaultHeight = 978;
@@ -43,6 +55,61 @@ public:
     void ResizeGrid(int gx, int gy);
     // Bound to every band's FOnResized.
     void EditResized();
+    // Raise OnComponentSelected with Sender, and OnAdded with the report.
+    void EditOnComponentSelected(TComponent *Sender);
+    void EditOnHasAdded();
+
+    // The band that has the input focus (the one showing "Active"); nullptr when none.
+    TRepEdit *FocusedBand() const;
+    // Every selected label of every band.
+    QList<TRepLabel *> SelectedLabels() const;
+
+    // Arms every band to add a label of `kind` on its next plain left click (0 text, 1 field,
+    // 2 picture, 3 database picture, 4 calculation, 5 system; another number keeps each band's
+    // kind) in that font. Throws EConvertError when fontSizeText is not an integer.
+    void EnableAdd(int kind, const QString &fontName, const QString &fontSizeText);
+    void DisableAdd();
+    // The focused band selects all its labels.
+    void SelectAll();
+    // Frees every selected label.
+    void DeleteSelectComps();
+    // The focused band copies (or with freeComps cuts) its selection into FClipboard; the next
+    // Paste is placed 5 pixels lower and further right, each later one 5 more.
+    void Copy(bool freeComps);
+    void Paste();
+    // Every selected label takes the size of the largest (shrink: smallest) by area; on a tie
+    // the first visited.
+    void Grow(bool shrink);
+    // Fits every selected label to its caption, not past its band's right or bottom edge.
+    void AutoSize();
+    // Display format by kind: 0 percent, 1 currency, 2 fixed, 3 general, 4 "DD/MM/YY",
+    // 5 "DD/MM/YYYY"; any other kind clears it.
+    void FormatSel(int kind);
+    // Font colour, name and size of every selected label.
+    void LabelColor(TColor color);
+    void SetFonts(const QString &fontName);
+    void SetFontSize(int size);
+    // Per label: 0 toggles bold, 1 italic, 2 underline; 3 clears the style.
+    void SetFontStyle(int kind);
+    // 0 left, 1 centre, 2 right.
+    void AlignCaptions(int kind);
+    // Each band with a selection lines it up (TRepEdit kinds 1 to 4) and takes the focus.
+    void AlignComponents(int kind);
+    void CenterH();
+    void CenterV();
+    void SpaceH();
+    void SpaceV();
+    // Every band snaps its selection to FGridX x FGridY.
+    void SnapToGrid();
+    // Whether some band's selection holds at least two (MayAlign), one (MayCenter,
+    // MaySnapToGrid) or three (MaySpaceEqually) labels.
+    bool MayAlign() const;
+    bool MayCenter() const;
+    bool MaySpaceEqually() const;
+    bool MaySnapToGrid() const;
+    // Runs the report through `preview` (nothing without one).
+    void DoPreview(TComponent *preview, bool printOnly);
+    void EditTables();
 
     // Bands in child order.
     QList<TRepEdit *> Bands() const;
@@ -85,5 +152,8 @@ public:
     POnCalculation OnCalculation;
 
 private:
+    bool anyBandSelectsMoreThan(int count) const;
+    template <class Operation> void forEachBandWithSelection(Operation operation);
+
     bool m_gridVisible = true;
 };

@@ -1,5 +1,6 @@
 #include "registration.h"
 
+#include "dataaccessregistration.h"
 #include "datasource.h"
 #include "editor.h"
 #include "repedit.h"
@@ -10,5 +11,5 @@ void registerReportClasses()
     ClassRegistry::registerClass(TReportEditor::staticClassInfo());
     ClassRegistry::registerClass(TRepEdit::staticClassInfo());
     ClassRegistry::registerClass(TRepLabel::staticClassInfo());
-    ClassRegistry::registerClass(TDataSource::staticClassInfo());
+    registerDataAccessClasses();
 }

@@ -1,5 +1,7 @@
 #include "replabel.h"
 
+#include "labelpainter.h"
+
 #include <cmath>
 #include <stdexcept>
 
@@ -11,9 +13,23 @@ TRepLabel::TRepLabel(TComponent *owner) : TCustomControl(owner)
     TFont font;
     font.SetName(QStringLiteral("Arial"));
     SetFont(font);
+    // The pointer shape over a selected label shows its handles before any button is down.
+    setMouseTracking(true);
+    // Keys go to the band, which takes the focus on every press: a label that held the focus
+    // could be freed by its own Delete key while Qt still delivers that key to it.
+    setFocusPolicy(Qt::NoFocus);
+    if (auto *control = dynamic_cast<TCustomControl *>(owner))
+        SetParent(control);
 }
 
+// The picture is a member and goes with the label.
 TRepLabel::~TRepLabel() = default;
+
+void TRepLabel::Paint(QPainter &painter)
+{
+    TCustomControl::Paint(painter);
+    LabelPainter::paint(painter, *this, LCaption(), size());
+}
 
 void TRepLabel::SetSum(int Index, long double Value)
 {

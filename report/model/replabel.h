@@ -3,7 +3,8 @@
 //
 // The label is owned by the report and is a child control of its band. Besides what it
 // shows, it carries the running state of a calculation (sum slots, counter, last value) that
-// the run resets and updates.
+// the run resets and updates. On the design surface it paints its LCaption turned by Angle
+// (LabelPainter); its band binds its mouse and key handlers and draws its selection handles.
 #pragma once
 
 #include "customcontrol.h"
@@ -45,8 +46,13 @@ class TRepLabel : public TCustomControl {
 public:
     static constexpr int SumSlots = 20;
 
+    // A label owned by `owner` (the report) and first placed in it as its parent control;
+    // whoever creates it moves it onto a band.
     explicit TRepLabel(TComponent *owner = nullptr);
     ~TRepLabel() override;
+
+    // The control's background in Color, then picture, background polygon, shadow and text.
+    void Paint(QPainter &painter) override;
 
     // Stores Value in sum slot Index; throws std::out_of_range for a slot outside 0..19.
     void SetSum(int Index, long double Value);

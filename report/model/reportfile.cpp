@@ -300,6 +300,7 @@ void ReportFile::BindModelHandlers(TReportEditor &report)
     for (TRepEdit *band : report.Bands()) {
         band->FOnResized = [&report](TComponent *) { report.EditResized(); };
         band->FGridBitmap = &report.FGridBitmap;
+        band->BindLabels();
     }
     report.ResizeGrid(10, 10);
 }

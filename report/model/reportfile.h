@@ -59,7 +59,8 @@ public:
                                            PrinterSettingsRecord *printer);
 
     // Binds what the file does not hold and the model owns: each band's FOnResized to the
-    // report's EditResized and its FGridBitmap to the report's grid picture; the report's
+    // report's EditResized, its FGridBitmap to the report's grid picture and its labels'
+    // mouse, key and exit handlers to the band's routines; the report's
     // Enabled to not RepReadOnly; the grid redrawn at 10 x 10.
     static void BindModelHandlers(TReportEditor &report);
 };

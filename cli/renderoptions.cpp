@@ -1,0 +1,113 @@
+#include "renderoptions.h"
+
+#include <QFileInfo>
+
+namespace {
+
+std::optional<OutputFormat> formatByName(const QString &name)
+{
+    const QString lower = name.toLower();
+    if (lower == u"pdf")
+        return OutputFormat::Pdf;
+    if (lower == u"png")
+        return OutputFormat::Png;
+    if (lower == u"txt" || lower == u"text")
+        return OutputFormat::Text;
+    if (lower == u"json")
+        return OutputFormat::Json;
+    return std::nullopt;
+}
+
+// "A-B", "A-", "A" (1-based, A <= B).
+bool parsePages(const QString &text, int *first, int *last)
+{
+    const qsizetype dash = text.indexOf(u'-');
+    bool ok = true;
+    if (dash < 0) {
+        *first = *last = text.toInt(&ok);
+        return ok && *first >= 1;
+    }
+    *first = text.left(dash).toInt(&ok);
+    if (!ok || *first < 1)
+        return false;
+    const QString end = text.mid(dash + 1);
+    if (end.isEmpty()) {
+        *last = 0;
+        return true;
+    }
+    *last = end.toInt(&ok);
+    return ok && *last >= *first;
+}
+
+} // namespace
+
+std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, QString *error)
+{
+    RenderOptions options;
+    bool formatGiven = false;
+    const auto fail = [error](const QString &message) {
+        *error = message;
+        return std::nullopt;
+    };
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        const auto value = [&]() -> std::optional<QString> {
+            if (i + 1 >= arguments.size())
+                return std::nullopt;
+            return arguments.at(++i);
+        };
+        if (argument == u"-o" || argument == u"--output") {
+            const auto output = value();
+            if (!output)
+                return fail(QStringLiteral("%1 needs a file name").arg(argument));
+            options.output = *output;
+        } else if (argument == u"--format") {
+            const auto name = value();
+            const auto format = name ? formatByName(*name) : std::nullopt;
+            if (!format)
+                return fail(QStringLiteral("--format takes pdf, png, txt or json"));
+            options.format = *format;
+            formatGiven = true;
+        } else if (argument == u"--pages") {
+            const auto range = value();
+            if (!range || !parsePages(*range, &options.firstPage, &options.lastPage))
+                return fail(QStringLiteral("--pages takes a range such as 2-5, 3- or 4"));
+        } else if (argument == u"--dpi") {
+            const auto text = value();
+            bool ok = false;
+            const int dpi = text ? text->toInt(&ok) : 0;
+            if (!ok || dpi < 10 || dpi > 1200)
+                return fail(QStringLiteral("--dpi takes a number from 10 to 1200"));
+            options.dpi = dpi;
+        } else if (argument == u"--alias") {
+            const auto definition = value();
+            const qsizetype equals = definition ? definition->indexOf(u'=') : -1;
+            if (equals <= 0)
+                return fail(QStringLiteral("--alias takes NAME=sqlite:PATH or NAME=postgres:..."));
+            options.aliases.append({definition->left(equals), definition->mid(equals + 1)});
+        } else if (argument == u"--date") {
+            const auto text = value();
+            const QDate date = text ? QDate::fromString(*text, Qt::ISODate) : QDate();
+            if (!date.isValid())
+                return fail(QStringLiteral("--date takes a date as YYYY-MM-DD"));
+            options.date = date;
+        } else if (argument == u"--progress") {
+            options.progress = true;
+        } else if (argument.startsWith(u'-') && argument.size() > 1) {
+            return fail(QStringLiteral("unknown option %1").arg(argument));
+        } else if (options.reportFile.isEmpty()) {
+            options.reportFile = argument;
+        } else {
+            return fail(QStringLiteral("unexpected argument %1").arg(argument));
+        }
+    }
+    if (options.reportFile.isEmpty())
+        return fail(QStringLiteral("no report file given"));
+    if (options.output.isEmpty())
+        return fail(QStringLiteral("no output file given (-o OUT)"));
+    if (!formatGiven) {
+        const auto byExtension = formatByName(QFileInfo(options.output).suffix());
+        options.format = byExtension.value_or(OutputFormat::Pdf);
+    }
+    return options;
+}

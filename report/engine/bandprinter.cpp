@@ -1,0 +1,109 @@
+#include "bandprinter.h"
+
+#include "editor.h"
+#include "labelcalculator.h"
+#include "runhost.h"
+#include "runstate.h"
+
+BandPrinter::BandPrinter(TRunState &state, LabelCalculator &calculator)
+    : m_state(state), m_texts(state, calculator)
+{
+}
+
+void BandPrinter::clear()
+{
+    m_texts.clear();
+}
+
+void BandPrinter::PrintBand(TRepEdit *Band)
+{
+    if (!m_state.PageItems)
+        m_state.PageItems.emplace();
+    if (!Band || Band->isHidden())
+        return;
+    if (Band == m_state.FooterBand)
+        m_state.CurY = m_state.RunReport->Height() - Band->Height() - 1;
+    m_state.PageBands.Add(m_state.CurY, Band->Tag());
+    for (TCustomControl *control : Band->Controls()) {
+        if (auto *label = dynamic_cast<TRepLabel *>(control))
+            printLabel(label, Band);
+    }
+}
+
+void BandPrinter::printLabel(TRepLabel *label, const TRepEdit *band)
+{
+    const int top = label->Top() + m_state.CurY;
+    if (label->FieldType == typeBit(tyPicture) || label->FieldType == typeBit(tyDBPicture)) {
+        m_state.BuildPanelPictures.append({m_texts.Picture(label), label->Tag(), top, label->Left(),
+                                           label->Width(), label->Height()});
+        return;
+    }
+    TempStore &item = m_item;
+    item.Top = top;
+    item.Left = label->Left();
+    item.Width = label->Width();
+    item.Height = label->Height();
+    item.Angle = label->Angle();
+    item.Font = &label->Font();
+    item.Text = m_texts.Text(label, band, item.Width);
+    item.Color = label->Color();
+    item.AlignMent = label->AlignMent();
+    item.Tag = label->Tag();
+    m_state.PageItems->AddText(item.Text, item.Tag, item.Top, item.Left, item.Width, item.Height);
+}
+
+bool BandPrinter::OverflowsWithFooter(const TRepEdit *Band) const
+{
+    const TRepEdit *footer = m_state.FooterBand;
+    if (!footer)
+        return false;
+    return m_state.RunReport->Height() < footer->Height() + Band->Height() + m_state.CurY;
+}
+
+bool BandPrinter::OverflowsPage(const TRepEdit *Band) const
+{
+    return m_state.RunReport->Height() < Band->Height() + m_state.CurY;
+}
+
+void BandPrinter::StorePage()
+{
+    TStore items = m_state.PageItems ? std::move(*m_state.PageItems) : TStore();
+    m_state.PageItems.reset();
+    const int page = m_state.Pages.StorePage(std::move(items), std::move(m_state.PageBands),
+                                             m_state.BuildPanelPictures);
+    m_state.PageBands = TPStore();
+    m_state.PageCount = m_state.Pages.PageCount();
+    m_state.Caller->pageStored(page);
+}
+
+void BandPrinter::NewPage()
+{
+    StorePage();
+    if (m_state.FirstPagePending)
+        m_state.Caller->firstPageReady();
+    m_state.PageBands = TPStore();
+    // The pictures now belong to the stored page.
+    m_state.BuildPanelPictures.clear();
+    m_state.CurY = 0;
+    m_state.FirstPagePending = false;
+}
+
+void BandPrinter::PrintHeaderIfAny()
+{
+    if (!m_state.HeaderBand)
+        return;
+    PrintBand(m_state.HeaderBand);
+    m_state.CurY += m_state.HeaderBand->Height();
+}
+
+void BandPrinter::BreakWithFooter(bool resetFooter)
+{
+    if (m_state.FooterBand) {
+        PrintBand(m_state.FooterBand);
+        if (resetFooter)
+            LabelCalculator::ResetBand(m_state.FooterBand);
+    }
+    NewPage();
+    m_state.CurY = 0;
+    PrintHeaderIfAny();
+}

@@ -1,0 +1,235 @@
+#include "detailwalker.h"
+
+#include "bandprinter.h"
+#include "dataset.h"
+#include "editor.h"
+#include "field.h"
+#include "floatformat.h"
+#include "labelcalculator.h"
+#include "listerror.h"
+#include "runhost.h"
+#include "runstate.h"
+
+#include <cmath>
+
+DetailWalker::DetailWalker(TRunState &state, BandPrinter &printer, LabelCalculator &calculator)
+    : m_state(state), m_printer(printer), m_calculator(calculator)
+{
+}
+
+void DetailWalker::clear()
+{
+    m_links.clear();
+    m_detailDataSets.clear();
+    m_groupDataSet = nullptr;
+    m_groupField = nullptr;
+    m_groupFieldIndex = -1;
+}
+
+void DetailWalker::WalkDetail(TDataSet *DataSet, TRepEdit *Band)
+{
+    TRepEdit *calcBand = nullptr;
+    if (!DataSet && Band)
+        m_state.ErrorCode = Errors::erDetailNoTable;
+
+    if (DataSet) {
+        int lastProgress = 0;
+        DataSet->First();
+        while (!DataSet->Eof()) {
+            if (m_printer.OverflowsWithFooter(Band))
+                m_printer.BreakWithFooter(true);
+            if (m_printer.OverflowsPage(Band)) {
+                m_printer.NewPage();
+                m_printer.PrintHeaderIfAny();
+            }
+            // A band without labels is not printed and takes no room.
+            if (Band->ControlCount() > 0) {
+                m_printer.PrintBand(Band);
+                m_state.CurY += Band->Height();
+            }
+
+            // Totals for this record.
+            if (m_state.GroupFooterBand)
+                m_calculator.UpdateCalcLabels(m_state.GroupFooterBand, DataSet);
+            if (m_state.FooterBand)
+                m_calculator.UpdateCalcLabels(m_state.FooterBand, DataSet);
+            if (m_state.SummaryBand)
+                m_calculator.UpdateCalcLabels(m_state.SummaryBand, DataSet);
+            calcBand = FindCalcBand(Band);
+            if (calcBand)
+                m_calculator.UpdateCalcLabels(calcBand, DataSet);
+
+            // The record's details, to any depth, before this level moves on.
+            if (TRepEdit *childBand = FindChildBand(Band))
+                WalkDetail(FindDetailDataSet(DataSet), childBand);
+
+            if (!Band->FSettings.PageBreak) {
+                DataSet->Next();
+            } else {
+                // Also after the last record: what follows the walk starts on a fresh page.
+                if (m_state.FooterBand)
+                    m_printer.PrintBand(m_state.FooterBand);
+                DataSet->Next();
+                m_printer.NewPage();
+                m_printer.PrintHeaderIfAny();
+            }
+
+            if (m_state.GroupHeaderBand && GroupChanged())
+                printGroupBands(DataSet);
+
+            if (m_state.Cancelled)
+                return; // after the record in hand; no calculation band
+            if (DataSet == m_state.MasterSet) {
+                ++m_state.MasterDone;
+                showProgress(lastProgress);
+            }
+            m_state.Caller->processEvents();
+            if (m_state.Caller->isCancelled())
+                m_state.Cancelled = true;
+        }
+    }
+
+    if (calcBand) {
+        if (m_state.FooterBand && m_printer.OverflowsWithFooter(calcBand)) {
+            m_printer.BreakWithFooter(true);
+        }
+        if (m_printer.OverflowsPage(calcBand)) {
+            m_printer.NewPage();
+            m_printer.PrintHeaderIfAny();
+        }
+        m_printer.PrintBand(calcBand);
+        // The detail band's page break, not the calculation band's.
+        if (Band->FSettings.PageBreak)
+            m_printer.BreakWithFooter(false);
+        else
+            m_state.CurY += calcBand->Height();
+        LabelCalculator::ResetBand(calcBand);
+    }
+    LabelCalculator::ResetBand(Band);
+}
+
+// The group value changed after the walk moved to the next record: the ending group's footer,
+// then the new group's header.
+void DetailWalker::printGroupBands(TDataSet *dataSet)
+{
+    if (TRepEdit *groupFooter = m_state.GroupFooterBand) {
+        if (m_printer.OverflowsWithFooter(groupFooter))
+            m_printer.BreakWithFooter(false);
+        if (m_printer.OverflowsPage(groupFooter)) {
+            m_printer.NewPage();
+            m_printer.PrintHeaderIfAny();
+        }
+        // Its fields show the last record of the ending group.
+        dataSet->Prior();
+        m_printer.PrintBand(groupFooter);
+        dataSet->Next();
+        m_state.CurY += groupFooter->Height();
+        if (groupFooter->FSettings.PageBreak)
+            m_printer.BreakWithFooter(false);
+        LabelCalculator::ResetBand(groupFooter);
+    }
+
+    TRepEdit *groupHeader = m_state.GroupHeaderBand;
+    if (m_printer.OverflowsWithFooter(groupHeader))
+        m_printer.BreakWithFooter(false);
+    if (m_printer.OverflowsPage(groupHeader)) {
+        m_printer.NewPage();
+        m_printer.PrintHeaderIfAny();
+    }
+    m_printer.PrintBand(groupHeader);
+    m_state.CurY += groupHeader->Height();
+    if (groupHeader->FSettings.PageBreak)
+        m_printer.BreakWithFooter(false);
+}
+
+void DetailWalker::showProgress(int &lastShown)
+{
+    if (m_state.MasterCount == 0)
+        return;
+    // Tenths of a percent: the status text changes only when they do.
+    const int tenths = int(std::trunc(double(m_state.MasterDone) / m_state.MasterCount * 1000));
+    if (tenths == lastShown)
+        return;
+    m_state.Caller->setStatusText(FormatFloat(u"##0.0%", tenths / 10.0));
+    lastShown = tenths;
+}
+
+bool DetailWalker::GroupChanged()
+{
+    const TRepEdit *groupHeader = m_state.GroupHeaderBand;
+    const auto &tables = m_state.RunReport->FTables;
+    if (groupHeader->Table < 0 || groupHeader->Table >= tables.Count())
+        throw EListError(groupHeader->Table);
+    TDataSet *dataSet = tables.Objects(groupHeader->Table);
+    if (!dataSet)
+        throw EListError(groupHeader->Table);
+    // The field is looked up once; a dataset opened again has new fields.
+    if (dataSet != m_groupDataSet || !m_groupField || m_groupFieldIndex >= dataSet->FieldCount()
+        || dataSet->Fields(m_groupFieldIndex) != m_groupField) {
+        m_groupField = dataSet->FieldByName(groupHeader->Field);
+        m_groupFieldIndex = m_groupField->Index();
+        m_groupDataSet = dataSet;
+    }
+    const QString value = m_groupField->AsString();
+
+    QString key;
+    const int startSize = groupHeader->StartSize;
+    const int stopSize = groupHeader->StopSize;
+    if (stopSize <= 0 || value.size() <= stopSize) {
+        key = value;
+    } else {
+        const int start = std::max(startSize, 1);
+        if (stopSize >= start)
+            key = value.mid(start - 1, stopSize - start + 1);
+    }
+    if (key == m_state.GroupKey)
+        return false;
+    m_state.GroupKey = key;
+    return true;
+}
+
+TDataSet *DetailWalker::FindDetailDataSet(TDataSet *DataSet)
+{
+    const auto found = m_detailDataSets.constFind(DataSet);
+    if (found != m_detailDataSets.cend())
+        return *found;
+    const TReportEditor &report = *m_state.RunReport;
+    TDataSource *source = nullptr;
+    for (int i = 0; DataSet && i < report.FDataSources.Count(); ++i) {
+        TDataSource *candidate = report.FDataSources.Objects(i);
+        if (candidate && candidate->DataSet() == DataSet) {
+            source = candidate;
+            break;
+        }
+    }
+    TDataSet *detail = nullptr;
+    for (int i = 0; source && i < report.FTables.Count(); ++i) {
+        TDataSet *candidate = report.FTables.Objects(i);
+        // Only a table follows a master; a query never is a detail table.
+        if (candidate && candidate->canHaveMaster() && candidate->MasterSource() == source) {
+            detail = candidate;
+            break;
+        }
+    }
+    m_detailDataSets.insert(DataSet, detail);
+    return detail;
+}
+
+TRepEdit *DetailWalker::FindCalcBand(const TRepEdit *Band)
+{
+    return linksOf(Band).calculation;
+}
+
+TRepEdit *DetailWalker::FindChildBand(const TRepEdit *Band)
+{
+    return linksOf(Band).child;
+}
+
+const DetailWalker::BandLinks &DetailWalker::linksOf(const TRepEdit *band)
+{
+    auto found = m_links.constFind(band);
+    if (found != m_links.cend())
+        return *found;
+    const TReportEditor &report = *m_state.RunReport;
+    return *m_links.insert(band, {report.CalculationBandOf(band), report.ChildBandOf(band)});
+}

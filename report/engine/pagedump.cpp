@@ -1,0 +1,75 @@
+#include "pagedump.h"
+
+#include "pagestore.h"
+
+namespace {
+
+QString quoted(QStringView text)
+{
+    QString result;
+    result.reserve(text.size() + 2);
+    result.append(u'"');
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'"':
+            result.append(u"\\\"");
+            break;
+        case u'\\':
+            result.append(u"\\\\");
+            break;
+        case u'\n':
+            result.append(u"\\n");
+            break;
+        case u'\r':
+            result.append(u"\\r");
+            break;
+        case u'\t':
+            result.append(u"\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                result.append(QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0')));
+            else
+                result.append(c);
+        }
+    }
+    result.append(u'"');
+    return result;
+}
+
+} // namespace
+
+QString dumpPage(const TStore &items, const TPStore &bands)
+{
+    QString dump;
+    for (int i = 0; i < bands.Count(); ++i)
+        dump += QStringLiteral("band tag=%1 top=%2\n").arg(bands.Tags(i)).arg(bands.Tops(i));
+    for (int i = 0; i < items.Count(); ++i) {
+        const QString geometry = QStringLiteral("tag=%1 top=%2 left=%3 width=%4 height=%5")
+                                     .arg(items.Tags(i))
+                                     .arg(items.Tops(i))
+                                     .arg(items.Lefts(i))
+                                     .arg(items.Widths(i))
+                                     .arg(items.Heights(i));
+        if (items.IsPicture(i)) {
+            const QImage picture = items.Pictures(i);
+            const QString image = picture.isNull()
+                ? QStringLiteral("null")
+                : QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height());
+            dump += QStringLiteral("picture %1 image=%2\n").arg(geometry, image);
+        } else {
+            dump += QStringLiteral("text %1 %2\n").arg(geometry, quoted(items.Texts(i)));
+        }
+    }
+    return dump;
+}
+
+QString dumpPages(const PageStore &pages)
+{
+    QString dump;
+    for (int page = 0; page < pages.PageCount(); ++page) {
+        dump += QStringLiteral("page %1\n").arg(page + 1);
+        dump += dumpPage(pages.Items(page), pages.Bands(page));
+    }
+    return dump;
+}

@@ -1,0 +1,186 @@
+#include "pageexport.h"
+
+#include "editor.h"
+#include "pagepainter.h"
+#include "pagestore.h"
+#include "printersettings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+QList<int> pagesIn(const PageStore &pages, PageRange range)
+{
+    QList<int> result;
+    for (int page = std::max(0, range.first); page < pages.PageCount(); ++page) {
+        if (range.contains(page))
+            result.append(page);
+    }
+    return result;
+}
+
+bool saveFile(const QString &fileName, const QByteArray &bytes, QString *error)
+{
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+QString pageText(const TStore &items)
+{
+    struct Entry {
+        int top;
+        int left;
+        int index;
+    };
+    QList<Entry> entries;
+    for (int i = 0; i < items.Count(); ++i) {
+        if (!items.IsPicture(i) && !items.Texts(i).isEmpty())
+            entries.append({items.Tops(i), items.Lefts(i), i});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return a.top != b.top ? a.top < b.top : a.left < b.left;
+    });
+    QString text;
+    for (int i = 0; i < entries.size(); ++i) {
+        if (i > 0)
+            text += entries.at(i).top == entries.at(i - 1).top ? u'\t' : u'\n';
+        text += items.Texts(entries.at(i).index);
+    }
+    if (!entries.isEmpty())
+        text += u'\n';
+    return text;
+}
+
+} // namespace
+
+namespace PageExport {
+
+QString pagesText(const PageStore &pages, PageRange range)
+{
+    QString text;
+    const QList<int> selected = pagesIn(pages, range);
+    for (int i = 0; i < selected.size(); ++i) {
+        if (i > 0)
+            text += u'\f';
+        text += pageText(pages.Items(selected.at(i)));
+    }
+    return text;
+}
+
+QByteArray pagesJson(const PageStore &pages, int errorCode, const QStringList &messages,
+                     PageRange range)
+{
+    QJsonArray pageArray;
+    for (const int page : pagesIn(pages, range)) {
+        QJsonArray bands;
+        const TPStore &bandStore = pages.Bands(page);
+        for (int i = 0; i < bandStore.Count(); ++i)
+            bands.append(QJsonObject{{QStringLiteral("tag"), bandStore.Tags(i)},
+                                     {QStringLiteral("top"), bandStore.Tops(i)}});
+        QJsonArray items;
+        const TStore &itemStore = pages.Items(page);
+        for (int i = 0; i < itemStore.Count(); ++i) {
+            QJsonObject item;
+            const bool picture = itemStore.IsPicture(i);
+            item.insert(QStringLiteral("kind"),
+                        picture ? QStringLiteral("picture") : QStringLiteral("text"));
+            item.insert(QStringLiteral("tag"), itemStore.Tags(i));
+            if (!picture)
+                item.insert(QStringLiteral("text"), itemStore.Texts(i).toString());
+            item.insert(QStringLiteral("top"), itemStore.Tops(i));
+            item.insert(QStringLiteral("left"), itemStore.Lefts(i));
+            item.insert(QStringLiteral("width"), itemStore.Widths(i));
+            item.insert(QStringLiteral("height"), itemStore.Heights(i));
+            items.append(item);
+        }
+        pageArray.append(
+            QJsonObject{{QStringLiteral("bands"), bands}, {QStringLiteral("items"), items}});
+    }
+    const QJsonObject root{
+        {QStringLiteral("pageCount"), pages.PageCount()},
+        {QStringLiteral("errorCode"), errorCode},
+        {QStringLiteral("messages"), QJsonArray::fromStringList(messages)},
+        {QStringLiteral("pages"), pageArray},
+    };
+    return QJsonDocument(root).toJson(QJsonDocument::Compact);
+}
+
+bool writePdf(const QString &fileName, const TReportEditor &report, const PageStore &pages,
+              const PrinterSettingsRecord &printer, PageRange range, QString *error)
+{
+    QPdfWriter writer(fileName);
+    writer.setCreator(QStringLiteral("Quill Reports"));
+    writer.setTitle(QFileInfo(fileName).completeBaseName());
+    writer.setResolution(1200);
+    writer.setPageLayout(printer.toPageLayout());
+    QPainter painter;
+    if (!painter.begin(&writer)) {
+        *error = QStringLiteral("%1: cannot be written").arg(fileName);
+        return false;
+    }
+    const PagePainter pagePainter(report);
+    // The page is enlarged to the printable width; its height follows its proportions.
+    const double scale = double(writer.width()) / std::max(1, report.Width());
+    bool first = true;
+    for (const int page : pagesIn(pages, range)) {
+        if (!first)
+            writer.newPage();
+        first = false;
+        pagePainter.paintPage(painter, pages.Items(page), pages.Bands(page), scale);
+    }
+    painter.end();
+    if (QFile(fileName).size() == 0) {
+        *error = QStringLiteral("%1: cannot be written").arg(fileName);
+        return false;
+    }
+    return true;
+}
+
+bool writePngs(const QString &fileName, const TReportEditor &report, const PageStore &pages,
+               PageRange range, int dpi, QStringList *written, QString *error)
+{
+    QString base = fileName;
+    if (base.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
+        base.chop(4);
+    const PagePainter pagePainter(report);
+    const double scale = dpi / 96.0;
+    for (const int page : pagesIn(pages, range)) {
+        QImage image(pagePainter.scaledPageSize(scale), QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(dpi / 0.0254));
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        pagePainter.paintPage(painter, pages.Items(page), pages.Bands(page), scale);
+        painter.end();
+        const QString name = QStringLiteral("%1-%2.png").arg(base).arg(page + 1);
+        if (!image.save(name, "PNG")) {
+            *error = QStringLiteral("%1: cannot be written").arg(name);
+            return false;
+        }
+        written->append(name);
+    }
+    return true;
+}
+
+bool writeText(const QString &fileName, const PageStore &pages, PageRange range, QString *error)
+{
+    return saveFile(fileName, pagesText(pages, range).toUtf8(), error);
+}
+
+} // namespace PageExport

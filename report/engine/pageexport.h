@@ -1,0 +1,48 @@
+// Writing the stored pages of a run to files: PDF, PNG images, text and JSON.
+//
+// Every picture goes through PagePainter, so the files show what the preview shows. PDF pages
+// take their paper from the report's printer settings and the report page is scaled to the
+// paper's printable width, as printing does; text stays real text. The text export lists each
+// page's texts in reading order (top to bottom, left to right; texts on the same line joined by
+// a tab), pages separated by a form feed. The JSON export is the page store as it is, items in
+// store order:
+//   {"pageCount":N,"errorCode":C,"messages":["..."],
+//    "pages":[{"bands":[{"tag":T,"top":Y}],
+//              "items":[{"kind":"text","tag":T,"text":"...","top":Y,"left":X,"width":W,
+//                        "height":H},{"kind":"picture",...}]}]}
+// Other programs read that format: keep it stable.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class PageStore;
+class PrinterSettingsRecord;
+class TReportEditor;
+
+// Pages first to last, 0-based and inclusive; last -1 means to the last page. Pages outside
+// the store are left out.
+struct PageRange {
+    int first = 0;
+    int last = -1;
+
+    bool contains(int page) const { return page >= first && (last < 0 || page <= last); }
+};
+
+namespace PageExport {
+
+QString pagesText(const PageStore &pages, PageRange range = {});
+QByteArray pagesJson(const PageStore &pages, int errorCode, const QStringList &messages,
+                     PageRange range = {});
+
+// False with *error set when the file cannot be written.
+bool writePdf(const QString &fileName, const TReportEditor &report, const PageStore &pages,
+              const PrinterSettingsRecord &printer, PageRange range, QString *error);
+// Page k goes to BASE-k.png (k from 1), BASE being the file name without its .png ending;
+// the names written are appended to *written.
+bool writePngs(const QString &fileName, const TReportEditor &report, const PageStore &pages,
+               PageRange range, int dpi, QStringList *written, QString *error);
+// A text file, UTF-8.
+bool writeText(const QString &fileName, const PageStore &pages, PageRange range, QString *error);
+
+} // namespace PageExport

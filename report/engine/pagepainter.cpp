@@ -1,0 +1,94 @@
+#include "pagepainter.h"
+
+#include "bandgeometry.h"
+#include "editor.h"
+#include "labeltextpainter.h"
+#include "pstore.h"
+#include "store.h"
+#include "tagindex.h"
+
+#include <QPainter>
+
+PagePainter::PagePainter(const TReportEditor &report) : m_pageSize(report.Width(), report.Height())
+{
+    const TagIndex index(report);
+    for (auto it = index.labels().cbegin(); it != index.labels().cend(); ++it)
+        m_labels.insert(it.key(), LabelAppearance::fromLabel(*it.value()));
+    for (auto it = index.bands().cbegin(); it != index.bands().cend(); ++it) {
+        const TRepEdit &band = *it.value();
+        m_bands.insert(
+            it.key(),
+            {band.FSettings, band.Width(), band.Height(), toQColor(band.FSettings.BandColor)});
+    }
+}
+
+QSize PagePainter::scaledPageSize(double scale) const
+{
+    return QSize(BandGeometry::Round(m_pageSize.width() * scale),
+                 BandGeometry::Round(m_pageSize.height() * scale));
+}
+
+void PagePainter::paintPage(QPainter &painter, const TStore &items, const TPStore &bands,
+                            double scale) const
+{
+    painter.fillRect(QRect(QPoint(0, 0), scaledPageSize(scale)), Qt::white);
+    DrawPageBands(painter, bands, scale, scale);
+    drawItems(painter, items, scale);
+}
+
+void PagePainter::paintPage(QPainter &painter, const TReportEditor &report, const TStore &items,
+                            const TPStore &bands, double scale)
+{
+    PagePainter(report).paintPage(painter, items, bands, scale);
+}
+
+void PagePainter::DrawPageBands(QPainter &painter, const TPStore &bands, double sx, double sy) const
+{
+    for (int i = 0; i < bands.Count(); ++i) {
+        const auto band = m_bands.constFind(bands.Tags(i));
+        if (band == m_bands.cend())
+            continue;
+        const int top = bands.Tops(i);
+        painter.fillRect(BandGeometry::background(top, band->width, band->height, sx, sy),
+                         band->color);
+        const QList<BorderRectangle> borders
+            = BandGeometry::borders(band->settings, top, band->width, band->height, sx, sy);
+        for (const BorderRectangle &rectangle : borders) {
+            // Outlined in black with the side's pen, the inside in the band colour.
+            const BorderPixels pixels = BandGeometry::rasterise(rectangle);
+            painter.fillRect(pixels.outline, Qt::black);
+            if (!pixels.inside.isEmpty())
+                painter.fillRect(pixels.inside, band->color);
+        }
+    }
+}
+
+void PagePainter::drawItems(QPainter &painter, const TStore &items, double scale) const
+{
+    const QTransform unscaled = painter.transform();
+    const QTransform scaled = QTransform::fromScale(scale, scale) * unscaled;
+    painter.setTransform(scaled);
+
+    for (int i = items.Count() - 1; i >= 0; --i) {
+        if (!items.IsPicture(i))
+            continue;
+        const auto label = m_labels.constFind(items.Tags(i));
+        const QImage picture = items.Pictures(i);
+        if (label == m_labels.cend() || picture.isNull())
+            continue;
+        painter.drawImage(QRect(items.Lefts(i), items.Tops(i), label->width, label->height),
+                          picture);
+    }
+
+    for (int i = 0; i < items.Count(); ++i) {
+        if (items.IsPicture(i))
+            continue;
+        const auto label = m_labels.constFind(items.Tags(i));
+        if (label == m_labels.cend())
+            continue;
+        painter.setTransform(QTransform::fromTranslate(items.Lefts(i), items.Tops(i)) * scaled);
+        LabelTextPainter::paint(painter, *label, items.Texts(i));
+    }
+
+    painter.setTransform(unscaled);
+}

@@ -1,0 +1,64 @@
+// PagePainter: draws a stored page onto any QPainter at any scale — the preview at a zoom, a
+// printer, a PDF writer, a QImage. It is the one routine every output uses.
+//
+// A page is drawn in three layers: the white page with the band backgrounds and borders
+// (DrawPageBands), then the picture items, each stretched to its label's Width x Height at the
+// item's position (a later picture lies behind an earlier one, as each new picture control
+// went behind the others), then the text items in store order, each painted like its label
+// (LabelTextPainter). Looks are read from the report by Tag: an item whose Tag matches no label
+// and a band entry whose Tag matches no band are not drawn.
+//
+// Coordinates: the page's top left corner is the painter's origin, and one page pixel is
+// `scale` painter units. Band geometry is computed in painter units with fixed
+// rounding (BandGeometry); texts and pictures are drawn through a scaling transform, so vector
+// devices keep text as text. Text is measured on the 96-dpi device whatever the target.
+//
+// The painter caches each label's look when it is built: the report must not change while a
+// PagePainter drawing its pages is alive.
+#pragma once
+
+#include "labelappearance.h"
+#include "panelp.h"
+
+#include <QColor>
+#include <QHash>
+#include <QSize>
+
+class QPainter;
+class TPStore;
+class TReportEditor;
+class TStore;
+
+class PagePainter {
+public:
+    explicit PagePainter(const TReportEditor &report);
+
+    // The page in page pixels: the report's Width x Height.
+    QSize pageSize() const { return m_pageSize; }
+    // The page in painter units at a scale, rounded as band edges are.
+    QSize scaledPageSize(double scale) const;
+
+    // White page, bands, pictures and texts.
+    void paintPage(QPainter &painter, const TStore &items, const TPStore &bands,
+                   double scale) const;
+    // Builds a PagePainter for one page; keep one instead when drawing many pages.
+    static void paintPage(QPainter &painter, const TReportEditor &report, const TStore &items,
+                          const TPStore &bands, double scale);
+
+    // The band backgrounds and borders of a page, in painter units at sx, sy.
+    void DrawPageBands(QPainter &painter, const TPStore &bands, double sx, double sy) const;
+    // The picture items, then the text items.
+    void drawItems(QPainter &painter, const TStore &items, double scale) const;
+
+private:
+    struct BandLook {
+        TBandSettings settings;
+        int width = 0;
+        int height = 0;
+        QColor color;
+    };
+
+    QSize m_pageSize;
+    QHash<int, LabelAppearance> m_labels; // by Tag, the last label with it
+    QHash<int, BandLook> m_bands; // by Tag, the first band with it
+};

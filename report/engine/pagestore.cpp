@@ -1,0 +1,15 @@
+#include "pagestore.h"
+
+int PageStore::StorePage(TStore pageItems, TPStore pageBands,
+                         const QList<PagePicture> &buildPanelPictures)
+{
+    for (const PagePicture &picture : buildPanelPictures) {
+        pageItems.AddPicture(picture.picture, picture.tag, picture.top, picture.left, picture.width,
+                             picture.height);
+    }
+    // A run keeps all of its pages: drop the growth reserve of the lists.
+    pageItems.squeeze();
+    pageBands.squeeze();
+    m_pages.push_back({std::move(pageItems), std::move(pageBands)});
+    return PageCount() - 1;
+}

@@ -1,0 +1,237 @@
+#include "reportrun.h"
+
+#include "converterror.h"
+#include "dataset.h"
+#include "editor.h"
+#include "listerror.h"
+#include "runhost.h"
+
+namespace {
+
+QString errorText(const std::exception &error)
+{
+    if (const auto *convert = dynamic_cast<const EConvertError *>(&error))
+        return convert->message();
+    return QString::fromUtf8(error.what());
+}
+
+} // namespace
+
+ReportRun::ReportRun()
+    : m_calculator(m_state), m_printer(m_state, m_calculator),
+      m_walker(m_state, m_printer, m_calculator)
+{
+}
+
+ReportRun::~ReportRun() = default;
+
+RunResult ReportRun::RunPrint(const QString &MasterName, TReportEditor &Report, RunHost &Caller,
+                              bool PrintOnly)
+{
+    m_state = TRunState();
+    m_calculator.clear();
+    m_printer.clear();
+    m_walker.clear();
+    m_closeFailureShown = false;
+
+    m_state.RunReport = &Report;
+    m_state.Caller = &Caller;
+    m_state.MasterName = MasterName;
+    m_state.ErrorCode = Errors::erNone;
+    if (MasterName.isEmpty()) {
+        Caller.showMessage(QStringLiteral("No Tables have been selected!"));
+        return RunResult::NoTables;
+    }
+    m_state.Cancelled = false;
+    m_state.PrintOnly = PrintOnly;
+
+    RunResult result = RunResult::Built;
+    try {
+        FormActivate();
+    } catch (const std::exception &error) {
+        Caller.showMessage(errorText(error));
+        result = RunResult::BuildFailed;
+    } catch (...) {
+        Caller.showMessage(ErrorMessage(Errors::erUnknown));
+        result = RunResult::BuildFailed;
+    }
+    m_state.ShowPage = 0;
+    return result;
+}
+
+void ReportRun::FormActivate()
+{
+    TRunState &s = m_state;
+    TReportEditor &report = *s.RunReport;
+    RunHost &host = *s.Caller;
+
+    // 1-4: the window gets ready (hourglass, output selector, cover in print-only mode).
+    host.buildStarted(s.PrintOnly);
+    s.Zoom = 100;
+    s.CalcHandlerSet = host.hasCalculationHandler();
+    s.StartTime = toTDateTime(host.now().time());
+
+    // 5-6
+    for (TRepEdit *band : report.Bands())
+        LabelCalculator::ResetBand(band);
+    s.PageBands = TPStore();
+    s.FirstPagePending = true;
+    s.MasterDone = 0;
+    s.CurY = 0;
+    s.PageCount = 0;
+
+    // 7-8
+    const int masterIndex = report.FTables.IndexOf(s.MasterName);
+    if (masterIndex < 0)
+        throw EListError(masterIndex);
+    s.MasterSet = report.FTables.Objects(masterIndex);
+    host.beforePreview(s.MasterSet);
+
+    // 9-11
+    s.HeaderBand = report.FindBand(Header);
+    s.FooterBand = report.FindBand(Footer);
+    s.SummaryBand = report.FindBand(Summary);
+    OpenRunTables();
+    s.DetailBands.Clear();
+    host.tablesOpened();
+    for (TRepEdit *band : report.DetailBands())
+        s.DetailBands.Add(QStringLiteral("Detail Band"), band);
+    if (s.DetailBands.isEmpty())
+        s.ErrorCode = Errors::erNoDetail;
+
+    // 12: the first group's value, without printing anything.
+    s.GroupHeaderBand = report.FindBand(GroupHeader);
+    s.GroupFooterBand = report.FindBand(GroupFooter);
+    if (s.GroupHeaderBand) {
+        s.GroupKey.clear();
+        m_walker.GroupChanged();
+    }
+
+    // 13-14
+    m_printer.PrintHeaderIfAny();
+    if (s.GroupHeaderBand) {
+        m_printer.PrintBand(s.GroupHeaderBand);
+        s.CurY += s.GroupHeaderBand->Height();
+    }
+
+    // 15-18
+    walkMaster();
+    printGroupFooterAfterData();
+    printSummary();
+    if (s.FooterBand && m_printer.OverflowsPage(s.FooterBand))
+        m_printer.NewPage();
+
+    // 19-20
+    host.setStatusText(QStringLiteral("Pages : ") + QString::number(s.PageCount + 1));
+    m_printer.PrintBand(s.FooterBand);
+    m_printer.StorePage();
+
+    // 21-22
+    closeRunTablesAndReport();
+    s.DetailBands.Clear();
+    host.buildFinished();
+    if (s.PrintOnly)
+        host.printAll();
+
+    // 23-25: with two or more pages, page 0 was shown when it was completed.
+    if (s.PageCount < 2)
+        host.firstPageReady();
+    host.afterPreview(s.MasterSet);
+    closeRunTablesAndReport();
+}
+
+void ReportRun::walkMaster()
+{
+    try {
+        if (m_state.DetailBands.isEmpty())
+            throw EListError(0);
+        m_walker.WalkDetail(m_state.MasterSet, m_state.DetailBands.Objects(0));
+    } catch (const std::exception &error) {
+        // The walk ends here; the rest of the report is still printed. The run code explains
+        // the failure best (a table that did not open, no detail band); without one, the error
+        // itself is shown rather than nothing.
+        const QString message = ErrorMessage(m_state.ErrorCode);
+        m_state.Caller->showMessage(message.isEmpty() ? errorText(error) : message);
+    } catch (...) {
+        const QString message = ErrorMessage(m_state.ErrorCode);
+        m_state.Caller->showMessage(message.isEmpty() ? ErrorMessage(Errors::erUnknown) : message);
+    }
+}
+
+void ReportRun::printGroupFooterAfterData()
+{
+    TRunState &s = m_state;
+    TRepEdit *groupFooter = s.GroupFooterBand;
+    if (!groupFooter)
+        return;
+    if (m_printer.OverflowsWithFooter(groupFooter))
+        m_printer.BreakWithFooter(false);
+    if (m_printer.OverflowsPage(groupFooter)) {
+        m_printer.NewPage();
+        m_printer.PrintHeaderIfAny();
+    }
+    m_printer.PrintBand(groupFooter);
+    s.CurY += groupFooter->Height();
+    LabelCalculator::ResetBand(groupFooter);
+}
+
+void ReportRun::printSummary()
+{
+    TRunState &s = m_state;
+    TRepEdit *summary = s.SummaryBand;
+    if (!summary)
+        return;
+    if (s.FooterBand && m_printer.OverflowsWithFooter(summary)) {
+        // The summary starts the new page, without a page header.
+        m_printer.PrintBand(s.FooterBand);
+        m_printer.NewPage();
+    }
+    if (m_printer.OverflowsPage(summary)) {
+        m_printer.NewPage();
+        m_printer.PrintHeaderIfAny();
+    }
+    m_printer.PrintBand(summary);
+    s.CurY += summary->Height();
+}
+
+void ReportRun::OpenRunTables()
+{
+    const auto &tables = m_state.RunReport->FTables;
+    for (int i = 0; i < tables.Count(); ++i) {
+        TDataSet *dataSet = tables.Objects(i);
+        try {
+            if (!dataSet)
+                throw EListError(i);
+            dataSet->Open();
+            if (dataSet == m_state.MasterSet)
+                m_state.MasterCount = dataSet->RecordCount();
+        } catch (...) {
+            m_state.ErrorCode = Errors::erOpenTable;
+        }
+    }
+}
+
+bool ReportRun::CloseRunTables()
+{
+    bool closed = true;
+    const auto &tables = m_state.RunReport->FTables;
+    for (int i = 0; i < tables.Count(); ++i) {
+        try {
+            if (TDataSet *dataSet = tables.Objects(i))
+                dataSet->Close();
+        } catch (...) {
+            m_state.ErrorCode = Errors::erCloseTable;
+            closed = false;
+        }
+    }
+    return closed;
+}
+
+// A dataset that does not close is worth telling the user, once per run.
+void ReportRun::closeRunTablesAndReport()
+{
+    if (CloseRunTables() || m_closeFailureShown)
+        return;
+    m_closeFailureShown = true;
+    m_state.Caller->showMessage(ErrorMessage(Errors::erCloseTable));
+}

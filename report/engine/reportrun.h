@@ -1,0 +1,81 @@
+// ReportRun: runs a report over its datasets and keeps the pages it built.
+//
+// RunPrint is the single entry of a run. It checks that the report names a master dataset,
+// then builds: it resets every band's totals, lets the host replace the master dataset, finds
+// the bands by type, opens the datasets, prints the header and the group header, walks the
+// master dataset (DetailWalker), prints the group footer, the summary and the last page
+// footer, stores the last page and closes the datasets. Everything the host sees or decides
+// crosses RunHost; nothing here opens a window, so the preview window, the command-line tool
+// and the tests drive the same build.
+//
+// Failures follow the run's error code (Errors): a dataset that does not open or close, a
+// missing detail band, a child band without a table are recorded and the build goes on. When
+// the walk fails, the code's message is shown (or, when no code was recorded, the error's own
+// message); a table that failed to close is reported once after the datasets are closed. An
+// error outside the walk (in a band printed before or after it) ends the build with its message
+// shown; the pages stored so far stay available.
+//
+// One ReportRun runs one report at a time; a new RunPrint starts from a clean state and
+// replaces the previous run's pages.
+#pragma once
+
+#include "bandprinter.h"
+#include "detailwalker.h"
+#include "labelcalculator.h"
+#include "runstate.h"
+
+#include <QString>
+
+class RunHost;
+class TReportEditor;
+
+enum class RunResult {
+    Built, // the build ran to its end; ErrorCode and the messages shown say how well
+    NoTables, // no master dataset is named: "No Tables have been selected!", nothing built
+    BuildFailed, // an error outside the walk ended the build; its message was shown
+};
+
+class ReportRun {
+public:
+    ReportRun();
+    ~ReportRun();
+
+    ReportRun(const ReportRun &) = delete;
+    ReportRun &operator=(const ReportRun &) = delete;
+
+    // Runs Report with the dataset that its table list holds under MasterName as the master
+    // (the report's FMasterTable). Returns when the build is over; the pages stay here until
+    // the next run. With PrintOnly the host is asked to print all pages at the end.
+    RunResult RunPrint(const QString &MasterName, TReportEditor &Report, RunHost &Caller,
+                       bool PrintOnly = false);
+
+    // Ends the walk after the record in hand (for hosts that hold the run); the build then
+    // finishes its last steps.
+    void Cancel() { m_state.Cancelled = true; }
+
+    const TRunState &State() const { return m_state; }
+    const PageStore &Pages() const { return m_state.Pages; }
+    int PageCount() const { return m_state.PageCount; }
+    Errors ErrorCode() const { return m_state.ErrorCode; }
+
+    LabelCalculator &Calculator() { return m_calculator; }
+
+private:
+    // The build, in its fixed order of steps.
+    void FormActivate();
+    // Opens every dataset of the table list; one that fails sets error code 4.
+    void OpenRunTables();
+    // Closes every dataset of the table list; one that fails sets error code 5. False when
+    // any failed.
+    bool CloseRunTables();
+    void closeRunTablesAndReport();
+    void walkMaster();
+    void printGroupFooterAfterData();
+    void printSummary();
+
+    TRunState m_state;
+    LabelCalculator m_calculator;
+    BandPrinter m_printer;
+    DetailWalker m_walker;
+    bool m_closeFailureShown = false;
+};

@@ -1,0 +1,426 @@
+#include "databaseconnection.h"
+
+#include "databaseerror.h"
+#include "fieldtypemapping.h"
+
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+
+#include <atomic>
+
+namespace {
+QString nextConnectionName()
+{
+    static std::atomic<int> counter{0};
+    return QStringLiteral("quill-connection-%1").arg(++counter);
+}
+
+QString driverReason(const QSqlError &error)
+{
+    QString reason = error.databaseText().trimmed();
+    if (reason.isEmpty())
+        reason = error.text().trimmed();
+    if (reason.isEmpty())
+        reason = error.driverText().trimmed();
+    return reason;
+}
+} // namespace
+
+DatabaseConnection::DatabaseConnection(const DatabaseSpec &spec, const QString &connectionName)
+    : m_spec(spec), m_connectionName(connectionName)
+{
+}
+
+DatabaseConnection::~DatabaseConnection()
+{
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QSqlDatabase DatabaseConnection::database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+QString DatabaseConnection::failure(const QString &what, const QString &reason) const
+{
+    return QStringLiteral("%1 on %2: %3").arg(what, m_spec.description(), reason);
+}
+
+std::unique_ptr<DatabaseConnection> DatabaseConnection::open(const DatabaseSpec &spec)
+{
+    const QString name = nextConnectionName();
+    std::unique_ptr<DatabaseConnection> connection(new DatabaseConnection(spec, name));
+    const auto cannotOpen = [&](const QString &reason) {
+        return EDatabaseError(QStringLiteral("Cannot open %1: %2").arg(spec.description(), reason));
+    };
+    if (spec.engine == DatabaseSpec::Engine::SQLite) {
+        const QFileInfo file(spec.filePath);
+        if (!file.exists())
+            throw cannotOpen(QStringLiteral("the file does not exist"));
+        if (!file.isFile())
+            throw cannotOpen(QStringLiteral("it is not a file"));
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
+            throw cannotOpen(QStringLiteral("the Qt SQLite driver is not installed"));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(spec.filePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open())
+            throw cannotOpen(driverReason(db.lastError()));
+        // Opening is lazy in SQLite: read the schema now, so that a file that is not a
+        // database fails here with the driver's reason.
+        QSqlQuery probe(db);
+        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
+            throw cannotOpen(driverReason(probe.lastError()));
+        return connection;
+    }
+
+    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
+        throw cannotOpen(QStringLiteral("the Qt PostgreSQL driver is not installed"));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(spec.host);
+    if (spec.port > 0)
+        db.setPort(spec.port);
+    db.setDatabaseName(spec.databaseName);
+    db.setUserName(spec.userName);
+    if (!spec.passwordVariable.isEmpty()) {
+        if (!qEnvironmentVariableIsSet(spec.passwordVariable.toLocal8Bit().constData()))
+            throw cannotOpen(QStringLiteral("the environment variable %1 that holds the password "
+                                            "is not set")
+                                 .arg(spec.passwordVariable));
+        db.setPassword(qEnvironmentVariable(spec.passwordVariable.toLocal8Bit().constData()));
+    }
+    QStringList options;
+    for (auto it = spec.options.cbegin(); it != spec.options.cend(); ++it)
+        options << it.key() + u'=' + it.value();
+    db.setConnectOptions(options.join(u';'));
+    if (!db.open())
+        throw cannotOpen(driverReason(db.lastError()));
+    QSqlQuery setup(db);
+    for (const QString &statement :
+         {QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"),
+          QStringLiteral("SET lc_monetary TO 'C'"), QStringLiteral("SET DateStyle TO ISO")}) {
+        if (!setup.exec(statement))
+            throw cannotOpen(driverReason(setup.lastError()));
+    }
+    return connection;
+}
+
+QStringList DatabaseConnection::tableNames(bool systemTables) const
+{
+    QSql::TableType types = QSql::TableType(QSql::Tables | QSql::Views);
+    if (systemTables)
+        types = QSql::AllTables;
+    QStringList names = database().tables(types);
+    if (isSqlite() && !systemTables)
+        names.removeIf([](const QString &n) {
+            return n.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
+        });
+    names.sort(Qt::CaseInsensitive);
+    return names;
+}
+
+std::optional<QString> DatabaseConnection::findTable(const QString &name) const
+{
+    const QStringList names = tableNames(false);
+    const auto find = [&](const QString &wanted) -> std::optional<QString> {
+        for (const QString &candidate : names) {
+            if (candidate.compare(wanted, Qt::CaseInsensitive) == 0)
+                return candidate;
+        }
+        return std::nullopt;
+    };
+    if (auto found = find(name.trimmed()))
+        return found;
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot > 0)
+        return find(name.left(dot).trimmed());
+    return std::nullopt;
+}
+
+QString DatabaseConnection::quoteIdentifier(const QString &name) const
+{
+    if (name.contains(u'"') || name.contains(u'.')) {
+        QString quoted = name;
+        quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+        return u'"' + quoted + u'"';
+    }
+    return database().driver()->escapeIdentifier(name, QSqlDriver::FieldName);
+}
+
+QString DatabaseConnection::quoteTableName(const QString &table) const
+{
+    if (!isSqlite()) {
+        const qsizetype dot = table.indexOf(u'.');
+        if (dot > 0)
+            return quoteIdentifier(table.left(dot)) + u'.' + quoteIdentifier(table.mid(dot + 1));
+    }
+    return quoteIdentifier(table);
+}
+
+QVariant DatabaseConnection::adaptValue(const QVariant &value) const
+{
+    if (value.isNull())
+        return value;
+    if (!isSqlite()) {
+        // The driver would write a date-time as an instant in UTC; the report's values are
+        // wall-clock times, so they go as text that the server reads in the column's type.
+        if (value.metaType().id() == QMetaType::QDateTime)
+            return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        return value;
+    }
+    switch (value.metaType().id()) {
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy-MM-dd"));
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QDateTime: {
+        const QDateTime dateTime = value.toDateTime();
+        if (dateTime.time() == QTime(0, 0))
+            return dateTime.date().toString(QStringLiteral("yyyy-MM-dd"));
+        return dateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    }
+    case QMetaType::Bool:
+        return value.toBool() ? 1 : 0;
+    default:
+        return value;
+    }
+}
+
+QSqlQuery DatabaseConnection::execute(const SqlStatement &statement, bool forwardOnly,
+                                      const QString &what) const
+{
+    QSqlQuery query(database());
+    query.setForwardOnly(forwardOnly);
+    if (!query.prepare(statement.sql))
+        throw EDatabaseError(failure(what, driverReason(query.lastError())));
+    for (const QVariant &value : statement.values)
+        query.addBindValue(adaptValue(value));
+    if (!query.exec())
+        throw EDatabaseError(failure(what, driverReason(query.lastError())));
+    return query;
+}
+
+QList<TFieldDef> DatabaseConnection::columns(const QString &table) const
+{
+    QList<TFieldDef> result = isSqlite() ? sqliteColumns(table) : postgresColumns(table);
+    if (result.isEmpty())
+        throw EDatabaseError(failure(QStringLiteral("Reading the columns of %1").arg(table),
+                                     QStringLiteral("no such table")));
+    m_columnCache.insert(table.toLower(), result);
+    return result;
+}
+
+QList<TFieldDef> DatabaseConnection::sqliteColumns(const QString &table) const
+{
+    const QString what = QStringLiteral("Reading the columns of %1").arg(table);
+    const QString quoted = quoteTableName(table);
+    QSqlQuery info = execute({QStringLiteral("PRAGMA table_info(%1)").arg(quoted), {}}, true, what);
+    struct Column {
+        QString name;
+        QString declared;
+        bool notNull;
+        int primaryKeyPosition;
+    };
+    QList<Column> columns;
+    int primaryKeyColumns = 0;
+    while (info.next()) {
+        Column column{info.value(1).toString(), info.value(2).toString(), info.value(3).toBool(),
+                      info.value(5).toInt()};
+        if (column.primaryKeyPosition > 0)
+            ++primaryKeyColumns;
+        columns.append(column);
+    }
+    info.finish();
+
+    // INTEGER PRIMARY KEY AUTOINCREMENT: the keyword lives only in the CREATE statement.
+    bool autoIncrement = false;
+    if (primaryKeyColumns == 1) {
+        QSqlQuery schema
+            = execute({QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' "
+                                      "AND name = ?"),
+                       {table}},
+                      true, what);
+        if (schema.next())
+            autoIncrement = schema.value(0).toString().contains(QLatin1String("AUTOINCREMENT"),
+                                                                Qt::CaseInsensitive);
+    }
+
+    // Columns without a declared type are typed by the first row's value.
+    QSqlQuery firstRow;
+    bool haveFirstRow = false;
+    const bool needValues = std::any_of(columns.cbegin(), columns.cend(), [](const Column &c) {
+        return c.declared.trimmed().isEmpty();
+    });
+    if (needValues) {
+        firstRow
+            = execute({QStringLiteral("SELECT * FROM %1 LIMIT 1").arg(quoted), {}}, true, what);
+        haveFirstRow = firstRow.next();
+    }
+
+    QList<TFieldDef> result;
+    for (const Column &column : std::as_const(columns)) {
+        MappedType mapped = FieldTypeMapping::fromSqliteDeclaredType(column.declared);
+        if (autoIncrement && column.primaryKeyPosition == 1 && mapped.type == ftInteger)
+            mapped.type = ftAutoInc;
+        if (mapped.type == ftUnknown) {
+            const QVariant value = haveFirstRow ? firstRow.value(column.name) : QVariant();
+            mapped.type
+                = value.isNull() ? ftString : FieldTypeMapping::fromValueType(value.metaType());
+        }
+        result.append(TFieldDef(nullptr, column.name, mapped.type, mapped.size, column.notNull));
+    }
+    return result;
+}
+
+QList<TFieldDef> DatabaseConnection::postgresColumns(const QString &table) const
+{
+    const QString what = QStringLiteral("Reading the columns of %1").arg(table);
+    QSqlQuery query = execute(
+        {QStringLiteral(
+             "SELECT a.attname, a.atttypid::int, a.atttypmod, a.attnotnull, "
+             "coalesce(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false) "
+             "OR a.attidentity <> '' "
+             "FROM pg_attribute a LEFT JOIN pg_attrdef d "
+             "ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
+             "WHERE a.attrelid = to_regclass(?)::oid AND a.attnum > 0 AND NOT a.attisdropped "
+             "ORDER BY a.attnum"),
+         {quoteTableName(table)}},
+        true, what);
+    QList<TFieldDef> result;
+    while (query.next()) {
+        const int typeOid = query.value(1).toInt();
+        TFieldType type = FieldTypeMapping::fromPostgresType(typeOid);
+        if (type == ftUnknown)
+            type = ftString;
+        if (type == ftInteger && query.value(4).toBool())
+            type = ftAutoInc;
+        const int modifier = query.value(2).toInt();
+        const int size = (type == ftString && modifier > 4) ? modifier - 4 : 0;
+        result.append(
+            TFieldDef(nullptr, query.value(0).toString(), type, size, query.value(3).toBool()));
+    }
+    return result;
+}
+
+QList<TFieldDef> DatabaseConnection::describeResult(const QSqlQuery &query) const
+{
+    const QSqlRecord record = query.record();
+    QList<TFieldDef> result;
+    for (int i = 0; i < record.count(); ++i) {
+        const QSqlField field = record.field(i);
+        TFieldType type = ftUnknown;
+        int size = 0;
+        if (isSqlite()) {
+            // A column taken straight from a table keeps that column's declared type.
+            if (!field.tableName().isEmpty()) {
+                QList<TFieldDef> tableColumns = m_columnCache.value(field.tableName().toLower());
+                if (tableColumns.isEmpty()) {
+                    try {
+                        tableColumns = columns(field.tableName());
+                    } catch (const EDatabaseError &) {
+                    }
+                }
+                for (const TFieldDef &column : std::as_const(tableColumns)) {
+                    if (column.Name().compare(field.name(), Qt::CaseInsensitive) == 0) {
+                        type = column.DataType();
+                        size = column.Size();
+                        break;
+                    }
+                }
+            }
+            if (type == ftUnknown) {
+                const QVariant value = query.isValid() ? query.value(i) : QVariant();
+                type = FieldTypeMapping::fromValueType(value.isNull() ? field.metaType()
+                                                                      : value.metaType());
+            }
+        } else {
+            type = FieldTypeMapping::fromPostgresType(field.typeID());
+            if (type == ftUnknown)
+                type = ftString;
+            if (type == ftString && field.length() > 0)
+                size = field.length();
+        }
+        result.append(TFieldDef(nullptr, field.name(), type, size, false));
+    }
+    return result;
+}
+
+QList<TIndexDef> DatabaseConnection::indexes(const QString &table) const
+{
+    const QString what = QStringLiteral("Reading the indexes of %1").arg(table);
+    QList<TIndexDef> result;
+    if (!isSqlite()) {
+        QSqlQuery query = execute(
+            {QStringLiteral(
+                 "SELECT i.relname, ix.indisprimary, ix.indisunique, "
+                 "(SELECT string_agg(a.attname, ';' ORDER BY k.ord) "
+                 " FROM unnest(ix.indkey::int2[]) WITH ORDINALITY AS k(attnum, ord) "
+                 " JOIN pg_attribute a ON a.attrelid = ix.indrelid AND a.attnum = k.attnum) "
+                 "FROM pg_index ix JOIN pg_class i ON i.oid = ix.indexrelid "
+                 "WHERE ix.indrelid = to_regclass(?)::oid "
+                 "ORDER BY ix.indisprimary DESC, i.relname"),
+             {quoteTableName(table)}},
+            true, what);
+        while (query.next()) {
+            const bool primary = query.value(1).toBool();
+            result.append(TIndexDef(primary ? QString() : query.value(0).toString(),
+                                    query.value(3).toString(), primary, query.value(2).toBool()));
+        }
+        return result;
+    }
+
+    const QString quoted = quoteTableName(table);
+    QStringList primaryFields;
+    {
+        QSqlQuery info
+            = execute({QStringLiteral("PRAGMA table_info(%1)").arg(quoted), {}}, true, what);
+        QMap<int, QString> byPosition;
+        while (info.next()) {
+            if (info.value(5).toInt() > 0)
+                byPosition.insert(info.value(5).toInt(), info.value(1).toString());
+        }
+        primaryFields = byPosition.values();
+    }
+    if (!primaryFields.isEmpty())
+        result.append(TIndexDef(QString(), primaryFields.join(u';'), true, true));
+
+    struct Listed {
+        QString name;
+        bool unique;
+    };
+    QList<Listed> listed;
+    {
+        QSqlQuery list
+            = execute({QStringLiteral("PRAGMA index_list(%1)").arg(quoted), {}}, true, what);
+        while (list.next()) {
+            if (list.value(3).toString() == QLatin1String("pk"))
+                continue;
+            listed.append({list.value(1).toString(), list.value(2).toBool()});
+        }
+    }
+    std::sort(listed.begin(), listed.end(), [](const Listed &a, const Listed &b) {
+        return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+    });
+    for (const Listed &index : std::as_const(listed)) {
+        QSqlQuery info = execute(
+            {QStringLiteral("PRAGMA index_info(%1)").arg(quoteIdentifier(index.name)), {}}, true,
+            what);
+        QStringList fields;
+        bool expression = false;
+        while (info.next()) {
+            if (info.value(2).isNull())
+                expression = true;
+            fields.append(info.value(2).toString());
+        }
+        if (!expression && !fields.isEmpty())
+            result.append(TIndexDef(index.name, fields.join(u';'), false, index.unique));
+    }
+    return result;
+}

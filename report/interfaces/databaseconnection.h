@@ -1,0 +1,76 @@
+// One open, read-only connection to an SQLite file or a PostgreSQL database, with the
+// catalogue questions the datasets ask (tables, columns with their field types, indexes) and
+// the one way statements are run (prepared, every value bound).
+//
+// Connections are read-only where the driver allows it: SQLite opens the file with
+// QSQLITE_OPEN_READONLY (and never creates it); PostgreSQL sessions are set to read-only
+// transactions right after connecting. A report run never writes.
+//
+// PostgreSQL runs forward-only queries in single-row mode, in which one connection serves one
+// result at a time; so every open dataset walks its rows on a connection of its own, and the
+// session's shared connection answers the catalogue, count and lookup questions.
+#pragma once
+
+#include "databasespec.h"
+#include "fielddef.h"
+#include "indexdef.h"
+#include "sqlstatement.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+#include <memory>
+#include <optional>
+
+class DatabaseConnection {
+public:
+    // Opens a connection; throws EDatabaseError naming the alias or file and the driver's reason.
+    static std::unique_ptr<DatabaseConnection> open(const DatabaseSpec &spec);
+    ~DatabaseConnection();
+
+    DatabaseConnection(const DatabaseConnection &) = delete;
+    DatabaseConnection &operator=(const DatabaseConnection &) = delete;
+
+    const DatabaseSpec &spec() const { return m_spec; }
+    bool isSqlite() const { return m_spec.engine == DatabaseSpec::Engine::SQLite; }
+    QSqlDatabase database() const;
+
+    // Tables and views, sorted case-insensitively; SQLite's own tables only when asked.
+    QStringList tableNames(bool systemTables = false) const;
+    // The catalogue's spelling of a table name given without regard to case; a name that is
+    // not found is tried again without an extension ("customer.db" finds CUSTOMER).
+    std::optional<QString> findTable(const QString &name) const;
+    // Columns in table order with their mapped types. Throws EDatabaseError.
+    QList<TFieldDef> columns(const QString &table) const;
+    // Primary key first (named ""), then the other indexes by name. Throws EDatabaseError.
+    QList<TIndexDef> indexes(const QString &table) const;
+    // The mapped types of a result's columns; `query` must be positioned on its first row
+    // when it has one (SQLite types expressions by their value).
+    QList<TFieldDef> describeResult(const QSqlQuery &query) const;
+
+    // An identifier quoted by the driver; a name holding a quote or a dot is quoted in the
+    // standard way (doubling quotes) so that it always stays one identifier.
+    QString quoteIdentifier(const QString &name) const;
+    // A table name from the catalogue, quoted; "schema.table" on PostgreSQL as two parts.
+    QString quoteTableName(const QString &table) const;
+
+    // Prepares and runs the statement with its values bound. `what` names the dataset or
+    // action for the error message. Throws EDatabaseError.
+    QSqlQuery execute(const SqlStatement &statement, bool forwardOnly, const QString &what) const;
+    // A value in the form the driver compares well with stored data: SQLite keeps dates and
+    // times as ISO text, so dates are bound as "yyyy-MM-dd" and date-times as
+    // "yyyy-MM-dd HH:mm:ss" (the date alone when the time is midnight). PostgreSQL gets
+    // date-times as text too, so that the server reads them as wall-clock values.
+    QVariant adaptValue(const QVariant &value) const;
+
+private:
+    DatabaseConnection(const DatabaseSpec &spec, const QString &connectionName);
+    QString failure(const QString &what, const QString &reason) const;
+    QList<TFieldDef> sqliteColumns(const QString &table) const;
+    QList<TFieldDef> postgresColumns(const QString &table) const;
+
+    DatabaseSpec m_spec;
+    QString m_connectionName;
+    mutable QHash<QString, QList<TFieldDef>> m_columnCache; // by table, for describeResult
+};

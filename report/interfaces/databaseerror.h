@@ -1,0 +1,21 @@
+// EDatabaseError: every failure of the dataset layer (a database that cannot be opened, a
+// table or field that does not exist, a query the server refuses, a filter that does not
+// parse). The message is complete user text: it names the dataset, alias or file concerned
+// and, where a driver failed, the driver's own reason.
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+class EDatabaseError : public std::runtime_error {
+public:
+    explicit EDatabaseError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};

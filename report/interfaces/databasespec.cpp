@@ -1,0 +1,147 @@
+#include "databasespec.h"
+
+#include "databaseerror.h"
+
+#include <QDir>
+#include <QStringList>
+
+namespace {
+// libpq options an alias may pass on; values may not contain blanks or quotes, because the
+// driver joins them into one connection string.
+const QStringList kPostgresOptions{
+    QStringLiteral("sslmode"),          QStringLiteral("sslrootcert"),
+    QStringLiteral("sslcert"),          QStringLiteral("sslkey"),
+    QStringLiteral("connect_timeout"),  QStringLiteral("passfile"),
+    QStringLiteral("application_name"),
+};
+
+[[noreturn]] void aliasError(const QString &alias, const QString &reason)
+{
+    throw EDatabaseError(QStringLiteral("Alias %1: %2").arg(alias, reason));
+}
+} // namespace
+
+QString DatabaseSpec::description() const
+{
+    QString target;
+    if (engine == Engine::SQLite) {
+        target = QStringLiteral("SQLite file %1").arg(filePath);
+    } else {
+        target = QStringLiteral("PostgreSQL database %1 on %2")
+                     .arg(databaseName, host.isEmpty() ? QStringLiteral("localhost") : host);
+        if (port > 0)
+            target += QStringLiteral(":%1").arg(port);
+    }
+    if (aliasName.isEmpty())
+        return target;
+    return QStringLiteral("alias %1 (%2)").arg(aliasName, target);
+}
+
+QString DatabaseSpec::key() const
+{
+    if (engine == Engine::SQLite)
+        return QStringLiteral("sqlite:") + filePath;
+    QStringList parts{QStringLiteral("postgres:"),
+                      host,
+                      QString::number(port),
+                      databaseName,
+                      userName,
+                      passwordVariable};
+    for (auto it = options.cbegin(); it != options.cend(); ++it)
+        parts << it.key() + u'=' + it.value();
+    return parts.join(u'\x1f');
+}
+
+DatabaseSpec DatabaseSpec::forSqliteFile(const QString &absolutePath)
+{
+    DatabaseSpec spec;
+    spec.engine = Engine::SQLite;
+    spec.filePath = QDir::cleanPath(absolutePath);
+    return spec;
+}
+
+DatabaseSpec DatabaseSpec::fromAliasSpec(const QString &alias, const QString &text,
+                                         const QString &baseDirectory)
+{
+    const qsizetype colon = text.indexOf(u':');
+    if (colon <= 0)
+        aliasError(alias, QStringLiteral("expected sqlite:PATH or postgres:key=value;..."));
+    const QString driver = text.left(colon).trimmed().toLower();
+    const QString rest = text.mid(colon + 1);
+    QMap<QString, QString> values;
+    if (driver == QLatin1String("sqlite")) {
+        values.insert(QStringLiteral("driver"), driver);
+        values.insert(QStringLiteral("database"), rest.trimmed());
+    } else {
+        values.insert(QStringLiteral("driver"), driver);
+        for (const QString &pair : rest.split(u';', Qt::SkipEmptyParts)) {
+            const qsizetype equals = pair.indexOf(u'=');
+            if (equals <= 0)
+                aliasError(alias, QStringLiteral("\"%1\" is not key=value").arg(pair.trimmed()));
+            values.insert(pair.left(equals).trimmed().toLower(), pair.mid(equals + 1).trimmed());
+        }
+    }
+    return fromKeyValues(alias, values, baseDirectory);
+}
+
+DatabaseSpec DatabaseSpec::fromKeyValues(const QString &alias, const QMap<QString, QString> &values,
+                                         const QString &baseDirectory)
+{
+    if (values.contains(QStringLiteral("password")))
+        aliasError(alias,
+                   QStringLiteral("a password may not be written in clear text; use the "
+                                  "driver's password file (~/.pgpass) or passwordEnv"));
+    const QString driver = values.value(QStringLiteral("driver")).toLower();
+    DatabaseSpec spec;
+    spec.aliasName = alias;
+    if (driver == QLatin1String("sqlite") || driver == QLatin1String("qsqlite")) {
+        const QString path = values.value(QStringLiteral("database"));
+        if (path.isEmpty())
+            aliasError(alias, QStringLiteral("no database file given"));
+        spec.engine = Engine::SQLite;
+        spec.filePath = QDir::cleanPath(QDir(baseDirectory).absoluteFilePath(path));
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            if (it.key() != QLatin1String("driver") && it.key() != QLatin1String("database"))
+                aliasError(alias, QStringLiteral("unknown key \"%1\"").arg(it.key()));
+        }
+        return spec;
+    }
+    if (driver != QLatin1String("postgres") && driver != QLatin1String("postgresql")
+        && driver != QLatin1String("qpsql"))
+        aliasError(alias, QStringLiteral("unknown driver \"%1\" (sqlite or postgres)").arg(driver));
+    spec.engine = Engine::PostgreSQL;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const QString &key = it.key();
+        const QString &value = it.value();
+        if (key == QLatin1String("driver")) {
+            continue;
+        } else if (key == QLatin1String("host")) {
+            spec.host = value;
+        } else if (key == QLatin1String("port")) {
+            bool ok = false;
+            spec.port = value.toInt(&ok);
+            if (!ok || spec.port <= 0 || spec.port > 65535)
+                aliasError(alias, QStringLiteral("port \"%1\" is not a port number").arg(value));
+        } else if (key == QLatin1String("dbname") || key == QLatin1String("database")) {
+            spec.databaseName = value;
+        } else if (key == QLatin1String("user")) {
+            spec.userName = value;
+        } else if (key == QLatin1String("passwordenv")) {
+            spec.passwordVariable = value;
+        } else if (kPostgresOptions.contains(key)) {
+            for (QChar c : value) {
+                if (c.isSpace() || c == u'\'' || c == u'"' || c == u'\\' || c == u';')
+                    aliasError(alias,
+                               QStringLiteral("the value of %1 may not contain blanks, "
+                                              "quotes or semicolons")
+                                   .arg(key));
+            }
+            spec.options.insert(key, value);
+        } else {
+            aliasError(alias, QStringLiteral("unknown key \"%1\"").arg(key));
+        }
+    }
+    if (spec.databaseName.isEmpty())
+        aliasError(alias, QStringLiteral("no dbname given"));
+    return spec;
+}

@@ -1,0 +1,45 @@
+// Where a DatabaseName leads: an SQLite file or a PostgreSQL server, with what is needed to
+// connect, but never a password. A PostgreSQL password comes from libpq's own password file
+// (~/.pgpass, or the file named by a `passfile` option) or from an environment variable that
+// the alias names (`passwordEnv`).
+//
+// Two textual forms exist:
+//  - an alias spec, as the command-line tool passes it to TSession::defineAlias:
+//        sqlite:PATH
+//        postgres:host=HOST;port=5432;dbname=NAME;user=USER;passwordEnv=VARIABLE;sslmode=require
+//  - an alias section of the aliases file (see TSession), with the same keys one per line
+//    and `driver=sqlite` + `database=PATH`, or `driver=postgres` + the keys above.
+// A relative SQLite path is taken relative to `baseDirectory` (the folder of the aliases
+// file, or the working directory for an alias defined at run time).
+#pragma once
+
+#include <QMap>
+#include <QString>
+
+struct DatabaseSpec {
+    enum class Engine { SQLite, PostgreSQL };
+
+    Engine engine = Engine::SQLite;
+    QString aliasName; // empty when the database name was a file path
+    QString filePath; // SQLite: absolute path of the file
+    QString host; // PostgreSQL: host name, address or socket directory
+    int port = -1;
+    QString databaseName;
+    QString userName;
+    QString passwordVariable; // name of the environment variable holding the password
+    QMap<QString, QString> options; // further libpq options (sslmode, connect_timeout, ...)
+
+    // For messages: "alias DEMO (SQLite file /data/demo.sqlite)", "SQLite file /data/x.db",
+    // "alias SALES (PostgreSQL database sales on db.example.com:5432)".
+    QString description() const;
+    // Identity of the target, for sharing one catalogue connection per database.
+    QString key() const;
+
+    // Throws EDatabaseError naming the alias when the spec is malformed, names an unknown
+    // driver or key, or holds a password.
+    static DatabaseSpec fromAliasSpec(const QString &alias, const QString &spec,
+                                      const QString &baseDirectory);
+    static DatabaseSpec fromKeyValues(const QString &alias, const QMap<QString, QString> &values,
+                                      const QString &baseDirectory);
+    static DatabaseSpec forSqliteFile(const QString &absolutePath);
+};

@@ -1,0 +1,116 @@
+#include "query.h"
+
+#include "classinfo.h"
+#include "databaseconnection.h"
+#include "databaseerror.h"
+#include "sqlparameterscanner.h"
+
+TQuery::TQuery(TComponent *owner) : TDataSet(owner) { }
+
+TQuery::~TQuery()
+{
+    try {
+        Close();
+    } catch (const EDatabaseError &) {
+    }
+}
+
+void TQuery::SetSQL(const QStringList &lines)
+{
+    Close();
+    m_sql = lines;
+    m_params.rebuild(SqlParameterScanner::scan(m_sql.join(u'\n')).occurrences);
+}
+
+SqlStatement TQuery::statementWithParams() const
+{
+    QString text = m_sql.join(u'\n').trimmed();
+    while (text.endsWith(u';'))
+        text = text.left(text.size() - 1).trimmed();
+    if (text.isEmpty())
+        throw EDatabaseError(QStringLiteral("%1: The query has no SQL").arg(displayName()));
+    const SqlParameterScan scan = SqlParameterScanner::scan(text);
+    SqlStatement statement{scan.positionalSql, {}};
+    for (const QString &name : scan.occurrences) {
+        const TParam *param = m_params.FindParam(name);
+        statement.values << (param ? param->boundValue() : QVariant());
+    }
+    return statement;
+}
+
+SqlStatement TQuery::plainStatement(const DatabaseConnection &connection)
+{
+    Q_UNUSED(connection);
+    return statementWithParams();
+}
+
+SqlStatement TQuery::sourceClause(const DatabaseConnection &connection)
+{
+    Q_UNUSED(connection);
+    SqlStatement statement = statementWithParams();
+    statement.sql = u'(' + statement.sql + QStringLiteral(") AS quill_query");
+    return statement;
+}
+
+QList<TFieldDef> TQuery::columnsOf(const DatabaseConnection &connection)
+{
+    // One row at most: enough for the driver to type the columns (SQLite types expressions
+    // by their first value).
+    SqlStatement probe = sourceClause(connection);
+    probe.sql = QStringLiteral("SELECT * FROM ") + probe.sql + QStringLiteral(" LIMIT 1");
+    QSqlQuery query = connection.execute(probe, true, displayName());
+    query.next();
+    return connection.describeResult(query);
+}
+
+QVariantList TQuery::paramData() const
+{
+    QVariantList items;
+    for (int i = 0; i < m_params.Count(); ++i) {
+        const TParam &param = m_params[i];
+        QVariantMap item;
+        item.insert(QStringLiteral("DataType"), int(param.DataType()));
+        item.insert(QStringLiteral("Name"), param.Name());
+        item.insert(QStringLiteral("ParamType"), int(param.ParamType()));
+        if (!param.IsNull())
+            item.insert(QStringLiteral("Value"), param.Value());
+        items.append(item);
+    }
+    return items;
+}
+
+void TQuery::setParamData(const QVariantList &items)
+{
+    for (const QVariant &entry : items) {
+        const QVariantMap item = entry.toMap();
+        const QString name = item.value(QStringLiteral("Name")).toString();
+        if (name.isEmpty())
+            continue;
+        TParam *param = m_params.FindParam(name);
+        if (!param)
+            param = &m_params.CreateParam(ftUnknown, name, ptInput);
+        const int type = item.value(QStringLiteral("DataType"), int(ftUnknown)).toInt();
+        if (type >= ftUnknown && type <= ftCursor)
+            param->SetDataType(TFieldType(type));
+        const int paramType = item.value(QStringLiteral("ParamType"), int(ptInput)).toInt();
+        if (paramType >= ptUnknown && paramType <= ptResult)
+            param->SetParamType(TParamType(paramType));
+        param->SetValue(item.value(QStringLiteral("Value")));
+    }
+}
+
+const ClassInfo &TQuery::staticClassInfo()
+{
+    static const ClassInfo info{
+        QStringLiteral("TQuery"),
+        &TDataSet::staticClassInfo(),
+        {
+            makeProperty<TQuery, QStringList>(
+                QStringLiteral("SQL.Strings"), PropertyType::StringList,
+                [](const TQuery &q) { return q.SQL(); },
+                [](TQuery &q, const QStringList &v) { q.SetSQL(v); }),
+        },
+        [](TComponent *owner) -> TComponent * { return new TQuery(owner); },
+    };
+    return info;
+}

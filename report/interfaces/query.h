@@ -1,0 +1,45 @@
+// TQuery: the rows of an SQL statement with ":NAME" parameters.
+//
+// The SQL is run as written (on a read-only connection), its parameters rewritten as
+// positional placeholders and bound from Params, so a parameter value never becomes SQL text.
+// Params follows the SQL: setting SQL lists its parameters in order of first occurrence and
+// keeps the type and value of a parameter that was there before. A query with a filter is
+// walked as "SELECT * FROM (<sql>) AS quill_query WHERE <filter>", and RecordCount counts the
+// same way.
+#pragma once
+
+#include "dataset.h"
+#include "params.h"
+
+class TQuery : public TDataSet {
+public:
+    explicit TQuery(TComponent *owner = nullptr);
+    ~TQuery() override;
+
+    const QStringList &SQL() const { return m_sql; }
+    // Closes the query, as changing its statement does in the framework.
+    void SetSQL(const QStringList &lines);
+    TParams &Params() { return m_params; }
+    const TParams &Params() const { return m_params; }
+    int ParamCount() const { return m_params.Count(); }
+    TParam &ParamByName(const QString &name) { return m_params.ParamByName(name); }
+
+    // The stored form of Params: one map per parameter with the keys DataType (ordinal),
+    // Name, ParamType (ordinal) and Value (absent when null).
+    QVariantList paramData() const;
+    void setParamData(const QVariantList &items);
+
+    static const ClassInfo &staticClassInfo();
+    const ClassInfo &classInfo() const override { return staticClassInfo(); }
+
+protected:
+    SqlStatement sourceClause(const DatabaseConnection &connection) override;
+    SqlStatement plainStatement(const DatabaseConnection &connection) override;
+    QList<TFieldDef> columnsOf(const DatabaseConnection &connection) override;
+
+private:
+    SqlStatement statementWithParams() const;
+
+    QStringList m_sql;
+    TParams m_params;
+};

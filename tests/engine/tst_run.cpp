@@ -1,0 +1,444 @@
+// The run driver: what a whole run prints and tells its host, over small SQLite data.
+#include "runfixture.h"
+
+#include "databaseerror.h"
+#include "registration.h"
+#include "reportfile.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+// A table whose Close fails while `failClose` is set, as a broken connection would.
+class FailingCloseTable : public TTable {
+public:
+    using TTable::TTable;
+    bool failClose = false;
+    void Close() override
+    {
+        if (failClose)
+            throw EDatabaseError(QStringLiteral("the connection went away"));
+        TTable::Close();
+    }
+};
+
+QStringList rows(int count)
+{
+    QStringList values;
+    for (int i = 1; i <= count; ++i)
+        values << QStringLiteral("%1, 'Item %1', %2").arg(i).arg(i * 1.5);
+    return values;
+}
+
+} // namespace
+
+class TestRun : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerReportClasses(); }
+    void init();
+    void cleanup();
+
+    void everyBandPrintsWhenTheMasterIsEmpty();
+    void missingDetailBandIsReportedAndTheRestPrinted();
+    void noMasterNameRunsNothing();
+    void unknownMasterNameEndsTheBuild();
+    void beforeCallbackSubstitutesTheMaster();
+    void summaryAndFooterPlacement_data();
+    void summaryAndFooterPlacement();
+    void twoRunsStartWithAClearedErrorCode();
+    void closeFailureIsShownOnce();
+    void walkErrorWithoutCodeShowsTheError();
+    void errorOutsideTheWalkEndsTheBuild();
+    void cancelKeepsBuiltPagesAndFinishesTheReport();
+    void progressTextInTenthsOfAPercent();
+    void hostHearsOfPagesInOrder();
+    void printOnlyPrintsOnce();
+    void reportFileRunsLikeTheReportInMemory();
+
+private:
+    std::unique_ptr<SqliteFixture> m_db;
+    std::unique_ptr<FormatSettingsGuard> m_formats;
+};
+
+void TestRun::init()
+{
+    m_formats = std::make_unique<FormatSettingsGuard>();
+    m_db = std::make_unique<SqliteFixture>();
+    m_db->createTable(QStringLiteral("items"),
+                      QStringLiteral("Id INTEGER PRIMARY KEY, Name TEXT, Price REAL"), rows(40));
+    m_db->createTable(QStringLiteral("empty"),
+                      QStringLiteral("Id INTEGER PRIMARY KEY, Name TEXT, Price REAL"), {});
+}
+
+void TestRun::cleanup()
+{
+    m_db.reset();
+    m_formats.reset();
+}
+
+void TestRun::everyBandPrintsWhenTheMasterIsEmpty()
+{
+    ReportBuilder b(m_db->path());
+    b.addTable(QStringLiteral("Empty"), QStringLiteral("empty"));
+    TRepEdit *header = b.addBand(Header, 40);
+    TRepEdit *groupHeader = b.addBand(GroupHeader, 20);
+    groupHeader->Field = QStringLiteral("Name");
+    TRepEdit *detail = b.addBand(DetailBand, 18);
+    TRepEdit *groupFooter = b.addBand(GroupFooter, 20);
+    TRepEdit *summary = b.addBand(Summary, 30);
+    TRepEdit *footer = b.addBand(Footer, 50);
+    for (TRepEdit *band : {header, groupHeader, detail, groupFooter, summary, footer})
+        b.caption(band, band->Name());
+
+    RecordingHost host;
+    ReportRun run;
+    QCOMPARE(run.RunPrint(b.report().FMasterTable, b.report(), host), RunResult::Built);
+
+    QCOMPARE(run.PageCount(), 1);
+    QCOMPARE(
+        pageTexts(run.Pages(), 0),
+        QStringList({QStringLiteral("Panel1"), QStringLiteral("Panel2"), QStringLiteral("Panel4"),
+                     QStringLiteral("Panel5"), QStringLiteral("Panel6")}));
+    QCOMPARE(pageBands(run.Pages(), 0),
+             QStringList({QStringLiteral("1@0"), QStringLiteral("2@40"), QStringLiteral("4@60"),
+                          QStringLiteral("5@80"), QStringLiteral("6@927")}));
+    QCOMPARE(host.statusTexts, QStringList(QStringLiteral("Pages : 1")));
+    QCOMPARE(host.messages, QStringList());
+    QCOMPARE(host.firstPageReadyCalls, 1);
+    QCOMPARE(run.ErrorCode(), Errors::erNone);
+    QVERIFY(!b.report().FTables.Objects(0)->Active());
+}
+
+void TestRun::missingDetailBandIsReportedAndTheRestPrinted()
+{
+    ReportBuilder b(m_db->path());
+    b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
+    TRepEdit *header = b.addBand(Header, 40);
+    TRepEdit *groupHeader = b.addBand(GroupHeader, 20);
+    groupHeader->Field = QStringLiteral("Name");
+    TRepEdit *groupFooter = b.addBand(GroupFooter, 20);
+    TRepEdit *summary = b.addBand(Summary, 30);
+    TRepEdit *footer = b.addBand(Footer, 50);
+    for (TRepEdit *band : {header, groupHeader, groupFooter, summary, footer})
+        b.caption(band, band->Name());
+
+    RecordingHost host;
+    ReportRun run;
+    QCOMPARE(run.RunPrint(b.report().FMasterTable, b.report(), host), RunResult::Built);
+
+    QCOMPARE(host.messages, QStringList(QStringLiteral("No detail band was found")));
+    QCOMPARE(run.ErrorCode(), Errors::erNoDetail);
+    QCOMPARE(
+        pageTexts(run.Pages(), 0),
+        QStringList({QStringLiteral("Panel1"), QStringLiteral("Panel2"), QStringLiteral("Panel3"),
+                     QStringLiteral("Panel4"), QStringLiteral("Panel5")}));
+}
+
+void TestRun::noMasterNameRunsNothing()
+{
+    ReportBuilder b(m_db->path());
+    b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
+    b.addBand(DetailBand, 18);
+    RecordingHost host;
+    ReportRun run;
+    QCOMPARE(run.RunPrint(QString(), b.report(), host), RunResult::NoTables);
+    QCOMPARE(host.messages, QStringList(QStringLiteral("No Tables have been selected!")));
+    QCOMPARE(run.PageCount(), 0);
+    QVERIFY(host.storedPages.isEmpty());
+    QVERIFY(!b.report().FTables.Objects(0)->Active());
+}
+
+void TestRun::unknownMasterNameEndsTheBuild()
+{
+    ReportBuilder b(m_db->path());
+    b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
+    b.caption(b.addBand(Header, 40), QStringLiteral("title"));
+    RecordingHost host;
+    ReportRun run;
+    QCOMPARE(run.RunPrint(QStringLiteral("Nowhere"), b.report(), host), RunResult::BuildFailed);
+    QCOMPARE(host.messages, QStringList(QStringLiteral("List index out of bounds (-1)")));
+    QCOMPARE(run.PageCount(), 0);
+    QCOMPARE(host.buildFinishedCalls, 0);
+    QVERIFY(!b.report().FTables.Objects(0)->Active());
+}
+
+void TestRun::beforeCallbackSubstitutesTheMaster()
+{
+    ReportBuilder b(m_db->path());
+    b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
+    TQuery *cheap = b.addQuery(QStringLiteral("Cheap"),
+                               QStringLiteral("SELECT * FROM items WHERE Price < 5 ORDER BY Id"));
+    TRepEdit *detail = b.addBand(DetailBand, 18);
+    const int name = b.field(detail, QStringLiteral("Cheap"), QStringLiteral("Name"))->Tag();
+
+    RecordingHost host;
+    TDataSet *walked = nullptr;
+    host.before = [&](TDataSet *&master) { master = cheap; };
+    host.after = [&](TDataSet *&master) { walked = master; };
+    ReportRun run;
+    run.RunPrint(b.report().FMasterTable, b.report(), host);
+
+    QCOMPARE(textsOf(run.Pages(), name),
+             QStringList(
+                 {QStringLiteral("Item 1"), QStringLiteral("Item 2"), QStringLiteral("Item 3")}));
+    QCOMPARE(walked, cheap);
+    QCOMPARE(host.messages, QStringList());
+}
+
+// Where the summary and the page footer go when the page is nearly full. Header 40, footer 50
+// on a 978 page: the footer's top is always 927.
+void TestRun::summaryAndFooterPlacement_data()
+{
+    QTest::addColumn<int>("detailRecords");
+    QTest::addColumn<int>("summaryHeight");
+    // Per page, "tag@top" of its bands: 1 header, 2 detail, 3 summary, 4 footer.
+    QTest::addColumn<QStringList>("pages");
+
+    QTest::newRow("summary fits above the footer")
+        << 2 << 30 << QStringList{QStringLiteral("1@0 2@40 2@140 3@240 4@927")};
+    QTest::newRow("summary exactly fills the room above the footer")
+        << 2 << 688 << QStringList{QStringLiteral("1@0 2@40 2@140 3@240 4@927")};
+    QTest::newRow("summary one pixel too high goes to a page without header")
+        << 2 << 689
+        << QStringList{QStringLiteral("1@0 2@40 2@140 4@927"), QStringLiteral("3@0 4@927")};
+    QTest::newRow("footer that no longer fits below the summary gets its own page")
+        << 0 << 940
+        << QStringList{QStringLiteral("1@0 4@927"), QStringLiteral("3@0"), QStringLiteral("4@927")};
+}
+
+void TestRun::summaryAndFooterPlacement()
+{
+    QFETCH(int, detailRecords);
+    QFETCH(int, summaryHeight);
+    QFETCH(QStringList, pages);
+
+    m_db->createTable(QStringLiteral("few"), QStringLiteral("Id INTEGER PRIMARY KEY"), {});
+    for (int i = 1; i <= detailRecords; ++i)
+        m_db->exec(QStringLiteral("INSERT INTO few VALUES (%1)").arg(i));
+    ReportBuilder b(m_db->path());
+    b.addTable(QStringLiteral("Few"), QStringLiteral("few"));
+    const QList<TRepEdit *> bands{b.addBand(Header, 40), b.addBand(DetailBand, 100),
+                                  b.addBand(Summary, summaryHeight), b.addBand(Footer, 50)};
+    for (TRepEdit *band : bands)
+        b.caption(band, band->Name());
+
+    RecordingHost host;
+    ReportRun run;
+    run.RunPrint(b.report().FMasterTable, b.report(), host);
+
+    QStringList actual;
+    for (int page = 0; page < run.PageCount(); ++page)
+        actual << pageBands(run.Pages(), page).join(u' ');
+    QCOMPARE(actual, pages);
+    QCOMPARE(host.statusTexts.last(), QStringLiteral("Pages : %1").arg(pages.size()));
+}
+
+void TestRun::twoRunsStartWithAClearedErrorCode()
+{
+    ReportBuilder b(m_db->path());
+    b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
+    TTable *broken = b.addTable(QStringLiteral("Broken"), QStringLiteral("no_such_table"));
+    TRepEdit *detail = b.addBand(DetailBand, 18);
+    b.field(detail, QStringLiteral("Items"), QStringLiteral("Name"));
+
+    RecordingHost first;
+    ReportRun run;
+    run.RunPrint(b.report().FMasterTable, b.report(), first);
+    // Recorded, but shown only when the walk fails, which it does not.
+    QCOMPARE(run.ErrorCode(), Errors::erOpenTable);
+    QCOMPARE(first.messages, QStringList());
+
+    // The table is mended and the walk now fails for a reason of its own: its own message is
+    // shown, not the first run's code.
+    broken->SetTableName(QStringLiteral("items"));
+    b.field(detail, QStringLiteral("Items"), QStringLiteral("NoSuchField"));
+    RecordingHost second;
+    run.RunPrint(b.report().FMasterTable, b.report(), second);
+    QCOMPARE(run.ErrorCode(), Errors::erNone);
+    QCOMPARE(second.messages.size(), 1);
+    QVERIFY2(second.messages.first().contains(QStringLiteral("NoSuchField")),
+             qPrintable(second.messages.first()));
+}
+
+// Closing happens twice (after the build and after the after-callback); a failure is told once.
+void TestRun::closeFailureIsShownOnce()
+{
+    ReportBuilder b(m_db->path());
+    b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
+    auto *failing = new FailingCloseTable(&b.report());
+    failing->SetName(QStringLiteral("Failing"));
+    failing->SetDatabaseName(m_db->path());
+    failing->SetTableName(QStringLiteral("items"));
+    b.report().FTables.Add(QStringLiteral("Failing"), failing);
+    b.report().FDataSources.Add(QStringLiteral("Failing"), new TDataSource(&b.report()));
+    b.caption(b.addBand(DetailBand, 18), QStringLiteral("row"));
+    failing->failClose = true;
+
+    RecordingHost host;
+    ReportRun run;
+    QCOMPARE(run.RunPrint(b.report().FMasterTable, b.report(), host), RunResult::Built);
+    QCOMPARE(host.messages, QStringList(QStringLiteral("A table failed to close")));
+    QCOMPARE(run.ErrorCode(), Errors::erCloseTable);
+    QVERIFY(!b.report().FTables.Objects(0)->Active()); // the others are still closed
+    failing->failClose = false;
+}
+
+// The walk ends at a formula or field in error. Without a run code the error's own message is
+// shown (the run would otherwise end silently with a short report); the bands after the walk
+// are still printed.
+void TestRun::walkErrorWithoutCodeShowsTheError()
+{
+    ReportBuilder b(m_db->path());
+    b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
+    TRepEdit *detail = b.addBand(DetailBand, 18);
+    const int price = b.field(detail, QStringLiteral("Items"), QStringLiteral("Price"))->Tag();
+    b.calculation(detail, QStringLiteral("|Price@0|+|Oops@x|"));
+    TRepEdit *summary = b.addBand(Summary, 30);
+    const int total = b.caption(summary, QStringLiteral("end"))->Tag();
+
+    RecordingHost host;
+    ReportRun run;
+    QCOMPARE(run.RunPrint(b.report().FMasterTable, b.report(), host), RunResult::Built);
+    QCOMPARE(host.messages, QStringList(QStringLiteral("'x' is not a valid integer value")));
+    QCOMPARE(textsOf(run.Pages(), price), QStringList(QStringLiteral("1.5")));
+    QCOMPARE(textsOf(run.Pages(), total), QStringList(QStringLiteral("end")));
+    QVERIFY(!b.report().FTables.Objects(0)->Active());
+}
+
+void TestRun::errorOutsideTheWalkEndsTheBuild()
+{
+    ReportBuilder b(m_db->path());
+    b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
+    b.field(b.addBand(Header, 40), QStringLiteral("Items"), QStringLiteral("NoSuchField"));
+    b.caption(b.addBand(DetailBand, 18), QStringLiteral("row"));
+
+    RecordingHost host;
+    ReportRun run;
+    QCOMPARE(run.RunPrint(b.report().FMasterTable, b.report(), host), RunResult::BuildFailed);
+    QCOMPARE(host.messages.size(), 1);
+    QVERIFY(host.messages.first().contains(QStringLiteral("NoSuchField")));
+    QCOMPARE(host.buildFinishedCalls, 0);
+}
+
+void TestRun::cancelKeepsBuiltPagesAndFinishesTheReport()
+{
+    ReportBuilder b(m_db->path());
+    b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
+    TRepEdit *detail = b.addBand(DetailBand, 100);
+    const int id = b.field(detail, QStringLiteral("Items"), QStringLiteral("Id"))->Tag();
+    TRepEdit *summary = b.addBand(Summary, 30);
+    const int count = b.calculation(summary, QStringLiteral("COUNT(|Id@0|)"))->Tag();
+    b.caption(b.addBand(Footer, 50), QStringLiteral("footer"));
+
+    RecordingHost host;
+    host.cancelAfterEvents = 12;
+    ReportRun run;
+    QCOMPARE(run.RunPrint(b.report().FMasterTable, b.report(), host), RunResult::Built);
+
+    // The request made while record 12 was handed over ends the walk after record 13.
+    QCOMPARE(textsOf(run.Pages(), id).size(), 13);
+    QCOMPARE(textsOf(run.Pages(), id).last(), QStringLiteral("13"));
+    QCOMPARE(textsOf(run.Pages(), count), QStringList(QStringLiteral("13")));
+    QCOMPARE(run.PageCount(), 2);
+    QVERIFY(run.State().Cancelled);
+    QCOMPARE(host.messages, QStringList());
+    QVERIFY(!b.report().FTables.Objects(0)->Active());
+}
+
+void TestRun::progressTextInTenthsOfAPercent()
+{
+    m_db->createTable(QStringLiteral("three"), QStringLiteral("Id INTEGER PRIMARY KEY"),
+                      {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    ReportBuilder b(m_db->path());
+    b.addTable(QStringLiteral("Three"), QStringLiteral("three"));
+    b.caption(b.addBand(DetailBand, 18), QStringLiteral("row"));
+
+    RecordingHost host;
+    ReportRun run;
+    run.RunPrint(b.report().FMasterTable, b.report(), host);
+    QCOMPARE(host.statusTexts,
+             QStringList({QStringLiteral("33.3%"), QStringLiteral("66.6%"),
+                          QStringLiteral("100.0%"), QStringLiteral("Pages : 1")}));
+    QCOMPARE(host.processEventsCalls, 3);
+    QCOMPARE(run.State().MasterCount, 3);
+    QCOMPARE(run.State().MasterDone, 3);
+}
+
+void TestRun::hostHearsOfPagesInOrder()
+{
+    ReportBuilder b(m_db->path());
+    b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
+    b.caption(b.addBand(DetailBand, 100), QStringLiteral("row"));
+
+    RecordingHost host;
+    ReportRun run;
+    run.RunPrint(b.report().FMasterTable, b.report(), host);
+    QCOMPARE(run.PageCount(), 5); // 9 rows of 100 per page, 40 rows
+    QCOMPARE(host.storedPages, QList<int>({0, 1, 2, 3, 4}));
+    // Page 0 is shown as soon as it is complete, once.
+    QCOMPARE(host.firstPageReadyCalls, 1);
+    QCOMPARE(host.pagesStoredAtFirstPageReady, 1);
+    QCOMPARE(host.buildFinishedCalls, 1);
+    QCOMPARE(host.printAllCalls, 0);
+}
+
+void TestRun::printOnlyPrintsOnce()
+{
+    ReportBuilder b(m_db->path());
+    b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
+    b.caption(b.addBand(DetailBand, 18), QStringLiteral("row"));
+    RecordingHost host;
+    ReportRun run;
+    run.RunPrint(b.report().FMasterTable, b.report(), host, true);
+    QCOMPARE(host.printAllCalls, 1);
+    QVERIFY(run.State().PrintOnly);
+}
+
+// A report saved to a file and read back as the preview component reads it builds the same
+// pages as the report it was saved from.
+void TestRun::reportFileRunsLikeTheReportInMemory()
+{
+    ReportBuilder b(m_db->path());
+    b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
+    TRepEdit *header = b.addBand(Header, 40);
+    b.system(header, QStringLiteral("Page No"), QStringLiteral("'Page '0"));
+    TRepEdit *detail = b.addBand(DetailBand, 30);
+    b.field(detail, QStringLiteral("Items"), QStringLiteral("Name"), 2, 10);
+    b.field(detail, QStringLiteral("Items"), QStringLiteral("Price"), 2, 200)->Format
+        = QStringLiteral("#,##0.00");
+    TRepEdit *summary = b.addBand(Summary, 30);
+    b.calculation(summary, QStringLiteral("SUM(|Price@0|)"), 5, 200)->Format
+        = QStringLiteral("0.00");
+    b.caption(b.addBand(Footer, 50), QStringLiteral("footer"));
+
+    RecordingHost inMemoryHost;
+    ReportRun inMemory;
+    inMemory.RunPrint(b.report().FMasterTable, b.report(), inMemoryHost);
+
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("items.qlr"));
+    QCOMPARE(ReportFile::Save(b.report(), fileName, PrinterSettingsRecord()).code, Errors::erNone);
+    TComponent *owner = new TReportEditor();
+    std::unique_ptr<TComponent> ownerGuard(owner);
+    const ReportFileResult loaded = ReportFile::LoadForPreview(fileName, owner, nullptr);
+    QCOMPARE(loaded.code, Errors::erNone);
+    RecordingHost fromFileHost;
+    ReportRun fromFile;
+    QCOMPARE(fromFile.RunPrint(loaded.report->FMasterTable, *loaded.report, fromFileHost),
+             RunResult::Built);
+
+    QCOMPARE(fromFile.PageCount(), 2);
+    QCOMPARE(pageItems(fromFile.Pages()).size(), pageItems(inMemory.Pages()).size());
+    for (int page = 0; page < fromFile.PageCount(); ++page) {
+        QCOMPARE(pageTexts(fromFile.Pages(), page), pageTexts(inMemory.Pages(), page));
+        QCOMPARE(pageBands(fromFile.Pages(), page), pageBands(inMemory.Pages(), page));
+    }
+    QCOMPARE(pageTexts(fromFile.Pages(), 1).first(), QStringLiteral("Page 2"));
+    QCOMPARE(pageTexts(fromFile.Pages(), 1).at(pageTexts(fromFile.Pages(), 1).size() - 2),
+             QStringLiteral("1230.00")); // 1.5 * (1 + ... + 40)
+}
+
+QTEST_MAIN(TestRun)
+#include "tst_run.moc"

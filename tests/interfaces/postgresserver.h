@@ -1,0 +1,156 @@
+// A throw-away PostgreSQL server for the dataset tests.
+//
+// start() creates a cluster in a temporary directory, runs it on 127.0.0.1 with a free port
+// and a unix socket inside that directory, and stop() (or the destructor) shuts it down and
+// removes everything. The server refuses to run as root, so when the tests run as root (as
+// in CI) initdb and pg_ctl run as the "postgres" user through runuser, in a directory handed
+// over to that user. A server that cannot be started is an error for the caller to report:
+// start() returns false and errorString() holds the command output and the server log.
+//
+// The cluster uses password authentication (scram-sha-256) for its superuser, so the tests
+// also show that an alias reaches the password through the environment variable it names.
+#pragma once
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <memory>
+
+class PostgresServer {
+public:
+    ~PostgresServer() { stop(); }
+
+    static QString binDir() { return QStringLiteral("/usr/lib/postgresql/15/bin"); }
+    static QString userName() { return QStringLiteral("quill"); }
+    static QString password() { return QStringLiteral("s3cret-for-tests"); }
+
+    bool start()
+    {
+        m_dir = std::make_unique<QTemporaryDir>(QDir::tempPath()
+                                                + QStringLiteral("/quill-pg-XXXXXX"));
+        if (!m_dir->isValid())
+            return fail(QStringLiteral("cannot create a temporary directory"));
+        m_runAsPostgres = ::geteuid() == 0;
+        if (m_runAsPostgres
+            && !run(QStringLiteral("chown"), {QStringLiteral("postgres:postgres"), m_dir->path()}))
+            return false;
+        m_port = freePort();
+        if (m_port <= 0)
+            return fail(QStringLiteral("no free TCP port on 127.0.0.1"));
+
+        const QString passwordFile = m_dir->filePath(QStringLiteral("pwfile"));
+        QFile file(passwordFile);
+        if (!file.open(QIODevice::WriteOnly))
+            return fail(QStringLiteral("cannot write the password file"));
+        file.write(password().toUtf8() + '\n');
+        file.close();
+        if (m_runAsPostgres)
+            run(QStringLiteral("chown"), {QStringLiteral("postgres:postgres"), passwordFile});
+
+        if (!runServerTool(QStringLiteral("initdb"),
+                           {QStringLiteral("-D"), dataDir(), QStringLiteral("-U"), userName(),
+                            QStringLiteral("--auth=scram-sha-256"),
+                            QStringLiteral("--pwfile=") + passwordFile, QStringLiteral("-E"),
+                            QStringLiteral("UTF8"), QStringLiteral("--locale=C"),
+                            QStringLiteral("--no-sync")}))
+            return false;
+        const QString options = QStringLiteral("-p %1 -k %2 -c listen_addresses=127.0.0.1 "
+                                               "-c fsync=off")
+                                    .arg(m_port)
+                                    .arg(m_dir->path());
+        if (!runServerTool(QStringLiteral("pg_ctl"),
+                           {QStringLiteral("-D"), dataDir(), QStringLiteral("-o"), options,
+                            QStringLiteral("-l"), logFile(), QStringLiteral("-w"),
+                            QStringLiteral("-t"), QStringLiteral("60"), QStringLiteral("start")}))
+            return false;
+        m_running = true;
+        return true;
+    }
+
+    void stop()
+    {
+        if (m_running) {
+            runServerTool(QStringLiteral("pg_ctl"),
+                          {QStringLiteral("-D"), dataDir(), QStringLiteral("-m"),
+                           QStringLiteral("immediate"), QStringLiteral("-w"),
+                           QStringLiteral("stop")});
+            m_running = false;
+        }
+        m_dir.reset();
+    }
+
+    int port() const { return m_port; }
+    QString socketDir() const { return m_dir ? m_dir->path() : QString(); }
+    QString errorString() const { return m_error; }
+
+private:
+    QString dataDir() const { return m_dir->filePath(QStringLiteral("data")); }
+    QString logFile() const { return m_dir->filePath(QStringLiteral("server.log")); }
+
+    bool fail(const QString &message)
+    {
+        m_error = message;
+        QFile log(m_dir ? logFile() : QString());
+        if (log.open(QIODevice::ReadOnly))
+            m_error += QStringLiteral("\n--- server log ---\n") + QString::fromUtf8(log.readAll());
+        return false;
+    }
+
+    bool runServerTool(const QString &tool, const QStringList &arguments)
+    {
+        const QString program = binDir() + u'/' + tool;
+        if (!m_runAsPostgres)
+            return run(program, arguments);
+        return run(QStringLiteral("runuser"),
+                   QStringList{QStringLiteral("-u"), QStringLiteral("postgres"),
+                               QStringLiteral("--"), program}
+                       + arguments);
+    }
+
+    bool run(const QString &program, const QStringList &arguments)
+    {
+        QProcess process;
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.setWorkingDirectory(m_dir->path());
+        process.start(program, arguments);
+        if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit
+            || process.exitCode() != 0) {
+            return fail(QStringLiteral("%1 %2 failed: %3\n%4")
+                            .arg(program, arguments.join(u' '), process.errorString(),
+                                 QString::fromLocal8Bit(process.readAll())));
+        }
+        return true;
+    }
+
+    static int freePort()
+    {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (fd < 0)
+            return -1;
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = 0;
+        socklen_t length = sizeof address;
+        int port = -1;
+        if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+            && ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+            port = ntohs(address.sin_port);
+        ::close(fd);
+        return port;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_error;
+    int m_port = 0;
+    bool m_runAsPostgres = false;
+    bool m_running = false;
+};

@@ -1,0 +1,1095 @@
+// The dataset layer against real databases: every test runs once on an SQLite file and once
+// on a PostgreSQL server that the test starts on loopback in a temporary directory (a server
+// that cannot start fails the whole test). Both databases hold the same small fixture, so one
+// table of expectations serves both engines.
+#include "postgresserver.h"
+
+#include "classinfo.h"
+#include "databaseconnection.h"
+#include "databaseerror.h"
+#include "datasource.h"
+#include "field.h"
+#include "filtererror.h"
+#include "query.h"
+#include "session.h"
+#include "table.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+struct Customer {
+    int custNo;
+    const char *company;
+    const char *city;
+    bool active;
+};
+struct Order {
+    int orderNo;
+    int custNo;
+    const char *saleDate;
+    double amount;
+    const char *shipVia;
+};
+struct Item {
+    int custNo;
+    int orderNo;
+    int itemNo;
+    const char *part;
+    int qty;
+};
+
+// Rows are inserted out of key order, so that only an ORDER BY can give index order.
+const Customer kCustomers[] = {
+    {1003, "Deep Water Sports", "Nassau", true},
+    {1001, "Blue Reef Divers", "Kona", true},
+    {1004, "No Orders Inc", "Perth", false},
+    {1002, "Coral Bay Supply", "Key West", false},
+};
+const Order kOrders[] = {
+    {5, 1002, "2024-03-01", 150.25, "UPS"},   {1, 1001, "2024-01-05", 99.5, "DHL"},
+    {7, 1003, "2024-04-10", 1200.0, "FedEx"}, {3, 1001, "2024-02-11", 20.0, "UPS"},
+    {2, 1002, "2024-01-20", 310.75, "UPS"},   {6, 1001, "2024-03-15", 5.5, "O'Neil Freight"},
+    {4, 1003, "2024-02-28", 42.0, "DHL"},
+};
+// (1002, 1, ...) shares OrderNo 1 with an order of customer 1001: only a link on both fields
+// keeps it out of that order's items.
+const Item kItems[] = {
+    {1001, 3, 1, "Snorkel", 3}, {1002, 2, 2, "Tank", 1},  {1001, 1, 2, "Fins", 1},
+    {1003, 7, 1, "Suit", 1},    {1001, 1, 1, "Mask", 2},  {1002, 2, 1, "Torch", 4},
+    {1001, 6, 1, "Knife", 1},   {1002, 1, 1, "Decoy", 9},
+};
+
+struct Engine {
+    QString alias;
+    bool postgres;
+};
+
+// Order numbers of the fixture's orders that satisfy a predicate, in OrderNo order.
+template <class Predicate> QList<int> ordersWhere(Predicate predicate)
+{
+    QList<int> result;
+    for (const Order &order : kOrders) {
+        if (predicate(order))
+            result.append(order.orderNo);
+    }
+    std::sort(result.begin(), result.end());
+    return result;
+}
+
+QList<int> walkOrderNumbers(TDataSet &dataSet)
+{
+    QList<int> result;
+    for (dataSet.First(); !dataSet.Eof(); dataSet.Next())
+        result.append(int(dataSet.FieldByName(QStringLiteral("OrderNo"))->AsInteger()));
+    return result;
+}
+
+} // namespace
+
+class TestDataSet : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void tableOrder_data();
+    void tableOrder();
+    void masterDetail_data();
+    void masterDetail();
+    void nestedMasterDetail_data();
+    void nestedMasterDetail();
+    void priorThenNextReturnsToTheSameRow_data();
+    void priorThenNextReturnsToTheSameRow();
+    void firstRunsTheStatementAgain_data();
+    void firstRunsTheStatementAgain();
+    void filter_data();
+    void filter();
+    void malformedFilter_data();
+    void malformedFilter();
+    void typeMapping_data();
+    void typeMapping();
+    void queryDateParameter_data();
+    void queryDateParameter();
+    void connectionIsReadOnly_data();
+    void connectionIsReadOnly();
+    void calculatedAndLookupFields_data();
+    void calculatedAndLookupFields();
+    void catalogue_data();
+    void catalogue();
+    void openFailures_data();
+    void openFailures();
+    void databaseOpenFailures_data();
+    void databaseOpenFailures();
+
+private:
+    void addEngineColumn();
+    void addRows(const QString &caseName, const std::function<void(QTestData &)> &fill);
+    void createFixture(QSqlDatabase &db, bool postgres);
+    void execOrFail(QSqlDatabase &db, const QString &sql);
+    QSqlDatabase writer(bool postgres);
+
+    QTemporaryDir m_dir;
+    PostgresServer m_server;
+    QString m_sqliteFile;
+    QList<Engine> m_engines;
+    std::unique_ptr<TComponent> m_owner;
+};
+
+class Owner : public TComponent {
+public:
+    using TComponent::TComponent;
+    const ClassInfo &classInfo() const override { return componentClassInfo(); }
+};
+
+void TestDataSet::execOrFail(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql))
+        QFAIL(qPrintable(QStringLiteral("%1\n%2").arg(sql, query.lastError().text())));
+}
+
+QSqlDatabase TestDataSet::writer(bool postgres)
+{
+    return QSqlDatabase::database(postgres ? QStringLiteral("fixture-pg")
+                                           : QStringLiteral("fixture-lite"));
+}
+
+void TestDataSet::createFixture(QSqlDatabase &db, bool postgres)
+{
+    const QString money = postgres ? QStringLiteral("NUMERIC(12,2)") : QStringLiteral("MONEY");
+    execOrFail(
+        db,
+        QStringLiteral("CREATE TABLE CUSTOMER(CustNo INTEGER PRIMARY KEY, Company VARCHAR(40), "
+                       "City TEXT, Active BOOLEAN)"));
+    execOrFail(db,
+               QStringLiteral("CREATE TABLE ORDERS(OrderNo INTEGER PRIMARY KEY, CustNo INTEGER, "
+                              "SaleDate DATE, Amount %1, ShipVia VARCHAR(20))")
+                   .arg(money));
+    execOrFail(db, QStringLiteral("CREATE INDEX ORDERS_CUST ON ORDERS(CustNo, OrderNo)"));
+    execOrFail(db,
+               QStringLiteral("CREATE TABLE ITEMS(CustNo INTEGER, OrderNo INTEGER, ItemNo INTEGER, "
+                              "Part TEXT, Qty SMALLINT, PRIMARY KEY(CustNo, OrderNo, ItemNo))"));
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO CUSTOMER VALUES (?, ?, ?, ?)"));
+    for (const Customer &c : kCustomers) {
+        insert.addBindValue(c.custNo);
+        insert.addBindValue(QString::fromUtf8(c.company));
+        insert.addBindValue(QString::fromUtf8(c.city));
+        insert.addBindValue(c.active);
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+    }
+    insert.prepare(QStringLiteral("INSERT INTO ORDERS VALUES (?, ?, ?, ?, ?)"));
+    for (const Order &o : kOrders) {
+        insert.addBindValue(o.orderNo);
+        insert.addBindValue(o.custNo);
+        insert.addBindValue(
+            postgres ? QVariant(QDate::fromString(QString::fromUtf8(o.saleDate), Qt::ISODate))
+                     : QVariant(QString::fromUtf8(o.saleDate)));
+        insert.addBindValue(o.amount);
+        insert.addBindValue(QString::fromUtf8(o.shipVia));
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+    }
+    insert.prepare(QStringLiteral("INSERT INTO ITEMS VALUES (?, ?, ?, ?, ?)"));
+    for (const Item &i : kItems) {
+        insert.addBindValue(i.custNo);
+        insert.addBindValue(i.orderNo);
+        insert.addBindValue(i.itemNo);
+        insert.addBindValue(QString::fromUtf8(i.part));
+        insert.addBindValue(i.qty);
+        QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+    }
+
+    // One column per type mapping, with one row of values.
+    if (postgres) {
+        execOrFail(
+            db,
+            QStringLiteral("CREATE TABLE TYPES(Id SERIAL PRIMARY KEY, S2 int2, I4 int4, I8 int8, "
+                           "F4 float4, F8 float8, Num numeric(10,3), Cash money, Txt text, "
+                           "Vc varchar(30), Bp char(4), Flag bool, D date, T time, Ts timestamp, "
+                           "Tz timestamptz, Bin bytea)"));
+        execOrFail(db,
+                   QStringLiteral(
+                       "INSERT INTO TYPES(S2, I4, I8, F4, F8, Num, Cash, Txt, Vc, Bp, Flag, D, T, "
+                       "Ts, Tz, Bin) "
+                       "VALUES (-7, 123456, 9000000000, 1.5, 2.25, 1234.567, 1234.56, 'memo text', "
+                       "'varying', 'ab', true, '2024-02-29', '13:45:10', '2024-02-29 13:45:10', "
+                       "'2024-02-29 13:45:10+00', '\\x89504e47')"));
+    } else {
+        execOrFail(db,
+                   QStringLiteral(
+                       "CREATE TABLE TYPES(Id INTEGER PRIMARY KEY AUTOINCREMENT, S2 SMALLINT, "
+                       "I4 INT, I8 BIGINT, F4 FLOAT, F8 DOUBLE, Num DECIMAL(10,3), Cash CURRENCY, "
+                       "Txt CLOB, Vc VARCHAR(30), Bp CHAR(4), Flag BOOL, D DATE, T TIME, "
+                       "Ts DATETIME, Tz TIMESTAMP, Bin BLOB, Pic PICTURE, Memo MEMO, "
+                       "JulianDay DATE, UnixTime DATETIME, NoType)"));
+        execOrFail(
+            db,
+            QStringLiteral(
+                "INSERT INTO TYPES(S2, I4, I8, F4, F8, Num, Cash, Txt, Vc, Bp, Flag, D, T, Ts, Tz, "
+                "Bin, Pic, Memo, JulianDay, UnixTime, NoType) VALUES (-7, 123456, 9000000000, "
+                "1.5, 2.25, 1234.567, 1234.56, 'memo text', 'varying', 'ab', 1, '2024-02-29', "
+                "'13:45:10', '2024-02-29 13:45:10', '2024-02-29T13:45:10', x'89504e47', "
+                "x'424d', 'long text', 2460370.0, 1709214310, 42)"));
+    }
+}
+
+void TestDataSet::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+    m_sqliteFile = m_dir.filePath(QStringLiteral("fixture.sqlite"));
+    {
+        QSqlDatabase db
+            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture-lite"));
+        db.setDatabaseName(m_sqliteFile);
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        createFixture(db, false);
+    }
+    m_engines.append({QStringLiteral("LITE"), false});
+    Session.defineAlias(QStringLiteral("LITE"), QStringLiteral("sqlite:") + m_sqliteFile);
+
+    // A server that cannot start is a failure, never a skip.
+    QVERIFY2(m_server.start(), qPrintable(m_server.errorString()));
+    {
+        QSqlDatabase admin
+            = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("fixture-admin"));
+        admin.setHostName(m_server.socketDir());
+        admin.setPort(m_server.port());
+        admin.setDatabaseName(QStringLiteral("postgres"));
+        admin.setUserName(PostgresServer::userName());
+        admin.setPassword(PostgresServer::password());
+        QVERIFY2(admin.open(), qPrintable(admin.lastError().text()));
+        execOrFail(admin, QStringLiteral("CREATE DATABASE quilltest"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture-admin"));
+    {
+        QSqlDatabase db
+            = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("fixture-pg"));
+        db.setHostName(QStringLiteral("127.0.0.1"));
+        db.setPort(m_server.port());
+        db.setDatabaseName(QStringLiteral("quilltest"));
+        db.setUserName(PostgresServer::userName());
+        db.setPassword(PostgresServer::password());
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        createFixture(db, true);
+    }
+    // The password reaches the driver through the variable the alias names, not the alias.
+    qputenv("QUILL_TEST_PGPASSWORD", PostgresServer::password().toUtf8());
+    Session.defineAlias(QStringLiteral("PG"),
+                        QStringLiteral("postgres:host=127.0.0.1;port=%1;dbname=quilltest;user=%2;"
+                                       "passwordEnv=QUILL_TEST_PGPASSWORD")
+                            .arg(m_server.port())
+                            .arg(PostgresServer::userName()));
+    m_engines.append({QStringLiteral("PG"), true});
+}
+
+void TestDataSet::cleanupTestCase()
+{
+    m_owner.reset();
+    Session.CloseDatabases();
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture-lite"));
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture-pg"));
+    m_server.stop();
+}
+
+void TestDataSet::cleanup()
+{
+    m_owner.reset();
+}
+
+void TestDataSet::addEngineColumn()
+{
+    QTest::addColumn<QString>("alias");
+    QTest::addColumn<bool>("postgres");
+}
+
+void TestDataSet::addRows(const QString &caseName, const std::function<void(QTestData &)> &fill)
+{
+    for (const Engine &engine : std::as_const(m_engines)) {
+        QTestData &row = QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(
+            engine.postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite"), caseName)));
+        row << engine.alias << engine.postgres;
+        fill(row);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestDataSet::tableOrder_data()
+{
+    addEngineColumn();
+    QTest::addColumn<QString>("indexName");
+    QTest::addColumn<QString>("indexFieldNames");
+    QTest::addColumn<QList<int>>("expected");
+    addRows(QStringLiteral("primary key order"), [](QTestData &row) {
+        row << QString() << QString() << QList<int>{1, 2, 3, 4, 5, 6, 7};
+    });
+    addRows(QStringLiteral("named index order"), [](QTestData &row) {
+        row << QStringLiteral("orders_cust") << QString() << QList<int>{1, 3, 6, 2, 5, 4, 7};
+    });
+    addRows(QStringLiteral("index field names order"), [](QTestData &row) {
+        row << QString() << QStringLiteral("SaleDate") << QList<int>{1, 2, 3, 4, 5, 6, 7};
+    });
+    addRows(QStringLiteral("two index field names"), [](QTestData &row) {
+        row << QString() << QStringLiteral("ShipVia;OrderNo") << QList<int>{1, 4, 7, 6, 2, 3, 5};
+    });
+}
+
+void TestDataSet::tableOrder()
+{
+    QFETCH(QString, alias);
+    QFETCH(QString, indexName);
+    QFETCH(QString, indexFieldNames);
+    QFETCH(QList<int>, expected);
+    TTable table;
+    table.SetDatabaseName(alias);
+    table.SetTableName(QStringLiteral("orders"));
+    if (!indexName.isEmpty())
+        table.SetIndexName(indexName);
+    if (!indexFieldNames.isEmpty())
+        table.SetIndexFieldNames(indexFieldNames);
+    table.Open();
+    QCOMPARE(walkOrderNumbers(table), expected);
+    QCOMPARE(table.RecordCount(), int(expected.size()));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestDataSet::masterDetail_data()
+{
+    addEngineColumn();
+    QTest::addColumn<QString>("masterTable");
+    QTest::addColumn<QString>("masterOrder");
+    QTest::addColumn<QString>("detailTable");
+    QTest::addColumn<QString>("masterFields");
+    QTest::addColumn<QString>("indexName");
+    QTest::addColumn<QString>("indexFieldNames");
+    addRows(QStringLiteral("one-field link through index field names"), [](QTestData &row) {
+        row << QStringLiteral("CUSTOMER") << QString() << QStringLiteral("ORDERS")
+            << QStringLiteral("CustNo") << QString() << QStringLiteral("CustNo;OrderNo");
+    });
+    addRows(QStringLiteral("one-field link through a named index"), [](QTestData &row) {
+        row << QStringLiteral("CUSTOMER") << QString() << QStringLiteral("ORDERS")
+            << QStringLiteral("CustNo") << QStringLiteral("ORDERS_CUST") << QString();
+    });
+    addRows(QStringLiteral("two-field link"), [](QTestData &row) {
+        row << QStringLiteral("ORDERS") << QStringLiteral("CustNo;OrderNo")
+            << QStringLiteral("ITEMS") << QStringLiteral("CustNo;OrderNo") << QString()
+            << QStringLiteral("CustNo;OrderNo;ItemNo");
+    });
+}
+
+void TestDataSet::masterDetail()
+{
+    QFETCH(QString, alias);
+    QFETCH(QString, masterTable);
+    QFETCH(QString, masterOrder);
+    QFETCH(QString, detailTable);
+    QFETCH(QString, masterFields);
+    QFETCH(QString, indexName);
+    QFETCH(QString, indexFieldNames);
+
+    m_owner = std::make_unique<Owner>();
+    auto *master = new TTable(m_owner.get());
+    master->SetDatabaseName(alias);
+    master->SetTableName(masterTable);
+    if (!masterOrder.isEmpty())
+        master->SetIndexFieldNames(masterOrder);
+    auto *source = new TDataSource(m_owner.get());
+    source->SetDataSet(master);
+    auto *detail = new TTable(m_owner.get());
+    detail->SetDatabaseName(alias);
+    detail->SetTableName(detailTable);
+    detail->SetIndexName(indexName);
+    if (!indexFieldNames.isEmpty())
+        detail->SetIndexFieldNames(indexFieldNames);
+    detail->SetMasterFields(masterFields);
+    detail->SetMasterSource(source);
+    // Opened before its master, as the run opens the table list in order: unrestricted until
+    // the master is open.
+    detail->Open();
+    master->Open();
+
+    const bool twoFields = masterFields.contains(u';');
+    int masterRows = 0;
+    for (master->First(); !master->Eof(); master->Next()) {
+        ++masterRows;
+        const int custNo = int(master->FieldByName(QStringLiteral("CustNo"))->AsInteger());
+        QStringList expected;
+        if (twoFields) {
+            const int orderNo = int(master->FieldByName(QStringLiteral("OrderNo"))->AsInteger());
+            QList<int> itemNos;
+            for (const Item &item : kItems) {
+                if (item.custNo == custNo && item.orderNo == orderNo)
+                    itemNos.append(item.itemNo);
+            }
+            std::sort(itemNos.begin(), itemNos.end());
+            for (int itemNo : itemNos)
+                expected << QStringLiteral("%1/%2/%3").arg(custNo).arg(orderNo).arg(itemNo);
+        } else {
+            for (int orderNo : ordersWhere([&](const Order &o) { return o.custNo == custNo; }))
+                expected << QString::number(orderNo);
+        }
+        QStringList actual;
+        for (detail->First(); !detail->Eof(); detail->Next()) {
+            if (twoFields)
+                actual << QStringLiteral("%1/%2/%3")
+                              .arg(detail->FieldByName(QStringLiteral("CustNo"))->AsInteger())
+                              .arg(detail->FieldByName(QStringLiteral("OrderNo"))->AsInteger())
+                              .arg(detail->FieldByName(QStringLiteral("ItemNo"))->AsInteger());
+            else
+                actual << detail->FieldByName(QStringLiteral("OrderNo"))->AsString();
+        }
+        QCOMPARE(actual, expected);
+        QCOMPARE(detail->RecordCount(), int(expected.size()));
+    }
+    QCOMPARE(masterRows, twoFields ? int(std::size(kOrders)) : int(std::size(kCustomers)));
+
+    // Closing the master lifts the restriction; a disabled source does too.
+    master->Close();
+    QCOMPARE(detail->RecordCount(), twoFields ? int(std::size(kItems)) : int(std::size(kOrders)));
+    master->Open();
+    source->SetEnabled(false);
+    QCOMPARE(detail->RecordCount(), twoFields ? int(std::size(kItems)) : int(std::size(kOrders)));
+}
+
+void TestDataSet::nestedMasterDetail_data()
+{
+    addEngineColumn();
+    addRows(QStringLiteral("customers, their orders, their items"), [](QTestData &) {});
+}
+
+void TestDataSet::nestedMasterDetail()
+{
+    QFETCH(QString, alias);
+    m_owner = std::make_unique<Owner>();
+    auto *customers = new TTable(m_owner.get());
+    customers->SetDatabaseName(alias);
+    customers->SetTableName(QStringLiteral("customer"));
+    auto *customerSource = new TDataSource(m_owner.get());
+    customerSource->SetDataSet(customers);
+    auto *orders = new TTable(m_owner.get());
+    orders->SetDatabaseName(alias);
+    orders->SetTableName(QStringLiteral("orders"));
+    orders->SetIndexFieldNames(QStringLiteral("CustNo;OrderNo"));
+    orders->SetMasterFields(QStringLiteral("CustNo"));
+    orders->SetMasterSource(customerSource);
+    auto *orderSource = new TDataSource(m_owner.get());
+    orderSource->SetDataSet(orders);
+    auto *items = new TTable(m_owner.get());
+    items->SetDatabaseName(alias);
+    items->SetTableName(QStringLiteral("items"));
+    items->SetIndexFieldNames(QStringLiteral("CustNo;OrderNo;ItemNo"));
+    items->SetMasterFields(QStringLiteral("CustNo;OrderNo"));
+    items->SetMasterSource(orderSource);
+    customers->Open();
+    orders->Open();
+    items->Open();
+
+    QStringList walked;
+    for (customers->First(); !customers->Eof(); customers->Next()) {
+        walked << customers->FieldByName(QStringLiteral("CustNo"))->AsString();
+        for (orders->First(); !orders->Eof(); orders->Next()) {
+            walked << QStringLiteral("  ")
+                    + orders->FieldByName(QStringLiteral("OrderNo"))->AsString();
+            for (items->First(); !items->Eof(); items->Next())
+                walked << QStringLiteral("    ")
+                        + items->FieldByName(QStringLiteral("Part"))->AsString();
+        }
+    }
+    const QStringList expected{
+        QStringLiteral("1001"),     QStringLiteral("  1"),       QStringLiteral("    Mask"),
+        QStringLiteral("    Fins"), QStringLiteral("  3"),       QStringLiteral("    Snorkel"),
+        QStringLiteral("  6"),      QStringLiteral("    Knife"), QStringLiteral("1002"),
+        QStringLiteral("  2"),      QStringLiteral("    Torch"), QStringLiteral("    Tank"),
+        QStringLiteral("  5"),      QStringLiteral("1003"),      QStringLiteral("  4"),
+        QStringLiteral("  7"),      QStringLiteral("    Suit"),  QStringLiteral("1004"),
+    };
+    QCOMPARE(walked, expected);
+}
+
+void TestDataSet::priorThenNextReturnsToTheSameRow_data()
+{
+    addEngineColumn();
+    QTest::addColumn<QString>("filter");
+    addRows(QStringLiteral("whole table"), [](QTestData &row) { row << QString(); });
+    addRows(QStringLiteral("filtered table"),
+            [](QTestData &row) { row << QStringLiteral("[ShipVia] <> 'DHL'"); });
+}
+
+void TestDataSet::priorThenNextReturnsToTheSameRow()
+{
+    QFETCH(QString, alias);
+    QFETCH(QString, filter);
+    TTable table;
+    table.SetDatabaseName(alias);
+    table.SetTableName(QStringLiteral("ORDERS"));
+    table.SetFilter(filter);
+    table.SetFiltered(!filter.isEmpty());
+    table.Open();
+    const QList<int> all = walkOrderNumbers(table);
+    QVERIFY(all.size() >= 3);
+    const auto current
+        = [&] { return int(table.FieldByName(QStringLiteral("OrderNo"))->AsInteger()); };
+
+    table.First();
+    for (int i = 0; i < all.size(); ++i) {
+        QCOMPARE(current(), all.at(i));
+        if (i > 0) {
+            table.Prior();
+            QCOMPARE(current(), all.at(i - 1));
+            QVERIFY(!table.Eof());
+            table.Next();
+            QCOMPARE(current(), all.at(i));
+        }
+        table.Next();
+    }
+    // Next on the last row leaves it current and sets Eof; Prior then steps back one row.
+    QVERIFY(table.Eof());
+    QCOMPARE(current(), all.last());
+    table.Prior();
+    QVERIFY(!table.Eof());
+    QCOMPARE(current(), all.at(all.size() - 2));
+    // Two rows back is beyond what the cursor keeps: it runs again and skips forward.
+    table.Prior();
+    QCOMPARE(current(), all.at(all.size() - 3));
+    table.Next();
+    table.Next();
+    QCOMPARE(current(), all.last());
+    // Prior on the first row stays there and sets Bof.
+    table.First();
+    table.Prior();
+    QVERIFY(table.Bof());
+    QCOMPARE(current(), all.first());
+}
+
+void TestDataSet::firstRunsTheStatementAgain_data()
+{
+    addEngineColumn();
+    addRows(QStringLiteral("a row added while the table is open"), [](QTestData &) {});
+}
+
+void TestDataSet::firstRunsTheStatementAgain()
+{
+    QFETCH(QString, alias);
+    QFETCH(bool, postgres);
+    TTable table;
+    table.SetDatabaseName(alias);
+    table.SetTableName(QStringLiteral("CUSTOMER"));
+    table.Open();
+    int before = 0;
+    for (table.First(); !table.Eof(); table.Next())
+        ++before;
+    QSqlDatabase db = writer(postgres);
+    execOrFail(db,
+               QStringLiteral("INSERT INTO CUSTOMER VALUES (1999, 'Late Arrival', 'Oslo', %1)")
+                   .arg(postgres ? QStringLiteral("false") : QStringLiteral("0")));
+    int after = 0;
+    for (table.First(); !table.Eof(); table.Next())
+        ++after;
+    execOrFail(db, QStringLiteral("DELETE FROM CUSTOMER WHERE CustNo = 1999"));
+    QCOMPARE(after, before + 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestDataSet::filter_data()
+{
+    addEngineColumn();
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QList<int>>("expected");
+    const auto add = [this](const char *name, const QString &filter, const QList<int> &expected) {
+        addRows(QString::fromUtf8(name), [=](QTestData &row) { row << filter << expected; });
+    };
+    add("wizard condition", QStringLiteral("[ShipVia]='UPS'"),
+        ordersWhere([](const Order &o) { return QByteArray(o.shipVia) == "UPS"; }));
+    add("connectives and parentheses",
+        QStringLiteral("([ShipVia] = 'UPS' OR [ShipVia] = 'DHL') AND NOT [CustNo] = 1002"),
+        QList<int>{1, 3, 4});
+    add("AND binds tighter than OR",
+        QStringLiteral("[CustNo] = 1003 OR [CustNo] = 1001 AND [Amount] > 50"),
+        QList<int>{1, 4, 7});
+    add("keywords in any case, bare names", QStringLiteral("custno = 1001 and not shipvia = 'UPS'"),
+        QList<int>{1, 6});
+    add("numbers compare as numbers", QStringLiteral("[Amount] >= 150.25"), QList<int>{2, 5, 7});
+    add("quoted number for a numeric field", QStringLiteral("[CustNo] <> '1001'"),
+        QList<int>{2, 4, 5, 7});
+    add("dates", QStringLiteral("[SaleDate] < '2024-02-12'"), QList<int>{1, 2, 3});
+    add("doubled quote inside a value", QStringLiteral("[ShipVia] = 'O''Neil Freight'"),
+        QList<int>{6});
+    add("prefix match", QStringLiteral("[ShipVia] = 'O''N*'"), QList<int>{6});
+    add("prefix match is case-sensitive", QStringLiteral("[ShipVia] = 'u*'"), QList<int>{});
+    add("not a prefix", QStringLiteral("[ShipVia] <> 'D*'"), QList<int>{2, 3, 5, 6, 7});
+    add("field compared with field", QStringLiteral("[OrderNo] > [CustNo]"), QList<int>{});
+    add("hostile value: quote and OR", QStringLiteral("[ShipVia] = ''' OR 1=1 --'"), QList<int>{});
+    add("hostile value: statement break",
+        QStringLiteral("[ShipVia] = '\"]; DROP TABLE ORDERS; --'"), QList<int>{});
+    add("hostile value after a real match", QStringLiteral("[ShipVia] = 'UPS'' OR ''1''=''1'"),
+        QList<int>{});
+    add("empty filter", QStringLiteral("   "), QList<int>{1, 2, 3, 4, 5, 6, 7});
+}
+
+void TestDataSet::filter()
+{
+    QFETCH(QString, alias);
+    QFETCH(QString, filter);
+    QFETCH(QList<int>, expected);
+    TTable table;
+    table.SetDatabaseName(alias);
+    table.SetTableName(QStringLiteral("ORDERS"));
+    table.SetFilter(filter);
+    table.SetFiltered(true);
+    table.Open();
+    QCOMPARE(walkOrderNumbers(table), expected);
+    QCOMPARE(table.RecordCount(), int(expected.size()));
+    table.Close();
+
+    // Whatever the filter held, the table is still there and complete.
+    table.SetFiltered(false);
+    table.Open();
+    QCOMPARE(table.RecordCount(), int(std::size(kOrders)));
+}
+
+void TestDataSet::malformedFilter_data()
+{
+    addEngineColumn();
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("reason");
+    const auto add
+        = [this](const char *name, const QString &filter, int position, const QString &reason) {
+              addRows(QString::fromUtf8(name),
+                      [=](QTestData &row) { row << filter << position << reason; });
+          };
+    add("unclosed text", QStringLiteral("[ShipVia] = 'UPS"), 13,
+        QStringLiteral("text is not closed by a quote"));
+    add("missing bracket", QStringLiteral("[ShipVia = 'UPS'"), 1,
+        QStringLiteral("missing ] after the field name"));
+    add("field that is not a column", QStringLiteral("[CITY] = 'Paris'"), 1,
+        QStringLiteral("\"CITY\" is not a field of the dataset"));
+    add("identifier injection", QStringLiteral("[ShipVia\"; DROP TABLE ORDERS; --] = 'x'"), 1,
+        QStringLiteral("\"ShipVia\"; DROP TABLE ORDERS; --\" is not a field of the dataset"));
+    add("bare identifier injection", QStringLiteral("ShipVia = 'x'; DROP TABLE ORDERS"), 14,
+        QStringLiteral("unexpected character ';'"));
+    add("missing operator", QStringLiteral("[ShipVia] 'UPS'"), 11,
+        QStringLiteral("a comparison operator is expected, not \"UPS\""));
+    add("dangling AND", QStringLiteral("[ShipVia] = 'UPS' AND"), 22,
+        QStringLiteral("the filter ends where a field or value is expected"));
+    add("unclosed parenthesis", QStringLiteral("([Amount] > 5"), 14,
+        QStringLiteral("missing ) for the ( at position 1"));
+    add("wizard's NOT between conditions", QStringLiteral("[CustNo]='1001' NOT [ShipVia]='UPS'"),
+        17, QStringLiteral("unexpected \"NOT\""));
+    add("text for a number", QStringLiteral("[Amount] > 'lots'"), 12,
+        QStringLiteral("'lots' is not a number (field Amount)"));
+    add("not a date", QStringLiteral("[SaleDate] = '31.12.2024'"), 14,
+        QStringLiteral("'31.12.2024' is not a date (yyyy-mm-dd) (field SaleDate)"));
+}
+
+void TestDataSet::malformedFilter()
+{
+    QFETCH(QString, alias);
+    QFETCH(bool, postgres);
+    QFETCH(QString, filter);
+    QFETCH(int, position);
+    QFETCH(QString, reason);
+    TTable table;
+    table.SetDatabaseName(alias);
+    table.SetTableName(QStringLiteral("ORDERS"));
+    table.SetFilter(filter);
+    table.SetFiltered(true);
+    try {
+        table.Open();
+        QFAIL("the filter was accepted");
+    } catch (const EFilterError &error) {
+        QCOMPARE(error.position(), position);
+        // PostgreSQL folds unquoted names to lower case; the message names the real column.
+        QCOMPARE(postgres ? error.reason().toLower() : error.reason(),
+                 postgres ? reason.toLower() : reason);
+        QVERIFY(error.message().contains(QStringLiteral("position %1").arg(position)));
+    }
+    QVERIFY(!table.Active());
+    table.SetFiltered(false);
+    table.Open();
+    QCOMPARE(table.RecordCount(), int(std::size(kOrders)));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestDataSet::typeMapping_data()
+{
+    addEngineColumn();
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QVariant>("value");
+    const auto add = [this](const char *name, const QString &field, TFieldType type,
+                            const QVariant &value, bool sqliteOnly = false) {
+        for (const Engine &engine : std::as_const(m_engines)) {
+            if (sqliteOnly && engine.postgres)
+                continue;
+            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(
+                engine.postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite"),
+                QString::fromUtf8(name))))
+                << engine.alias << engine.postgres << field << int(type) << value;
+        }
+    };
+    add("auto-increment key", QStringLiteral("Id"), ftAutoInc, QVariant(qlonglong(1)));
+    add("smallint", QStringLiteral("S2"), ftSmallint, QVariant(qlonglong(-7)));
+    add("integer", QStringLiteral("I4"), ftInteger, QVariant(qlonglong(123456)));
+    add("64-bit integer", QStringLiteral("I8"), ftInteger, QVariant(qlonglong(9000000000)));
+    add("single float", QStringLiteral("F4"), ftFloat, QVariant(1.5));
+    add("double float", QStringLiteral("F8"), ftFloat, QVariant(2.25));
+    add("decimal keeps full precision", QStringLiteral("Num"), ftCurrency, QVariant(1234.567));
+    add("money", QStringLiteral("Cash"), ftCurrency, QVariant(1234.56));
+    add("varchar", QStringLiteral("Vc"), ftString, QVariant(QStringLiteral("varying")));
+    add("boolean", QStringLiteral("Flag"), ftBoolean, QVariant(true));
+    add("date", QStringLiteral("D"), ftDate, QVariant(QDate(2024, 2, 29)));
+    add("time", QStringLiteral("T"), ftTime, QVariant(QTime(13, 45, 10)));
+    add("timestamp", QStringLiteral("Ts"), ftDateTime,
+        QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10))));
+    add("timestamp with T", QStringLiteral("Tz"), ftDateTime,
+        QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10))));
+    add("blob", QStringLiteral("Bin"), ftBlob, QVariant(QByteArray("\x89PNG")));
+    add("clob is memo", QStringLiteral("Txt"), ftMemo, QVariant(QStringLiteral("memo text")), true);
+    add("memo", QStringLiteral("Memo"), ftMemo, QVariant(QStringLiteral("long text")), true);
+    add("picture is graphic", QStringLiteral("Pic"), ftGraphic, QVariant(QByteArray("BM")), true);
+    add("char keeps its size", QStringLiteral("Bp"), ftString, QVariant(QStringLiteral("ab")),
+        true);
+    add("date stored as a Julian day", QStringLiteral("JulianDay"), ftDate,
+        QVariant(QDate(2024, 2, 29)), true);
+    add("date-time stored as Unix seconds", QStringLiteral("UnixTime"), ftDateTime,
+        QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10))), true);
+    add("column without a type takes its value's", QStringLiteral("NoType"), ftInteger,
+        QVariant(qlonglong(42)), true);
+}
+
+void TestDataSet::typeMapping()
+{
+    QFETCH(QString, alias);
+    QFETCH(bool, postgres);
+    QFETCH(QString, field);
+    QFETCH(int, type);
+    QFETCH(QVariant, value);
+    TTable table;
+    table.SetDatabaseName(alias);
+    table.SetTableName(QStringLiteral("TYPES"));
+    table.FieldDefs().Update();
+    const TFieldDef *def = table.FieldDefs().Find(field);
+    QVERIFY(def);
+    QCOMPARE(FieldTypes::typeNames().value(def->DataType()), FieldTypes::typeNames().value(type));
+    table.Open();
+    TField *tableField = table.FieldByName(field);
+    QCOMPARE(int(tableField->DataType()), type);
+    QVariant actual = tableField->Value();
+    if (postgres && type == ftString && field == QLatin1String("Bp"))
+        actual = actual.toString().trimmed();
+    QCOMPARE(actual, value);
+
+    // A query column taken from the table keeps the table's type; PostgreSQL types every
+    // result column.
+    TQuery query;
+    query.SetDatabaseName(alias);
+    query.SetSQL({QStringLiteral("SELECT %1 AS Picked FROM TYPES").arg(field)});
+    query.Open();
+    const TFieldType queryType = query.Fields(0)->DataType();
+    if (postgres)
+        QCOMPARE(int(queryType), type == ftAutoInc ? int(ftInteger) : type);
+    QCOMPARE(query.Fields(0)->Value().isNull(), false);
+}
+
+void TestDataSet::queryDateParameter_data()
+{
+    addEngineColumn();
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<QList<int>>("expected");
+    addRows(QStringLiteral("orders from March"), [](QTestData &row) {
+        row << QDate(2024, 3, 1) << QList<int>{5, 6, 7};
+    });
+    addRows(QStringLiteral("the exact day matches"),
+            [](QTestData &row) { row << QDate(2024, 4, 10) << QList<int>{7}; });
+}
+
+void TestDataSet::queryDateParameter()
+{
+    QFETCH(QString, alias);
+    QFETCH(QDate, date);
+    QFETCH(QList<int>, expected);
+    TQuery query;
+    query.SetDatabaseName(alias);
+    query.SetSQL({QStringLiteral("SELECT OrderNo, SaleDate FROM ORDERS"),
+                  QStringLiteral("WHERE SaleDate >= :DATE -- comment with :NOTAPARAM"),
+                  QStringLiteral("  AND ShipVia <> ':Quoted' ORDER BY OrderNo")});
+    QCOMPARE(query.ParamCount(), 1);
+    QCOMPARE(query.Params()[0].Name(), QStringLiteral("DATE"));
+    // What the table dialog does for a ":DATE" query.
+    query.Params()[0].SetDataType(ftDateTime);
+    query.Params()[0].SetAsDateTime(QDateTime(date, QTime(0, 0)));
+    query.Open();
+    QCOMPARE(walkOrderNumbers(query), expected);
+    QCOMPARE(query.RecordCount(), int(expected.size()));
+    QCOMPARE(query.FieldByName(QStringLiteral("SaleDate"))->DataType(), ftDate);
+
+    // A filter on a query narrows its rows (the query becomes a subquery).
+    query.SetFilter(QStringLiteral("[OrderNo] <> 6"));
+    query.SetFiltered(true);
+    expected.removeAll(6);
+    QCOMPARE(walkOrderNumbers(query), expected);
+    QCOMPARE(query.RecordCount(), int(expected.size()));
+    query.SetFiltered(false);
+
+    // A hostile parameter value is a value, nothing more.
+    query.Close();
+    query.SetSQL(
+        {QStringLiteral("SELECT OrderNo FROM ORDERS WHERE ShipVia = :VIA ORDER BY OrderNo")});
+    query.ParamByName(QStringLiteral("via")).SetAsString(QStringLiteral("' OR 1=1 --"));
+    query.Open();
+    QCOMPARE(walkOrderNumbers(query), QList<int>{});
+}
+
+void TestDataSet::connectionIsReadOnly_data()
+{
+    addEngineColumn();
+    QTest::addColumn<QString>("statement");
+    addRows(QStringLiteral("delete"),
+            [](QTestData &row) { row << QStringLiteral("DELETE FROM ORDERS"); });
+    addRows(QStringLiteral("update"),
+            [](QTestData &row) { row << QStringLiteral("UPDATE ORDERS SET Amount = 0"); });
+}
+
+void TestDataSet::connectionIsReadOnly()
+{
+    QFETCH(QString, alias);
+    QFETCH(QString, statement);
+    // Both kinds of connection: the shared one (catalogue, counts, lookups) and a cursor's own.
+    try {
+        Session.connection(alias).execute({statement, {}}, false, QStringLiteral("Writing"));
+        QFAIL("the shared connection wrote");
+    } catch (const EDatabaseError &error) {
+        QVERIFY2(error.message().contains(QStringLiteral("read")), qPrintable(error.message()));
+    }
+    const std::unique_ptr<DatabaseConnection> own = Session.openConnection(alias);
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError,
+                             own->execute({statement, {}}, false, QStringLiteral("Writing")));
+    TTable table;
+    table.SetDatabaseName(alias);
+    table.SetTableName(QStringLiteral("ORDERS"));
+    table.SetFilter(QStringLiteral("[Amount] > 0"));
+    table.SetFiltered(true);
+    table.Open();
+    QCOMPARE(table.RecordCount(), int(std::size(kOrders)));
+}
+
+void TestDataSet::databaseOpenFailures_data()
+{
+    QTest::addColumn<QString>("aliasSpec");
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QStringList>("expectedTexts");
+    QTest::newRow("postgres: password variable not set")
+        << QStringLiteral("postgres:host=127.0.0.1;port={port};dbname=quilltest;user=quill;"
+                          "passwordEnv=QUILL_TEST_UNSET")
+        << QString()
+        << QStringList{QStringLiteral("alias BROKEN"), QStringLiteral("QUILL_TEST_UNSET")};
+    QTest::newRow("postgres: wrong password")
+        << QStringLiteral("postgres:host=127.0.0.1;port={port};dbname=quilltest;user=quill;"
+                          "passwordEnv=QUILL_TEST_WRONG")
+        << QString()
+        << QStringList{QStringLiteral("alias BROKEN"),
+                       QStringLiteral("password authentication failed")};
+    QTest::newRow("postgres: unknown database")
+        << QStringLiteral("postgres:host=127.0.0.1;port={port};dbname=nosuchdb;user=quill;"
+                          "passwordEnv=QUILL_TEST_PGPASSWORD")
+        << QString() << QStringList{QStringLiteral("alias BROKEN"), QStringLiteral("nosuchdb")};
+    QTest::newRow("sqlite: missing file")
+        << QStringLiteral("sqlite:missing.sqlite") << QString()
+        << QStringList{QStringLiteral("alias BROKEN"), QStringLiteral("missing.sqlite"),
+                       QStringLiteral("does not exist")};
+    QTest::newRow("sqlite: not a database")
+        << QStringLiteral("sqlite:{file}") << QStringLiteral("garbage")
+        << QStringList{QStringLiteral("alias BROKEN"), QStringLiteral("garbage.sqlite"),
+                       QStringLiteral("not a database")};
+}
+
+void TestDataSet::databaseOpenFailures()
+{
+    QFETCH(QString, aliasSpec);
+    QFETCH(QString, setup);
+    QFETCH(QStringList, expectedTexts);
+    qputenv("QUILL_TEST_WRONG", "not-the-password");
+    QString garbage = m_dir.filePath(QStringLiteral("garbage.sqlite"));
+    if (!setup.isEmpty()) {
+        QFile file(garbage);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    aliasSpec.replace(QStringLiteral("{port}"), QString::number(m_server.port()));
+    aliasSpec.replace(QStringLiteral("{file}"), garbage);
+    Session.defineAlias(QStringLiteral("BROKEN"), aliasSpec);
+    TTable table;
+    table.SetDatabaseName(QStringLiteral("broken"));
+    table.SetTableName(QStringLiteral("ORDERS"));
+    try {
+        table.Open();
+        QFAIL("the table opened");
+    } catch (const EDatabaseError &error) {
+        for (const QString &text : std::as_const(expectedTexts))
+            QVERIFY2(error.message().contains(text), qPrintable(error.message()));
+        QVERIFY2(!error.message().contains(PostgresServer::password()),
+                 qPrintable(error.message()));
+    }
+    Session.removeAlias(QStringLiteral("BROKEN"));
+}
+
+void TestDataSet::calculatedAndLookupFields_data()
+{
+    addEngineColumn();
+    addRows(QStringLiteral("orders with customer name and a calculated field"), [](QTestData &) {});
+}
+
+void TestDataSet::calculatedAndLookupFields()
+{
+    QFETCH(QString, alias);
+    m_owner = std::make_unique<Owner>();
+    auto *customers = new TTable(m_owner.get());
+    customers->SetName(QStringLiteral("Customers"));
+    customers->SetDatabaseName(alias);
+    customers->SetTableName(QStringLiteral("CUSTOMER"));
+    auto *orders = new TTable(m_owner.get());
+    orders->SetName(QStringLiteral("Orders"));
+    orders->SetDatabaseName(alias);
+    orders->SetTableName(QStringLiteral("ORDERS"));
+
+    // What the field dialogs do: persistent data fields, then added fields.
+    orders->FieldDefs().Update();
+    const int dataFields = orders->FieldDefs().Count();
+    for (int i = 0; i < dataFields; ++i)
+        orders->FieldDefs()[i]->CreateField(orders);
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, orders->FieldDefs()[0]->CreateField(orders));
+    orders->FieldDefs().Add(QStringLiteral("Company"), ftString, 40);
+    TField *company = orders->FieldDefs()[dataFields]->CreateField(orders);
+    company->SetFieldKind(fkLookup);
+    company->SetLookupDataSet(customers);
+    company->SetKeyFields(QStringLiteral("CustNo"));
+    company->SetLookupKeyFields(QStringLiteral("CUSTNO"));
+    company->SetLookupResultField(QStringLiteral("Company"));
+    orders->FieldDefs().Add(QStringLiteral("Doubled"), ftFloat);
+    TField *doubled = orders->FieldDefs()[dataFields + 1]->CreateField(orders);
+    doubled->SetFieldKind(fkCalculated);
+    orders->FieldDefs().Update();
+    QCOMPARE(orders->FieldCount(), dataFields + 2);
+    QCOMPARE(orders->Fields(dataFields), company);
+
+    orders->Open();
+    QStringList seen;
+    for (orders->First(); !orders->Eof(); orders->Next()) {
+        QVERIFY(doubled->IsNull()); // a calculated value lives for one record
+        orders->Edit();
+        doubled->SetAsFloat(orders->FieldByName(QStringLiteral("Amount"))->AsFloat() * 2);
+        seen << QStringLiteral("%1 %2 %3")
+                    .arg(orders->FieldByName(QStringLiteral("OrderNo"))->AsString(),
+                         company->AsString(), doubled->AsString());
+    }
+    QCOMPARE(seen,
+             (QStringList{
+                 QStringLiteral("1 Blue Reef Divers 199"),
+                 QStringLiteral("2 Coral Bay Supply 621.5"),
+                 QStringLiteral("3 Blue Reef Divers 40"),
+                 QStringLiteral("4 Deep Water Sports 84"),
+                 QStringLiteral("5 Coral Bay Supply 300.5"),
+                 QStringLiteral("6 Blue Reef Divers 11"),
+                 QStringLiteral("7 Deep Water Sports 2400"),
+             }));
+    // Report data is never written.
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError,
+                             orders->FieldByName(QStringLiteral("Amount"))->SetAsFloat(1));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, orders->FieldByName(QStringLiteral("NoSuchField")));
+}
+
+void TestDataSet::catalogue_data()
+{
+    addEngineColumn();
+    addRows(QStringLiteral("tables and indexes"), [](QTestData &) {});
+}
+
+void TestDataSet::catalogue()
+{
+    QFETCH(QString, alias);
+    QStringList tables;
+    Session.GetTableNames(alias, QString(), true, false, tables);
+    QStringList lower;
+    for (const QString &table : std::as_const(tables))
+        lower << table.toLower();
+    QCOMPARE(lower,
+             (QStringList{QStringLiteral("customer"), QStringLiteral("items"),
+                          QStringLiteral("orders"), QStringLiteral("types")}));
+    Session.GetTableNames(alias, QStringLiteral("*rder*"), true, false, tables);
+    QCOMPARE(tables.size(), 1);
+
+    TTable table;
+    table.SetDatabaseName(alias);
+    table.SetTableName(QStringLiteral("Orders"));
+    table.IndexDefs().Update();
+    QCOMPARE(table.IndexDefs().Count(), 2);
+    QCOMPARE(table.IndexDefs()[0].Name(), QString());
+    QCOMPARE(table.IndexDefs()[0].Fields().toLower(), QStringLiteral("orderno"));
+    QCOMPARE(table.IndexDefs()[1].Name().toLower(), QStringLiteral("orders_cust"));
+    QCOMPARE(table.IndexDefs()[1].Fields().toLower(), QStringLiteral("custno;orderno"));
+    QStringList names;
+    table.GetIndexNames(names);
+    QCOMPARE(names.size(), 1);
+}
+
+void TestDataSet::openFailures_data()
+{
+    addEngineColumn();
+    QTest::addColumn<QString>("tableName");
+    QTest::addColumn<QString>("indexName");
+    QTest::addColumn<QString>("expectedText");
+    addRows(QStringLiteral("unknown table"), [](QTestData &row) {
+        row << QStringLiteral("NOPE") << QString()
+            << QStringLiteral("Table 'NOPE' does not exist in alias");
+    });
+    addRows(QStringLiteral("unknown index"), [](QTestData &row) {
+        row << QStringLiteral("ORDERS") << QStringLiteral("BYNOTHING")
+            << QStringLiteral("Index 'BYNOTHING' not found");
+    });
+    addRows(QStringLiteral("table name that tries to be SQL"), [](QTestData &row) {
+        row << QStringLiteral("ORDERS; DROP TABLE ORDERS") << QString()
+            << QStringLiteral("does not exist");
+    });
+}
+
+void TestDataSet::openFailures()
+{
+    QFETCH(QString, alias);
+    QFETCH(QString, tableName);
+    QFETCH(QString, indexName);
+    QFETCH(QString, expectedText);
+    TTable table;
+    table.SetName(QStringLiteral("Table1"));
+    table.SetDatabaseName(alias);
+    table.SetTableName(tableName);
+    table.SetIndexName(indexName);
+    try {
+        table.Open();
+        QFAIL("the table opened");
+    } catch (const EDatabaseError &error) {
+        QVERIFY2(error.message().startsWith(QStringLiteral("Table1: ")),
+                 qPrintable(error.message()));
+        QVERIFY2(error.message().contains(expectedText), qPrintable(error.message()));
+    }
+    QVERIFY(!table.Active());
+}
+
+QTEST_GUILESS_MAIN(TestDataSet)
+#include "tst_dataset.moc"

@@ -1,0 +1,312 @@
+// How a DatabaseName finds its database: aliases (run time, aliases files in the report's
+// folder, the working directory and the configuration folder), SQLite paths, and the refusal
+// of passwords in clear text. Also the declared-type mapping and the parameter scanner, which
+// need no server.
+#include "databaseerror.h"
+#include "fieldtypemapping.h"
+#include "session.h"
+#include "sqlparameterscanner.h"
+#include "valueconversion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSession : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void resolve_data();
+    void resolve();
+    void refusedAliases_data();
+    void refusedAliases();
+    void aliasNames();
+    void sqliteDeclaredTypes_data();
+    void sqliteDeclaredTypes();
+    void storedDates_data();
+    void storedDates();
+    void parameters_data();
+    void parameters();
+
+private:
+    void writeFile(const QString &path, const QByteArray &text);
+
+    QTemporaryDir m_dir;
+    QString m_reportDir;
+    QString m_workDir;
+    QString m_configFile;
+    QString m_startDir;
+};
+
+void TestSession::writeFile(const QString &path, const QByteArray &text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+void TestSession::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_startDir = QDir::currentPath();
+    m_reportDir = m_dir.filePath(QStringLiteral("reports"));
+    m_workDir = m_dir.filePath(QStringLiteral("work"));
+    QDir().mkpath(m_reportDir);
+    QDir().mkpath(m_workDir);
+    QDir::setCurrent(m_workDir);
+    writeFile(m_reportDir + QStringLiteral("/quill-aliases.ini"),
+              "; aliases next to the report\n"
+              "[DEMO]\n"
+              "driver = sqlite\n"
+              "database = data/demo.sqlite\n"
+              "\n"
+              "[Sales]\n"
+              "driver=postgres\n"
+              "host=db.example.com\n"
+              "port=5433\n"
+              "dbname=sales\n"
+              "user=reporter\n"
+              "passwordEnv=SALES_PASSWORD\n"
+              "sslmode=require\n");
+    writeFile(m_workDir + QStringLiteral("/quill-aliases.ini"),
+              "[demo]\ndriver=sqlite\ndatabase=shadowed.sqlite\n"
+              "[WORK]\ndriver=sqlite\ndatabase=work.sqlite\n"
+              "[CLEAR]\ndriver=postgres\ndbname=x\npassword=hunter2\n"
+              "[ODD]\ndriver=oracle\ndatabase=x\n");
+    m_configFile = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/QuillReports/quill-aliases.ini");
+    writeFile(m_configFile, "[HOME]\ndriver=sqlite\ndatabase=home.sqlite\n");
+    writeFile(m_reportDir + QStringLiteral("/beside.sqlite"), "");
+    writeFile(m_workDir + QStringLiteral("/here.sqlite"), "");
+    Session.setReportDirectory(m_reportDir);
+}
+
+void TestSession::cleanup()
+{
+    Session.setReportDirectory(m_reportDir);
+    Session.removeAlias(QStringLiteral("RUNTIME"));
+}
+
+void TestSession::resolve_data()
+{
+    QTest::addColumn<QString>("databaseName");
+    QTest::addColumn<QString>("description");
+    const QString config = QFileInfo(m_configFile).absolutePath();
+    QTest::newRow("alias in the report's folder, path relative to that file")
+        << QStringLiteral("demo")
+        << QStringLiteral("alias DEMO (SQLite file %1/data/demo.sqlite)").arg(m_reportDir);
+    QTest::newRow("alias in the working directory")
+        << QStringLiteral("WORK")
+        << QStringLiteral("alias WORK (SQLite file %1/work.sqlite)").arg(m_workDir);
+    QTest::newRow("alias in the configuration folder")
+        << QStringLiteral("Home")
+        << QStringLiteral("alias HOME (SQLite file %1/home.sqlite)").arg(config);
+    QTest::newRow("postgres alias")
+        << QStringLiteral("SALES")
+        << QStringLiteral("alias Sales (PostgreSQL database sales on db.example.com:5433)");
+    QTest::newRow("file beside the report")
+        << QStringLiteral("beside.sqlite")
+        << QStringLiteral("SQLite file %1/beside.sqlite").arg(m_reportDir);
+    QTest::newRow("file in the working directory")
+        << QStringLiteral("here.sqlite")
+        << QStringLiteral("SQLite file %1/here.sqlite").arg(m_workDir);
+    QTest::newRow("absolute path") << m_workDir + QStringLiteral("/../work/here.sqlite")
+                                   << QStringLiteral("SQLite file %1/here.sqlite").arg(m_workDir);
+}
+
+void TestSession::resolve()
+{
+    QFETCH(QString, databaseName);
+    QFETCH(QString, description);
+    QCOMPARE(Session.resolve(databaseName).description(), description);
+}
+
+void TestSession::refusedAliases_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("runtimeSpec");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("password in the aliases file")
+        << QStringLiteral("CLEAR") << QString()
+        << QStringLiteral(
+               "Alias CLEAR: a password may not be written in clear text; use the driver's "
+               "password file (~/.pgpass) or passwordEnv");
+    QTest::newRow("password at run time")
+        << QStringLiteral("RUNTIME") << QStringLiteral("postgres:dbname=x;password=hunter2")
+        << QStringLiteral(
+               "Alias RUNTIME: a password may not be written in clear text; use the driver's "
+               "password file (~/.pgpass) or passwordEnv");
+    QTest::newRow("unknown driver")
+        << QStringLiteral("ODD") << QString()
+        << QStringLiteral("Alias ODD: unknown driver \"oracle\" (sqlite or postgres)");
+    QTest::newRow("option value that would add options")
+        << QStringLiteral("RUNTIME")
+        << QStringLiteral("postgres:dbname=x;sslmode=disable host=evil")
+        << QStringLiteral(
+               "Alias RUNTIME: the value of sslmode may not contain blanks, quotes or semicolons");
+    QTest::newRow("unknown key") << QStringLiteral("RUNTIME")
+                                 << QStringLiteral("postgres:dbname=x;hostaddr=1.2.3.4")
+                                 << QStringLiteral("Alias RUNTIME: unknown key \"hostaddr\"");
+    QTest::newRow("neither alias nor file")
+        << QStringLiteral("nowhere.sqlite") << QString()
+        << QStringLiteral("Database nowhere.sqlite is neither an alias nor an "
+                          "existing SQLite file (looked for %1/nowhere.sqlite, "
+                          "%2/nowhere.sqlite)")
+               .arg(m_reportDir, m_workDir);
+}
+
+void TestSession::refusedAliases()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, runtimeSpec);
+    QFETCH(QString, expected);
+    try {
+        if (!runtimeSpec.isEmpty())
+            Session.defineAlias(name, runtimeSpec);
+        Session.resolve(name);
+        QFAIL("accepted");
+    } catch (const EDatabaseError &error) {
+        QCOMPARE(error.message(), expected);
+    }
+}
+
+void TestSession::aliasNames()
+{
+    Session.defineAlias(QStringLiteral("RUNTIME"), QStringLiteral("sqlite:here.sqlite"));
+    QStringList names;
+    Session.GetAliasNames(names);
+    // The report folder's DEMO hides the working directory's demo.
+    QCOMPARE(names,
+             (QStringList{QStringLiteral("CLEAR"), QStringLiteral("DEMO"), QStringLiteral("HOME"),
+                          QStringLiteral("ODD"), QStringLiteral("RUNTIME"), QStringLiteral("Sales"),
+                          QStringLiteral("WORK")}));
+    // A run-time alias comes first, also over an aliases file.
+    Session.defineAlias(QStringLiteral("DEMO"), QStringLiteral("sqlite:here.sqlite"));
+    QCOMPARE(Session.resolve(QStringLiteral("demo")).filePath,
+             m_workDir + QStringLiteral("/here.sqlite"));
+    Session.removeAlias(QStringLiteral("DEMO"));
+    QCOMPARE(Session.resolve(QStringLiteral("demo")).filePath,
+             m_reportDir + QStringLiteral("/data/demo.sqlite"));
+}
+
+void TestSession::sqliteDeclaredTypes_data()
+{
+    QTest::addColumn<QString>("declared");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("size");
+    const auto row = [](const char *declared, TFieldType type, int size = 0) {
+        QTest::newRow(declared) << QString::fromLatin1(declared) << int(type) << size;
+    };
+    row("INTEGER", ftInteger);
+    row("int", ftInteger);
+    row("BIGINT", ftInteger);
+    row("SMALLINT", ftSmallint);
+    row("real", ftFloat);
+    row("FLOAT", ftFloat);
+    row("DOUBLE PRECISION", ftFloat);
+    row("NUMERIC(12,2)", ftCurrency);
+    row("decimal", ftCurrency);
+    row("MONEY", ftCurrency);
+    row("Currency", ftCurrency);
+    row("TEXT", ftString);
+    row("VARCHAR(30)", ftString, 30);
+    row("char(4)", ftString, 4);
+    row("NVARCHAR(12)", ftString, 12);
+    row("MEMO", ftMemo);
+    row("CLOB", ftMemo);
+    row("BOOLEAN", ftBoolean);
+    row("bool", ftBoolean);
+    row("DATE", ftDate);
+    row("TIME", ftTime);
+    row("DATETIME", ftDateTime);
+    row("TIMESTAMP", ftDateTime);
+    row("GRAPHIC", ftGraphic);
+    row("IMAGE", ftGraphic);
+    row("PICTURE", ftGraphic);
+    row("BLOB", ftBlob);
+    row("AUTOINC", ftAutoInc);
+    row("UNSIGNED BIG INT", ftInteger);
+    row("VARYING CHARACTER(255)", ftString);
+    row("LONGBLOB", ftBlob);
+    row("WHATEVER", ftFloat);
+    row("", ftUnknown);
+}
+
+void TestSession::sqliteDeclaredTypes()
+{
+    QFETCH(QString, declared);
+    QFETCH(int, type);
+    QFETCH(int, size);
+    const MappedType mapped = FieldTypeMapping::fromSqliteDeclaredType(declared);
+    QCOMPARE(FieldTypes::typeNames().value(mapped.type), FieldTypes::typeNames().value(type));
+    if (type == ftString && size > 0)
+        QCOMPARE(mapped.size, size);
+}
+
+void TestSession::storedDates_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<QDateTime>("expected");
+    const QDateTime leapNoon(QDate(2024, 2, 29), QTime(12, 0));
+    QTest::newRow("ISO date") << QVariant(QStringLiteral("2024-02-29"))
+                              << QDateTime(QDate(2024, 2, 29), QTime(0, 0));
+    QTest::newRow("ISO date and time with blank")
+        << QVariant(QStringLiteral("2024-02-29 12:00:00")) << leapNoon;
+    QTest::newRow("ISO date and time with T and ms")
+        << QVariant(QStringLiteral("2024-02-29T12:00:00.000")) << leapNoon;
+    QTest::newRow("time only") << QVariant(QStringLiteral("12:00"))
+                               << QDateTime(QDate(1899, 12, 30), QTime(12, 0));
+    QTest::newRow("Julian day number") << QVariant(2460370.0) << leapNoon;
+    QTest::newRow("Julian day as text") << QVariant(QStringLiteral("2460370")) << leapNoon;
+    QTest::newRow("Unix seconds") << QVariant(qlonglong(1709208000)) << leapNoon;
+    QTest::newRow("not a date") << QVariant(QStringLiteral("29.02.2024")) << QDateTime();
+}
+
+void TestSession::storedDates()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(QDateTime, expected);
+    QCOMPARE(ValueConversion::readDateTime(stored), expected);
+}
+
+void TestSession::parameters_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("positional");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("one parameter")
+        << QStringLiteral("SELECT * FROM T WHERE D >= :DATE")
+        << QStringLiteral("SELECT * FROM T WHERE D >= ?") << QStringList{QStringLiteral("DATE")};
+    QTest::newRow("repeated, in order")
+        << QStringLiteral("WHERE a = :A OR b = :b_2 OR c = :A")
+        << QStringLiteral("WHERE a = ? OR b = ? OR c = ?")
+        << QStringList{QStringLiteral("A"), QStringLiteral("b_2"), QStringLiteral("A")};
+    QTest::newRow("quoted text and identifiers are skipped, comments dropped")
+        << QStringLiteral("SELECT ':X', \"a:b\" -- :Y\n/* :Z */ FROM T WHERE x = :W")
+        << QStringLiteral("SELECT ':X', \"a:b\"  \n  FROM T WHERE x = ?")
+        << QStringList{QStringLiteral("W")};
+    QTest::newRow("casts and times are not parameters")
+        << QStringLiteral("SELECT a::date, '10:30' FROM T WHERE t > 10:30")
+        << QStringLiteral("SELECT a::date, '10:30' FROM T WHERE t > 10:30") << QStringList{};
+    QTest::newRow("doubled quote inside text")
+        << QStringLiteral("WHERE n = 'it''s :not' AND m = :Yes")
+        << QStringLiteral("WHERE n = 'it''s :not' AND m = ?") << QStringList{QStringLiteral("Yes")};
+}
+
+void TestSession::parameters()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, positional);
+    QFETCH(QStringList, names);
+    const SqlParameterScan scan = SqlParameterScanner::scan(sql);
+    QCOMPARE(scan.positionalSql, positional);
+    QCOMPARE(scan.occurrences, names);
+}
+
+QTEST_GUILESS_MAIN(TestSession)
+#include "tst_session.moc"
