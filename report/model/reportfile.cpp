@@ -115,6 +115,29 @@ TDataSet *createDataSet(const StreamObject &tree, TReportEditor &report,
     return static_cast<TDataSet *>(ComponentStreamer::read(tree, &report, &diagnostics));
 }
 
+// A dataset's stream names other components of the report by reference (a lookup field's
+// dataset, as "ReportEditor1.Customers" or "Customers"); its own stream cannot resolve them.
+// Once every dataset exists they are looked up in the report. A master source is left to the
+// master-source index, which decides the link whatever the stream says.
+void resolveAcrossStreams(TReportEditor &report, StreamReadDiagnostics &diagnostics)
+{
+    QList<UnresolvedReference> remaining;
+    for (const UnresolvedReference &reference : std::as_const(diagnostics.unresolvedReferences)) {
+        if (reference.property->name.compare(u"MasterSource", Qt::CaseInsensitive) == 0)
+            continue;
+        QString name = reference.targetName;
+        const qsizetype dot = name.indexOf(u'.');
+        if (dot > 0 && name.left(dot).compare(report.Name(), Qt::CaseInsensitive) == 0)
+            name = name.mid(dot + 1);
+        TComponent *target = name.contains(u'.') ? nullptr : report.FindComponent(name);
+        if (target)
+            reference.property->set(*reference.component, QVariant::fromValue(target));
+        else
+            remaining.append(reference);
+    }
+    diagnostics.unresolvedReferences = remaining;
+}
+
 // Reads the master index, the dataset entries and the band records into `report`, and pairs
 // datasets with their data sources. Throws FileFormatError for anything that stops the load.
 void readTablesAndBands(ReportReader &reader, TReportEditor &report, LoadPath path,
@@ -163,6 +186,7 @@ void readTablesAndBands(ReportReader &reader, TReportEditor &report, LoadPath pa
         report.FTables.Add(dataSet->Name(), dataSet);
         report.FDataSources.Objects(i)->SetDataSet(dataSet);
     }
+    resolveAcrossStreams(report, result.diagnostics);
     for (const DataSetEntry &entry : std::as_const(loaded)) {
         if (!entry.dataSet->canHaveMaster())
             continue;

@@ -42,12 +42,6 @@ TComponent *resolveReference(const QString &name, TComponent &root)
     return nullptr;
 }
 
-struct PendingReference {
-    TComponent *component;
-    const PropertyInfo *property;
-    QString targetName;
-};
-
 class TreeReader {
 public:
     TreeReader(TComponent *owner, StreamReadDiagnostics *diagnostics)
@@ -60,11 +54,11 @@ public:
         std::unique_ptr<TComponent> root(create(tree, m_owner));
         m_root = root.get();
         readObject(tree, *root);
-        for (const PendingReference &pending : std::as_const(m_references)) {
+        for (const UnresolvedReference &pending : std::as_const(m_references)) {
             TComponent *target = resolveReference(pending.targetName, *m_root);
             if (!target) {
                 if (m_diagnostics)
-                    ++m_diagnostics->unresolvedReferences;
+                    m_diagnostics->unresolvedReferences.append(pending);
                 continue;
             }
             pending.property->set(*pending.component, QVariant::fromValue(target));
@@ -144,7 +138,7 @@ private:
     TComponent *m_owner;
     TComponent *m_root = nullptr;
     StreamReadDiagnostics *m_diagnostics;
-    QList<PendingReference> m_references;
+    QList<UnresolvedReference> m_references;
     QList<TComponent *> m_created;
 };
 

@@ -20,10 +20,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A reference that names no component of the stream's own root, kept so that the caller can
+// resolve it among components the stream does not hold (a lookup dataset of the same report).
+struct UnresolvedReference {
+    TComponent *component;
+    const PropertyInfo *property;
+    QString targetName;
+};
+
 struct StreamReadDiagnostics {
     int skippedProperties = 0;
     QStringList skippedNames; // "TRepLabel.TabOrder", in reading order
-    int unresolvedReferences = 0;
+    QList<UnresolvedReference> unresolvedReferences;
 };
 
 class ComponentStreamer {

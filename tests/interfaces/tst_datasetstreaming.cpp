@@ -154,7 +154,7 @@ void TestDataSetStreaming::tableWithFields()
     QCOMPARE(copy->Fields(0)->Name(), QStringLiteral("OrdersOrderNo"));
     // The two references name components of the report, outside the dataset's own stream:
     // the report file reader pairs the master source by its index and resolves the rest.
-    QCOMPARE(diagnostics.unresolvedReferences, 2);
+    QCOMPARE(diagnostics.unresolvedReferences.size(), 2);
 }
 
 void TestDataSetStreaming::queryWithSql()

@@ -175,11 +175,6 @@ void TestReportFileDataSets::roundTrip()
     const TDataSet *original = report->FTables.Objects(1);
     QCOMPARE(orders->FieldCount(), original->FieldCount());
     for (int i = 0; i < orders->FieldCount(); ++i) {
-        if (orders->Fields(i)->FieldKind() == fkLookup)
-            QEXPECT_FAIL("",
-                         "a lookup dataset is another component of the report: the report file "
-                         "reader does not resolve references across dataset streams yet",
-                         Continue);
         QCOMPARE(fieldSummary(orders->Fields(i)), fieldSummary(original->Fields(i)));
     }
 
