@@ -1,9 +1,9 @@
 // The component package: registers every creatable class when the library is loaded.
-#include "registration.h" // report/model
+#include "componentregistration.h" // report/components
 
 namespace {
 const bool registered = [] {
-    registerReportClasses();
+    registerComponentClasses();
     return true;
 }();
 } // namespace

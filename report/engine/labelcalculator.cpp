@@ -13,12 +13,13 @@
 #include <QVarLengthArray>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 
 // A field's value as a number, as the framework's AsFloat reads it; nullopt when the value is
-// no number (text that does not convert, a truth value, a picture). A null number reads 0; a
-// null text is no number.
+// no number: a string that does not convert (a null string included), a truth value, a memo,
+// a picture. A null number or date reads 0.
 std::optional<double> numberOf(const TField &field)
 {
     const TFieldType type = field.DataType();
@@ -29,10 +30,8 @@ std::optional<double> numberOf(const TField &field)
             return std::nullopt;
         }
     }
-    if (type == ftBoolean || FieldTypes::isBinary(type))
-        return std::nullopt;
     double value = 0;
-    if (TextToFloat(field.AsString(), value))
+    if (type == ftString && TextToFloat(field.AsString(), value))
         return value;
     return std::nullopt;
 }
@@ -179,7 +178,7 @@ std::optional<QString> LabelCalculator::evaluateCompiled(TRepLabel *label,
         if (!number || !std::isfinite(*number) || *number < 0)
             return std::nullopt;
         numbers[k] = *number;
-        values[k] = CompiledFormula::parserNumber(*number);
+        values[k] = parserNumber(*number);
         numFlag = true;
     }
 
@@ -283,6 +282,16 @@ QString LabelCalculator::evaluateText(TRepLabel *label, int table, const QString
     if (result.isEmpty() && wantText)
         result = FloatToStr(label->CalcStore);
     return result;
+}
+
+long double LabelCalculator::parserNumber(double value)
+{
+    // Totals bands often sum the same field: the next label usually asks for the same value.
+    if (!m_lastNumber || std::memcmp(&*m_lastNumber, &value, sizeof value) != 0) {
+        m_lastNumber = value;
+        m_lastParserNumber = CompiledFormula::parserNumber(value);
+    }
+    return m_lastParserNumber;
 }
 
 TField *LabelCalculator::boundField(PreparedFormula &prepared, qsizetype reference)

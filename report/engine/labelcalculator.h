@@ -97,6 +97,7 @@ private:
                                             bool wantText);
     QString evaluateText(TRepLabel *label, int table, const QString &rewritten, bool wantText);
     TField *boundField(PreparedFormula &prepared, qsizetype reference);
+    long double parserNumber(double value);
     TDataSet *tableAt(int index) const;
     int tableIndexOf(TDataSet *dataSet);
     const QList<TRepLabel *> &calculationLabelsOf(TRepEdit *band);
@@ -107,4 +108,6 @@ private:
     std::unordered_map<Key, PreparedFormula, KeyHash> m_prepared;
     QHash<const TRepEdit *, QList<TRepLabel *>> m_calculationLabels;
     QHash<const TDataSet *, int> m_tableIndexes;
+    std::optional<double> m_lastNumber;
+    long double m_lastParserNumber = 0;
 };

@@ -11,11 +11,19 @@
 #include "runhost.h"
 #include "runstate.h"
 
+#include <cmath>
+
 namespace {
 
+// The value in the general format, then through the label's format. A whole number below 10^15
+// reads back from its general text unchanged, so it skips the round trip through the text.
 QString numberText(const TField &field, const QString &format)
 {
-    return FormatNumberText(FloatToStr(field.AsFloat()), format);
+    const double value = field.AsFloat();
+    if (value == std::trunc(value) && std::fabs(value) < 1e15
+        && !(value == 0 && std::signbit(value)))
+        return format.isEmpty() ? QString::number(qint64(value)) : FormatFloat(format, value);
+    return FormatNumberText(FloatToStr(value), format);
 }
 
 // A date or time field: nothing for the empty date 0, else the date and time in the short date

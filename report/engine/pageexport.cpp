@@ -100,7 +100,7 @@ QByteArray pagesJson(const PageStore &pages, int errorCode, const QStringList &m
                         picture ? QStringLiteral("picture") : QStringLiteral("text"));
             item.insert(QStringLiteral("tag"), itemStore.Tags(i));
             if (!picture)
-                item.insert(QStringLiteral("text"), itemStore.Texts(i).toString());
+                item.insert(QStringLiteral("text"), itemStore.Texts(i));
             item.insert(QStringLiteral("top"), itemStore.Tops(i));
             item.insert(QStringLiteral("left"), itemStore.Lefts(i));
             item.insert(QStringLiteral("width"), itemStore.Widths(i));

@@ -65,13 +65,14 @@ void ReportRun::FormActivate()
     TReportEditor &report = *s.RunReport;
     RunHost &host = *s.Caller;
 
-    // 1-4: the window gets ready (hourglass, output selector, cover in print-only mode).
+    // The steps below keep their order: the host sees them in it. The window gets ready first
+    // (hourglass, output selector, the cover of a print-only run).
     host.buildStarted(s.PrintOnly);
     s.Zoom = 100;
     s.CalcHandlerSet = host.hasCalculationHandler();
     s.StartTime = toTDateTime(host.now().time());
 
-    // 5-6
+    // Every total starts at 0.
     for (TRepEdit *band : report.Bands())
         LabelCalculator::ResetBand(band);
     s.PageBands = TPStore();
@@ -80,14 +81,14 @@ void ReportRun::FormActivate()
     s.CurY = 0;
     s.PageCount = 0;
 
-    // 7-8
+    // The master dataset, which the host may replace before anything is opened.
     const int masterIndex = report.FTables.IndexOf(s.MasterName);
     if (masterIndex < 0)
         throw EListError(masterIndex);
     s.MasterSet = report.FTables.Objects(masterIndex);
     host.beforePreview(s.MasterSet);
 
-    // 9-11
+    // Band roles: the first band of each type; every detail band.
     s.HeaderBand = report.FindBand(Header);
     s.FooterBand = report.FindBand(Footer);
     s.SummaryBand = report.FindBand(Summary);
@@ -99,7 +100,7 @@ void ReportRun::FormActivate()
     if (s.DetailBands.isEmpty())
         s.ErrorCode = Errors::erNoDetail;
 
-    // 12: the first group's value, without printing anything.
+    // The first group's value, without printing anything.
     s.GroupHeaderBand = report.FindBand(GroupHeader);
     s.GroupFooterBand = report.FindBand(GroupFooter);
     if (s.GroupHeaderBand) {
@@ -107,33 +108,31 @@ void ReportRun::FormActivate()
         m_walker.GroupChanged();
     }
 
-    // 13-14
     m_printer.PrintHeaderIfAny();
     if (s.GroupHeaderBand) {
         m_printer.PrintBand(s.GroupHeaderBand);
         s.CurY += s.GroupHeaderBand->Height();
     }
 
-    // 15-18
+    // The data, then what follows it; a page footer that no longer fits gets a page of its own.
     walkMaster();
     printGroupFooterAfterData();
     printSummary();
     if (s.FooterBand && m_printer.OverflowsPage(s.FooterBand))
         m_printer.NewPage();
 
-    // 19-20
+    // The last page.
     host.setStatusText(QStringLiteral("Pages : ") + QString::number(s.PageCount + 1));
     m_printer.PrintBand(s.FooterBand);
     m_printer.StorePage();
 
-    // 21-22
     closeRunTablesAndReport();
     s.DetailBands.Clear();
     host.buildFinished();
     if (s.PrintOnly)
         host.printAll();
 
-    // 23-25: with two or more pages, page 0 was shown when it was completed.
+    // With two or more pages, page 0 was shown when it was completed.
     if (s.PageCount < 2)
         host.firstPageReady();
     host.afterPreview(s.MasterSet);

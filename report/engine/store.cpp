@@ -1,38 +1,156 @@
 #include "store.h"
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
+
+namespace {
+
+constexpr quint64 PictureFlag = 1;
+constexpr quint64 Utf16Flag = 2;
+constexpr int FlagBits = 2;
+// A 64-bit varint takes at most 10 bytes, a zigzag 32-bit one at most 5.
+constexpr qsizetype MaxHeadBytes = 10;
+constexpr qsizetype MaxGeometryBytes = 5 * 5;
+
+quint32 zigzag(qint32 value)
+{
+    return (quint32(value) << 1) ^ quint32(value >> 31);
+}
+
+qint32 unzigzag(quint32 value)
+{
+    return qint32((value >> 1) ^ (~(value & 1) + 1));
+}
+
+void writeVarint(char *&out, quint64 value)
+{
+    while (value >= 0x80) {
+        *out++ = char(quint8(value) | 0x80);
+        value >>= 7;
+    }
+    *out++ = char(value);
+}
+
+quint64 readVarint(const char *&in)
+{
+    quint64 value = 0;
+    int shift = 0;
+    quint8 byte;
+    do {
+        byte = quint8(*in++);
+        value |= quint64(byte & 0x7f) << shift;
+        shift += 7;
+    } while (byte & 0x80);
+    return value;
+}
+
+void skipVarint(const char *&in)
+{
+    while (quint8(*in++) & 0x80) { }
+}
+
+bool isLatin1(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+}
+
+} // namespace
+
+char *TStore::append(quint64 head, int tag, int top, int left, int width, int height,
+                     qsizetype textBytes)
+{
+    Q_ASSERT(m_count < std::numeric_limits<int>::max());
+    if (m_count % GroupSize == 0)
+        m_groupOffsets.append(m_data.size());
+    ++m_count;
+
+    const qsizetype start = m_data.size();
+    // Room for the longest encoding; cut back to what was written below.
+    m_data.resize(start + MaxHeadBytes + MaxGeometryBytes + textBytes);
+    char *out = m_data.data() + start;
+    writeVarint(out, head);
+    for (const qint32 value : {tag, top, left, width, height})
+        writeVarint(out, zigzag(value));
+    const qsizetype textStart = out - m_data.constData();
+    m_data.resize(textStart + textBytes); // shrinking keeps the allocation
+    return m_data.data() + textStart;
+}
 
 void TStore::AddText(QStringView text, int tag, int top, int left, int width, int height)
 {
-    Q_ASSERT(m_texts.size() + text.size() <= std::numeric_limits<qint32>::max());
-    m_items.append(
-        {tag, top, left, width, height, qint32(m_texts.size()), qint32(text.size()), -1});
-    m_texts.append(text);
+    const bool latin1 = isLatin1(text);
+    const qsizetype length = text.size();
+    const quint64 head = (quint64(length) << FlagBits) | (latin1 ? 0 : Utf16Flag);
+    char *out = append(head, tag, top, left, width, height, latin1 ? length : 2 * length);
+    if (latin1) {
+        for (const QChar c : text)
+            *out++ = char(c.unicode());
+    } else if (length > 0) {
+        std::memcpy(out, text.data(), size_t(2 * length));
+    }
 }
 
 void TStore::AddPicture(const QImage &picture, int tag, int top, int left, int width, int height)
 {
-    m_items.append({tag, top, left, width, height, 0, 0, qint32(m_pictures.size())});
+    Q_ASSERT(m_pictures.size() < std::numeric_limits<int>::max());
+    const quint64 head = (quint64(m_pictures.size()) << FlagBits) | PictureFlag;
+    append(head, tag, top, left, width, height, 0);
     m_pictures.append(picture);
 }
 
-QStringView TStore::Texts(int index) const
+TStore::Item TStore::decode(int index) const
 {
-    const Item &item = m_items.at(index);
-    if (item.pictureIndex >= 0)
-        return PictureText;
-    return QStringView(m_texts).sliced(item.textOffset, item.textLength);
+    Q_ASSERT(index >= 0 && index < m_count);
+    const char *in = m_data.constData() + m_groupOffsets.at(index / GroupSize);
+    for (int skip = index % GroupSize; skip > 0; --skip) {
+        const quint64 head = readVarint(in);
+        for (int field = 0; field < 5; ++field)
+            skipVarint(in);
+        if (!(head & PictureFlag))
+            in += (head & Utf16Flag ? 2 : 1) * qsizetype(head >> FlagBits);
+    }
+
+    Item item;
+    const quint64 head = readVarint(in);
+    item.picture = head & PictureFlag;
+    item.utf16 = head & Utf16Flag;
+    item.length = qsizetype(head >> FlagBits);
+    item.tag = unzigzag(quint32(readVarint(in)));
+    item.top = unzigzag(quint32(readVarint(in)));
+    item.left = unzigzag(quint32(readVarint(in)));
+    item.width = unzigzag(quint32(readVarint(in)));
+    item.height = unzigzag(quint32(readVarint(in)));
+    item.text = in;
+    return item;
+}
+
+QString TStore::Texts(int index) const
+{
+    const Item item = decode(index);
+    if (item.picture)
+        return QString::fromRawData(PictureText.data(), PictureText.size());
+    if (!item.utf16)
+        return QString::fromLatin1(item.text, item.length);
+    QString text(item.length, Qt::Uninitialized);
+    std::memcpy(text.data(), item.text, size_t(2 * item.length));
+    return text;
 }
 
 QImage TStore::Pictures(int index) const
 {
-    const Item &item = m_items.at(index);
-    return item.pictureIndex >= 0 ? m_pictures.at(item.pictureIndex) : QImage();
+    const Item item = decode(index);
+    return item.picture ? m_pictures.at(item.length) : QImage();
 }
 
 void TStore::squeeze()
 {
-    m_items.squeeze();
-    m_texts.squeeze();
+    m_data.squeeze();
+    m_groupOffsets.squeeze();
     m_pictures.squeeze();
+}
+
+qsizetype TStore::encodedSize() const
+{
+    return m_data.size() + m_groupOffsets.size() * qsizetype(sizeof(qsizetype));
 }

@@ -6,11 +6,25 @@
 // that Tag when the page is drawn. The kind is decided by whether the item holds a picture, so a
 // text item whose text is "Bob" is still a text.
 //
-// Runs keep every page in memory, so the store is compact: the texts of a page share one
-// buffer and an item is eight 32-bit values; only pictures are separate objects (shared with
-// the label or field they came from). A page holds at most 2^31 - 1 text characters.
+// Runs keep every page in memory, so a page is one byte array of encoded items, back to back:
+//
+//   head      unsigned varint: (n << 2) | (utf16 << 1) | picture, where n is the text's length in
+//             UTF-16 units, or the index of the picture in the page's picture list
+//   tag, top, left, width, height
+//             zigzag signed varints (1 byte for -64 .. 63, 2 bytes for -8192 .. 8191, at most 5)
+//   text      n bytes of Latin-1 when every character is below 256, else n native UTF-16 units
+//             (2n bytes); nothing for a picture
+//
+// The varints are little-endian base-128 (7 bits a byte, the top bit set on all but the last).
+// A text label of eight Latin-1 characters takes about 17 bytes. The byte offset of every
+// sixteenth item is kept, so finding an item decodes at most fifteen items before it. Pictures
+// are separate objects, shared with the label or field they came from.
+//
+// Limits: a page holds at most 2^31 - 1 items and 2^31 - 1 pictures (indices are int); the
+// offsets are 64-bit, so the size of the texts is bounded only by memory.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -21,42 +35,56 @@ public:
     // The text entry of a picture item.
     static constexpr QStringView PictureText = u"Bob";
 
-    int Count() const { return int(m_items.size()); }
-    bool isEmpty() const { return m_items.isEmpty(); }
+    int Count() const { return m_count; }
+    bool isEmpty() const { return m_count == 0; }
 
     void AddText(QStringView text, int tag, int top, int left, int width, int height);
     // A null picture is kept as an empty picture item (an image control with nothing in it).
     void AddPicture(const QImage &picture, int tag, int top, int left, int width, int height);
 
     // Per item, index 0 .. Count() - 1.
-    bool IsPicture(int index) const { return m_items.at(index).pictureIndex >= 0; }
-    // PictureText for a picture item. The view stays valid until the next Add.
-    QStringView Texts(int index) const;
-    int Tags(int index) const { return m_items.at(index).tag; }
-    int Tops(int index) const { return m_items.at(index).top; }
-    int Lefts(int index) const { return m_items.at(index).left; }
-    int Widths(int index) const { return m_items.at(index).width; }
-    int Heights(int index) const { return m_items.at(index).height; }
+    bool IsPicture(int index) const { return decode(index).picture; }
+    // PictureText for a picture item. The texts are stored compactly, so this is a copy.
+    QString Texts(int index) const;
+    int Tags(int index) const { return decode(index).tag; }
+    int Tops(int index) const { return decode(index).top; }
+    int Lefts(int index) const { return decode(index).left; }
+    int Widths(int index) const { return decode(index).width; }
+    int Heights(int index) const { return decode(index).height; }
     // Null for a text item.
     QImage Pictures(int index) const;
 
-    // Gives back the spare capacity the lists grew by; called when the page is complete.
+    // Gives back the spare capacity the buffers grew by; called when the page is complete.
     void squeeze();
 
-private:
-    struct Item {
-        qint32 tag;
-        qint32 top;
-        qint32 left;
-        qint32 width;
-        qint32 height;
-        qint32 textOffset; // into m_texts; unused for pictures
-        qint32 textLength;
-        qint32 pictureIndex; // into m_pictures; -1 for a text item
-    };
-    static_assert(sizeof(Item) == 32);
+    // The bytes taken by the encoded items and their offset table (not the pictures).
+    qsizetype encodedSize() const;
 
-    QList<Item> m_items;
-    QString m_texts;
+private:
+    // One item as decoded; `text` points into m_data.
+    struct Item {
+        bool picture = false;
+        bool utf16 = false;
+        qsizetype length = 0; // of the text in UTF-16 units, or the picture index
+        qint32 tag = 0;
+        qint32 top = 0;
+        qint32 left = 0;
+        qint32 width = 0;
+        qint32 height = 0;
+        const char *text = nullptr;
+    };
+
+    static constexpr int GroupSize = 16;
+
+    // Appends the head and geometry of a new item and room for `textBytes` bytes of text;
+    // returns where the text goes.
+    char *append(quint64 head, int tag, int top, int left, int width, int height,
+                 qsizetype textBytes);
+    Item decode(int index) const;
+
+    QByteArray m_data;
+    // Byte offset in m_data of items 0, GroupSize, 2 * GroupSize, ...
+    QList<qsizetype> m_groupOffsets;
     QList<QImage> m_pictures;
+    int m_count = 0;
 };

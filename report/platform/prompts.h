@@ -99,6 +99,8 @@ struct PrintDialogOptions {
     int copies = 1;
     TPrintRange printRange = prAllPages;
     QString printerName; // empty: the default printer
+    // Not empty: the job goes to this file (PDF) instead of a printer.
+    QString outputFileName;
 };
 
 class Prompts {

@@ -84,6 +84,9 @@ public:
         db.setDatabaseName(m_path);
         if (!db.open())
             throw std::runtime_error(db.lastError().text().toStdString());
+        // A throw-away file: no need to wait for the disk after every statement.
+        exec(QStringLiteral("PRAGMA synchronous = OFF"));
+        exec(QStringLiteral("PRAGMA journal_mode = MEMORY"));
     }
     ~SqliteFixture()
     {
@@ -251,8 +254,8 @@ inline QList<PageItem> pageItems(const PageStore &pages)
     for (int page = 0; page < pages.PageCount(); ++page) {
         const TStore &store = pages.Items(page);
         for (int i = 0; i < store.Count(); ++i) {
-            items.append({page, store.Tags(i), store.Texts(i).toString(), store.Tops(i),
-                          store.Lefts(i), store.Widths(i), store.IsPicture(i)});
+            items.append({page, store.Tags(i), store.Texts(i), store.Tops(i), store.Lefts(i),
+                          store.Widths(i), store.IsPicture(i)});
         }
     }
     return items;
@@ -264,7 +267,7 @@ inline QStringList pageTexts(const PageStore &pages, int page)
     QStringList texts;
     const TStore &store = pages.Items(page);
     for (int i = 0; i < store.Count(); ++i)
-        texts.append(store.Texts(i).toString());
+        texts.append(store.Texts(i));
     return texts;
 }
 

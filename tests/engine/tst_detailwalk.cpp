@@ -12,7 +12,7 @@ QStringList listing(const PageStore &pages)
     for (int page = 0; page < pages.PageCount(); ++page) {
         const TStore &items = pages.Items(page);
         for (int i = 0; i < items.Count(); ++i) {
-            const QString text = items.Texts(i).toString();
+            const QString text = items.Texts(i);
             if (i > 0 && items.Tops(i) == items.Tops(i - 1))
                 entries.last() += u' ' + text;
             else
@@ -30,7 +30,7 @@ QStringList pageListings(const PageStore &pages)
         QStringList entries;
         const TStore &items = pages.Items(page);
         for (int i = 0; i < items.Count(); ++i)
-            entries << items.Texts(i).toString();
+            entries << items.Texts(i);
         result << entries.join(u' ');
     }
     return result;

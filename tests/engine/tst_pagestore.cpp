@@ -44,6 +44,9 @@ class TestPageStore : public QObject {
 
 private slots:
     void itemsKeepKindAndOrder();
+    void itemsRoundTrip_data();
+    void itemsRoundTrip();
+    void typicalPageIsCompact();
     void storePageAppendsBuildPanelPictures();
     void emptyPageIsStored();
     void storedPagesStayInPlace();
@@ -75,6 +78,139 @@ void TestPageStore::itemsKeepKindAndOrder()
                               store.Heights(1)};
     QCOMPARE(geometry, (QList<int>{8, 11, 21, 31, 41}));
     QCOMPARE(store.Tops(3), -5);
+}
+
+namespace {
+
+// An item as added to a store, to compare with what the store gives back.
+struct ExpectedItem {
+    bool picture = false;
+    QString text;
+    QImage image;
+    QList<int> geometry; // tag, top, left, width, height
+};
+
+void addItem(TStore &store, const ExpectedItem &item)
+{
+    const QList<int> &g = item.geometry;
+    if (item.picture)
+        store.AddPicture(item.image, g[0], g[1], g[2], g[3], g[4]);
+    else
+        store.AddText(item.text, g[0], g[1], g[2], g[3], g[4]);
+}
+
+// Fillers of every kind around the item under test, so that finding an item has to step over
+// Latin-1 texts, UTF-16 texts and pictures.
+ExpectedItem filler(int index)
+{
+    const QList<int> geometry{index, 20 * index, 7 * index, 50, 16};
+    switch (index % 3) {
+    case 0:
+        return {false, QStringLiteral("row %1").arg(index), {}, geometry};
+    case 1:
+        return {true, {}, solidImage(1, 1, Qt::black), geometry};
+    default:
+        return {false, QStringLiteral("\u0436%1").arg(index), {}, geometry};
+    }
+}
+
+bool sameItem(const TStore &store, int index, const ExpectedItem &item)
+{
+    const QList<int> geometry{store.Tags(index), store.Tops(index), store.Lefts(index),
+                              store.Widths(index), store.Heights(index)};
+    if (store.IsPicture(index) != item.picture || geometry != item.geometry)
+        return false;
+    if (item.picture) {
+        const QImage picture = store.Pictures(index);
+        return store.Texts(index) == TStore::PictureText && picture.isNull() == item.image.isNull()
+            && picture.constBits() == item.image.constBits();
+    }
+    return store.Texts(index) == item.text && store.Pictures(index).isNull();
+}
+
+} // namespace
+
+void TestPageStore::itemsRoundTrip_data()
+{
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QImage>("image");
+    QTest::addColumn<QList<int>>("geometry");
+
+    const QList<int> plain{3, 120, 40, 80, 16};
+    auto text = [&](const char *name, const QString &value, const QList<int> &geometry) {
+        QTest::newRow(name) << false << value << QImage() << geometry;
+    };
+    text("short Latin-1 text", QStringLiteral("Total 12"), plain);
+    text("empty text", QString(), plain);
+    text("the text Bob stays a text", QStringLiteral("Bob"), plain);
+    text("Latin-1 above ASCII", QStringLiteral("Caf\u00e9 \u00bd \u00ff"), plain);
+    text("one character above Latin-1", QStringLiteral("\u00ff\u0100"), plain);
+    text("non-Latin-1 text", QStringLiteral("Zo\u00eb \u2192 \u20ac5 \u0436"), plain);
+    text("surrogate pair", QStringLiteral("smile \U0001F600"), plain);
+    text("128 characters: two-byte length", QString(128, u'x'), plain);
+    text("long Latin-1 text", QStringLiteral("Lorem ipsum dolor sit amet, ").repeated(40), plain);
+    text("long UTF-16 text: three-byte length", QStringLiteral("\u0436\u00e9").repeated(10000),
+         plain);
+    text("negative coordinates", QStringLiteral("n"), {-1, -64, -65, -8192, -8193});
+    text("varint boundaries", QStringLiteral("b"), {63, 64, 8191, 8192, 1 << 20});
+    text("int extremes", QStringLiteral("e"), {INT_MIN, INT_MAX, INT_MIN, INT_MAX, 0});
+    QTest::newRow("picture") << true << QString() << solidImage(4, 3, Qt::red) << plain;
+    QTest::newRow("null picture") << true << QString() << QImage() << plain;
+    QTest::newRow("picture at int extremes") << true << QString() << solidImage(2, 2, Qt::green)
+                                             << QList<int>{INT_MAX, INT_MIN, -1, INT_MAX, INT_MIN};
+}
+
+// Each item comes back exactly, wherever it falls among the others (first, inside, last of
+// a run of items), and reading it or stepping over it leaves its neighbours intact.
+void TestPageStore::itemsRoundTrip()
+{
+    QFETCH(bool, picture);
+    QFETCH(QString, text);
+    QFETCH(QImage, image);
+    QFETCH(QList<int>, geometry);
+    const ExpectedItem item{picture, text, image, geometry};
+
+    for (const int position : {0, 1, 15, 16, 17, 47}) {
+        QList<ExpectedItem> expected;
+        for (int i = 0; i < position; ++i)
+            expected.append(filler(i));
+        expected.append(item);
+        for (int i = position + 1; i < position + 20; ++i)
+            expected.append(filler(i));
+
+        TStore store;
+        for (const ExpectedItem &added : std::as_const(expected))
+            addItem(store, added);
+        store.squeeze();
+
+        QCOMPARE(store.Count(), expected.size());
+        for (int i = 0; i < expected.size(); ++i) {
+            QVERIFY2(
+                sameItem(store, i, expected.at(i)),
+                qPrintable(
+                    QStringLiteral("item %1 with the tested item at %2").arg(i).arg(position)));
+        }
+    }
+}
+
+// A listing page: 250 labels of eight Latin-1 characters in rows of five. Every page of a run
+// stays in memory, so this is what a run costs per page.
+void TestPageStore::typicalPageIsCompact()
+{
+    TStore store;
+    for (int i = 0; i < 250; ++i) {
+        const int row = i / 5;
+        const int column = i % 5;
+        store.AddText(QStringLiteral("%1").arg(1000000 + i * 37, 8, 10, QLatin1Char('0')),
+                      10 + column, 60 + 18 * row, 20 + 140 * column, 130, 16);
+    }
+    store.squeeze();
+    QCOMPARE(store.Count(), 250);
+    QCOMPARE(store.Texts(249), QStringLiteral("01009213"));
+    QCOMPARE(store.Tops(249), 60 + 18 * 49);
+    QVERIFY2(store.encodedSize() < 6 * 1024,
+             qPrintable(QStringLiteral("%1 bytes").arg(store.encodedSize())));
 }
 
 // Pictures are printed onto the build panel and become items only when the page is stored,
@@ -133,7 +269,6 @@ void TestPageStore::storedPagesStayInPlace()
     first.AddText(u"page one", 1, 2, 3, 4, 5);
     pages.StorePage(std::move(first), {});
     const TStore *shown = &pages.Items(0);
-    const QStringView text = shown->Texts(0);
 
     for (int page = 1; page < 500; ++page) {
         TStore more;
@@ -141,7 +276,7 @@ void TestPageStore::storedPagesStayInPlace()
         pages.StorePage(std::move(more), {});
     }
     QCOMPARE(&pages.Items(0), shown);
-    QCOMPARE(text, u"page one");
+    QCOMPARE(shown->Texts(0), u"page one");
     QCOMPARE(pages.Items(499).Texts(0), u"499");
 }
 

@@ -47,6 +47,7 @@ private slots:
     void beforeCallbackSubstitutesTheMaster();
     void summaryAndFooterPlacement_data();
     void summaryAndFooterPlacement();
+    void masterThatDoesNotOpenIsReported();
     void twoRunsStartWithAClearedErrorCode();
     void closeFailureIsShownOnce();
     void walkErrorWithoutCodeShowsTheError();
@@ -233,6 +234,22 @@ void TestRun::summaryAndFooterPlacement()
         actual << pageBands(run.Pages(), page).join(u' ');
     QCOMPARE(actual, pages);
     QCOMPARE(host.statusTexts.last(), QStringLiteral("Pages : %1").arg(pages.size()));
+}
+
+// The open failure is recorded; the walk then fails on the closed master and shows it.
+void TestRun::masterThatDoesNotOpenIsReported()
+{
+    ReportBuilder b(m_db->path());
+    b.addTable(QStringLiteral("Missing"), QStringLiteral("no_such_table"));
+    b.caption(b.addBand(DetailBand, 18), QStringLiteral("row"));
+    b.caption(b.addBand(Summary, 30), QStringLiteral("summary"));
+
+    RecordingHost host;
+    ReportRun run;
+    QCOMPARE(run.RunPrint(b.report().FMasterTable, b.report(), host), RunResult::Built);
+    QCOMPARE(host.messages, QStringList(QStringLiteral("A table failed to open")));
+    QCOMPARE(run.ErrorCode(), Errors::erOpenTable);
+    QCOMPARE(pageTexts(run.Pages(), 0), QStringList(QStringLiteral("summary")));
 }
 
 void TestRun::twoRunsStartWithAClearedErrorCode()

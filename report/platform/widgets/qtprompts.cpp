@@ -212,6 +212,8 @@ bool QtPrompts::PrintDialog(PrintDialogOptions &options)
     }
     options.copies = printer.copyCount();
     options.printerName = printer.printerName();
+    options.outputFileName
+        = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
     return true;
 }
 

@@ -1,0 +1,22 @@
+#include "runprint.h"
+
+#include "modalexec.h"
+#include "printform.h"
+#include "prompts.h"
+
+void RunPrint(const QString &MasterName, TReportEditor &Report, RunHost *Caller, bool PrintOnly,
+              const PreviewOptions &options)
+{
+    if (MasterName.isEmpty()) {
+        if (Caller)
+            Caller->showMessage(QStringLiteral("No Tables have been selected!"));
+        else
+            Prompts::instance().ShowMessage(QStringLiteral("No Tables have been selected!"));
+        return;
+    }
+    TPrintForm form(Report, MasterName, Caller, PrintOnly);
+    form.setPrinterSettings(options.printer);
+    form.PrintDialog1.outputFileName = options.printFileName;
+    form.setWindowState(form.windowState() | Qt::WindowMaximized);
+    ModalExec::run(form);
+}

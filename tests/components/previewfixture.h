@@ -1,0 +1,71 @@
+// Shared by the preview tests: a small SQLite database of items and reports over it, built in
+// code, whose pages are known (30 detail rows of 18 pixels fill a page of a report 400 high).
+#pragma once
+
+#include "../engine/runfixture.h"
+
+#include "modalexec.h"
+#include "printform.h"
+
+#include <QFile>
+#include <QProcess>
+
+inline QStringList itemRows(int count)
+{
+    QStringList values;
+    for (int i = 1; i <= count; ++i)
+        values << QStringLiteral("%1, 'Item %1', %2, '%3'")
+                      .arg(i)
+                      .arg(i * 1.5)
+                      .arg(i % 3 == 0 ? QStringLiteral("Paris") : QStringLiteral("Rome"));
+    return values;
+}
+
+inline void createItems(SqliteFixture &db, int count)
+{
+    db.createTable(QStringLiteral("items"),
+                   QStringLiteral("Id INTEGER PRIMARY KEY, Name TEXT, Price REAL, CITY TEXT"),
+                   itemRows(count));
+}
+
+// Header, detail (name and price) and footer with the page number, on a page 701 x 978; with
+// `pageHeight` the page is shorter so that fewer rows make several pages.
+inline void buildItemReport(ReportBuilder &b, int pageHeight = 978)
+{
+    b.report().SetBounds(0, 0, 701, pageHeight);
+    b.addTable(QStringLiteral("Items"), QStringLiteral("items"), QStringLiteral("Id"));
+    TRepEdit *header = b.addBand(Header, 40);
+    b.caption(header, QStringLiteral("Item list"), 10, 20);
+    TRepEdit *detail = b.addBand(DetailBand, 18);
+    b.field(detail, QStringLiteral("Items"), QStringLiteral("Name"), 0, 20);
+    b.field(detail, QStringLiteral("Items"), QStringLiteral("Price"), 0, 300);
+    TRepEdit *footer = b.addBand(Footer, 30);
+    b.system(footer, QStringLiteral("Page No"), {}, 5, 20);
+}
+
+// The text of a PDF file with word positions (pdftotext -bbox); empty when it cannot be read.
+inline QString pdfBoxes(const QString &fileName)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-bbox"), fileName, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The plain text of a PDF file, pages separated by form feeds.
+inline QString pdfText(const QString &fileName)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-layout"), fileName, QStringLiteral("-")});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+inline int pdfPageCount(const QString &fileName)
+{
+    return int(pdfBoxes(fileName).count(QStringLiteral("<page ")));
+}

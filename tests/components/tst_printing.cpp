@@ -1,0 +1,272 @@
+// The print command of the preview window and its output targets: the print job to a PDF file
+// against the headless PDF export, page ranges, cancelling, the text file and the Excel
+// workbook read back.
+#include "previewfixture.h"
+
+#include "excelexport.h"
+#include "pageexport.h"
+#include "registration.h"
+#include "scopedprompts.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+
+class TestPrinting : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerReportClasses(); }
+    void init();
+    void cleanup();
+
+    void printFileMatchesTheHeadlessPdf_data();
+    void printFileMatchesTheHeadlessPdf();
+    void pageRange_data();
+    void pageRange();
+    void cancelBetweenPagesAbortsTheJob();
+    void textFileReadsBack();
+    void excelWorkbookReadsBack();
+    void cancelledFileDialogKeepsTheWindowOpen();
+
+private:
+    // A built window over `rows` items; 120 rows make 3 pages.
+    std::unique_ptr<TPrintForm> builtForm(int rows = 120);
+    QString path(const QString &name) const { return m_dir.filePath(name); }
+
+    std::unique_ptr<SqliteFixture> m_db;
+    std::unique_ptr<ReportBuilder> m_builder;
+    std::unique_ptr<FormatSettingsGuard> m_formats;
+    QTemporaryDir m_dir;
+};
+
+void TestPrinting::init()
+{
+    m_formats = std::make_unique<FormatSettingsGuard>();
+    m_db = std::make_unique<SqliteFixture>();
+    createItems(*m_db, 400);
+    m_builder = std::make_unique<ReportBuilder>(m_db->path());
+}
+
+void TestPrinting::cleanup()
+{
+    m_builder.reset();
+    m_db.reset();
+    m_formats.reset();
+}
+
+std::unique_ptr<TPrintForm> TestPrinting::builtForm(int rows)
+{
+    buildItemReport(*m_builder);
+    TDataSet *items = m_builder->report().FTables.Objects(0);
+    items->SetFilter(QStringLiteral("[Id]<=%1").arg(rows));
+    items->SetFiltered(true);
+    auto form = std::make_unique<TPrintForm>(m_builder->report(), QStringLiteral("Items"), nullptr,
+                                             false);
+    form->startBuild();
+    return form;
+}
+
+void TestPrinting::printFileMatchesTheHeadlessPdf_data()
+{
+    QTest::addColumn<int>("zoomButton"); // 0 none, 3 Page Fit, 4 100%
+    QTest::newRow("at 100%") << 4;
+    QTest::newRow("at page fit") << 3;
+}
+
+// The print job and `quill render` (PageExport::writePdf) paint the same pages onto the same
+// paper: every word lands on the same spot.
+void TestPrinting::printFileMatchesTheHeadlessPdf()
+{
+    QFETCH(int, zoomButton);
+    std::unique_ptr<TPrintForm> form = builtForm();
+    form->ScrollBox1->resize(600, 700);
+    if (zoomButton == 3)
+        form->Button3Click();
+    else
+        form->Button4Click();
+
+    const QString printed = path(QStringLiteral("printed.pdf"));
+    form->PrintDialog1.outputFileName = printed;
+    form->ToolButton1Click();
+    QVERIFY(form->isClosed());
+
+    const QString rendered = path(QStringLiteral("rendered.pdf"));
+    QString error;
+    QVERIFY2(PageExport::writePdf(rendered, m_builder->report(), form->Run().Pages(),
+                                  PrinterSettingsRecord(), {}, &error),
+             qPrintable(error));
+
+    const QString printedBoxes = pdfBoxes(printed);
+    QVERIFY(printedBoxes.contains(QStringLiteral(">180<"))); // the price of item 120
+    QCOMPARE(printedBoxes.count(QStringLiteral("<page ")), 3);
+    // Only the words and their boxes: the documents' titles differ.
+    const auto words = [](const QString &boxes) {
+        QStringList lines = boxes.split(u'\n');
+        lines.removeIf([](const QString &line) { return !line.contains(QStringLiteral("<word")); });
+        return lines;
+    };
+    QCOMPARE(words(printedBoxes), words(pdfBoxes(rendered)));
+}
+
+void TestPrinting::pageRange_data()
+{
+    QTest::addColumn<int>("range");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QStringList>("present");
+    QTest::addColumn<QStringList>("absent");
+    QTest::newRow("pages 2 to 2") << int(prPageNums) << 2 << 2
+                                  << QStringList{QStringLiteral("Item 51")}
+                                  << QStringList{QStringLiteral("Item 1 "),
+                                                 QStringLiteral("Item 120")};
+    QTest::newRow("last page 0 means all")
+        << int(prPageNums) << 2 << 0
+        << QStringList{QStringLiteral("Item 1 "), QStringLiteral("Item 120")} << QStringList{};
+    QTest::newRow("all pages") << int(prAllPages) << 3 << 3
+                               << QStringList{QStringLiteral("Item 1 "), QStringLiteral("Item 120")}
+                               << QStringList{};
+}
+
+void TestPrinting::pageRange()
+{
+    QFETCH(int, range);
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QFETCH(QStringList, present);
+    QFETCH(QStringList, absent);
+    std::unique_ptr<TPrintForm> form = builtForm();
+    QCOMPARE(form->PageCount(), 3);
+
+    // The range is chosen in Print Setup, which offers pages 0 to PageCount.
+    ScopedPrompts prompts;
+    PrintDialogOptions offered;
+    prompts->queuePrint([&](PrintDialogOptions &options) {
+        offered = options;
+        options.printRange = TPrintRange(range);
+        options.fromPage = from;
+        options.toPage = to;
+        options.outputFileName = path(QStringLiteral("range.pdf"));
+        return true;
+    });
+    form->SpeedButton1Click();
+    QCOMPARE(offered.minPage, 0);
+    QCOMPARE(offered.maxPage, 3);
+    form->ToolButton1Click();
+    QVERIFY(form->isClosed());
+
+    const QString text = pdfText(path(QStringLiteral("range.pdf")));
+    const int expectedPages = range == prPageNums && to != 0 ? to - from + 1 : 3;
+    QCOMPARE(pdfPageCount(path(QStringLiteral("range.pdf"))), expectedPages);
+    for (const QString &word : present)
+        QVERIFY2(text.contains(word), qPrintable(word));
+    for (const QString &word : absent)
+        QVERIFY2(!text.contains(word), qPrintable(word));
+}
+
+void TestPrinting::cancelBetweenPagesAbortsTheJob()
+{
+    std::unique_ptr<TPrintForm> form = builtForm();
+    const QString printed = path(QStringLiteral("cancelled.pdf"));
+    form->PrintDialog1.outputFileName = printed;
+    // Cancel is pressed while the first page is being printed.
+    QTimer::singleShot(0, form.get(), [&] {
+        QVERIFY(form->Button1->isVisibleTo(form.get()));
+        QCOMPARE(form->Panel1->text(), QStringLiteral("1 of 3"));
+        form->Button1Click();
+    });
+    form->ToolButton1Click();
+    QVERIFY(!form->isClosed());
+    QVERIFY(!QFile::exists(printed));
+    QVERIFY(!form->Button1->isVisibleTo(form.get()));
+}
+
+void TestPrinting::textFileReadsBack()
+{
+    std::unique_ptr<TPrintForm> form = builtForm();
+    ScopedPrompts prompts;
+    const QString fileName = path(QStringLiteral("pages.txt"));
+    prompts->queueFileName(fileName);
+    form->ComboBox1->setCurrentText(QStringLiteral("Text File"));
+    QVERIFY(form->ComboBox1->isEnabled());
+    form->ToolButton1Click();
+    QVERIFY(form->isClosed());
+
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    const QStringList pages = text.split(u'\f');
+    QCOMPARE(pages.size(), 3);
+    QVERIFY(pages.at(0).startsWith(QStringLiteral("Item list\nItem 1\t1.5\nItem 2\t3\n")));
+    QVERIFY(pages.at(2).contains(QStringLiteral("Item 120\t180\n")));
+    QCOMPARE(text, PageExport::pagesText(form->Run().Pages()));
+}
+
+namespace {
+
+QString unzipEntry(const QString &archive, const QString &entry)
+{
+    QProcess process;
+    process.start(QStringLiteral("unzip"), {QStringLiteral("-p"), archive, entry});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+} // namespace
+
+void TestPrinting::excelWorkbookReadsBack()
+{
+    std::unique_ptr<TPrintForm> form = builtForm();
+    // Pages 2 to 3 only.
+    form->PrintDialog1.printRange = prPageNums;
+    form->PrintDialog1.fromPage = 2;
+    form->PrintDialog1.toPage = 3;
+    ScopedPrompts prompts;
+    const QString fileName = path(QStringLiteral("pages.xlsx"));
+    prompts->queueFileName(fileName);
+    form->ComboBox1->setCurrentText(QStringLiteral("Excel"));
+    form->ToolButton1Click();
+    QVERIFY(form->isClosed());
+
+    // In memory: a row per band, cells by left position, numbers as numbers.
+    const QList<QVariantList> rows = ExcelExport::pageRows(form->Run().Pages(), 1);
+    QCOMPARE(rows.first(), QVariantList{QStringLiteral("Item list")});
+    QCOMPARE(rows.at(1), (QVariantList{QStringLiteral("Item 51"), 76.5}));
+    QCOMPARE(rows.last(), QVariantList{2.0}); // the page number in the footer
+
+    // On disk: two sheets named after their pages.
+    const QString workbook = unzipEntry(fileName, QStringLiteral("xl/workbook.xml"));
+    QVERIFY2(workbook.contains(QStringLiteral("name=\"Page 2\"")), qPrintable(workbook));
+    QVERIFY(workbook.contains(QStringLiteral("name=\"Page 3\"")));
+    QVERIFY(!workbook.contains(QStringLiteral("name=\"Page 1\"")));
+    const QString sheet = unzipEntry(fileName, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QString strings = unzipEntry(fileName, QStringLiteral("xl/sharedStrings.xml"));
+    // Row 2 (the first detail band): a string in A2 and the number 76.5 in B2.
+    QVERIFY2(sheet.contains(QStringLiteral("<c r=\"B2\"><v>76.5</v></c>")), qPrintable(sheet));
+    QVERIFY(sheet.contains(QStringLiteral("<c r=\"A2\" t=\"s\">")));
+    QVERIFY(strings.contains(QStringLiteral("<t>Item 51</t>")));
+    QVERIFY(!strings.contains(QStringLiteral("<t>Item 1</t>")));
+}
+
+void TestPrinting::cancelledFileDialogKeepsTheWindowOpen()
+{
+    std::unique_ptr<TPrintForm> form = builtForm();
+    ScopedPrompts prompts;
+    prompts->queueFileName(std::nullopt);
+    form->ComboBox1->setCurrentText(QStringLiteral("Windows Print File"));
+    form->ToolButton1Click();
+    QVERIFY(!form->isClosed());
+
+    const QString fileName = path(QStringLiteral("job.pdf"));
+    prompts->queueFileName(fileName);
+    form->ToolButton1Click();
+    QVERIFY(form->isClosed());
+    QCOMPARE(pdfPageCount(fileName), 3);
+}
+
+QTEST_MAIN(TestPrinting)
+#include "tst_printing.moc"
