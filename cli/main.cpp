@@ -1,7 +1,7 @@
 // quill: renders report files without a window, and describes them.
 //
 //   quill render REPORT.qlr -o OUT [--format pdf|png|txt|json] [--pages A-B] [--dpi N]
-//                [--alias NAME=SPEC]... [--date YYYY-MM-DD] [--progress]
+//                [--alias NAME=TARGET]... [--date YYYY-MM-DD] [--progress]
 //   quill info REPORT.qlr
 //
 // Exit status: 0 when the run completed without an error code or message, 1 when it completed
@@ -40,7 +40,7 @@ QTextStream &err()
 int usage()
 {
     err() << "usage: quill render REPORT.qlr -o OUT [--format pdf|png|txt|json] [--pages A-B]\n"
-             "                    [--dpi N] [--alias NAME=SPEC]... [--date YYYY-MM-DD] "
+             "                    [--dpi N] [--alias NAME=TARGET]... [--date YYYY-MM-DD] "
              "[--progress]\n"
              "       quill info REPORT.qlr\n";
     return ExitUnusable;
@@ -150,7 +150,7 @@ int render(const QStringList &arguments)
     }
     for (const AliasDefinition &alias : options->aliases) {
         try {
-            TSession::instance().defineAlias(alias.name, alias.spec);
+            TSession::instance().defineAlias(alias.name, alias.location);
         } catch (const std::exception &error) {
             err() << "quill: --alias " << alias.name << ": " << error.what() << "\n";
             return ExitUnusable;

@@ -11,7 +11,7 @@ enum class OutputFormat { Pdf, Png, Text, Json };
 
 struct AliasDefinition {
     QString name;
-    QString spec; // sqlite:PATH or postgres:key=value;...
+    QString location; // sqlite:PATH or postgres:key=value;...
 };
 
 struct RenderOptions {

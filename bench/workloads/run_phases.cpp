@@ -1,6 +1,6 @@
 // bench_run_phases: where the time of one `quill render --format pdf` goes.
 //
-// Usage: bench_run_phases REPORT.qlr [--alias NAME=SPEC]... [-o OUT.pdf]
+// Usage: bench_run_phases REPORT.qlr [--alias NAME=TARGET]... [-o OUT.pdf]
 //
 // Loads the report, runs it through the engine as the command-line tool does and writes the
 // PDF, with a clock read at every step the run reports to its host. Prints one line of
@@ -75,7 +75,7 @@ double ms(qint64 ns)
 
 int usage()
 {
-    QTextStream(stderr) << "usage: bench_run_phases REPORT.qlr [--alias NAME=SPEC]... "
+    QTextStream(stderr) << "usage: bench_run_phases REPORT.qlr [--alias NAME=TARGET]... "
                            "[-o OUT.pdf]\n";
     return 2;
 }

@@ -29,8 +29,8 @@ QString driverReason(const QSqlError &error)
 }
 } // namespace
 
-DatabaseConnection::DatabaseConnection(const DatabaseSpec &spec, const QString &connectionName)
-    : m_spec(spec), m_connectionName(connectionName)
+DatabaseConnection::DatabaseConnection(const DatabaseLocation &location, const QString &connectionName)
+    : m_location(location), m_connectionName(connectionName)
 {
 }
 
@@ -50,18 +50,18 @@ QSqlDatabase DatabaseConnection::database() const
 
 QString DatabaseConnection::failure(const QString &what, const QString &reason) const
 {
-    return QStringLiteral("%1 on %2: %3").arg(what, m_spec.description(), reason);
+    return QStringLiteral("%1 on %2: %3").arg(what, m_location.description(), reason);
 }
 
-std::unique_ptr<DatabaseConnection> DatabaseConnection::open(const DatabaseSpec &spec)
+std::unique_ptr<DatabaseConnection> DatabaseConnection::open(const DatabaseLocation &location)
 {
     const QString name = nextConnectionName();
-    std::unique_ptr<DatabaseConnection> connection(new DatabaseConnection(spec, name));
+    std::unique_ptr<DatabaseConnection> connection(new DatabaseConnection(location, name));
     const auto cannotOpen = [&](const QString &reason) {
-        return EDatabaseError(QStringLiteral("Cannot open %1: %2").arg(spec.description(), reason));
+        return EDatabaseError(QStringLiteral("Cannot open %1: %2").arg(location.description(), reason));
     };
-    if (spec.engine == DatabaseSpec::Engine::SQLite) {
-        const QFileInfo file(spec.filePath);
+    if (location.engine == DatabaseLocation::Engine::SQLite) {
+        const QFileInfo file(location.filePath);
         if (!file.exists())
             throw cannotOpen(QStringLiteral("the file does not exist"));
         if (!file.isFile())
@@ -69,7 +69,7 @@ std::unique_ptr<DatabaseConnection> DatabaseConnection::open(const DatabaseSpec 
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
             throw cannotOpen(QStringLiteral("the Qt SQLite driver is not installed"));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(spec.filePath);
+        db.setDatabaseName(location.filePath);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open())
             throw cannotOpen(driverReason(db.lastError()));
@@ -84,20 +84,20 @@ std::unique_ptr<DatabaseConnection> DatabaseConnection::open(const DatabaseSpec 
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
         throw cannotOpen(QStringLiteral("the Qt PostgreSQL driver is not installed"));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-    db.setHostName(spec.host);
-    if (spec.port > 0)
-        db.setPort(spec.port);
-    db.setDatabaseName(spec.databaseName);
-    db.setUserName(spec.userName);
-    if (!spec.passwordVariable.isEmpty()) {
-        if (!qEnvironmentVariableIsSet(spec.passwordVariable.toLocal8Bit().constData()))
+    db.setHostName(location.host);
+    if (location.port > 0)
+        db.setPort(location.port);
+    db.setDatabaseName(location.databaseName);
+    db.setUserName(location.userName);
+    if (!location.passwordVariable.isEmpty()) {
+        if (!qEnvironmentVariableIsSet(location.passwordVariable.toLocal8Bit().constData()))
             throw cannotOpen(QStringLiteral("the environment variable %1 that holds the password "
                                             "is not set")
-                                 .arg(spec.passwordVariable));
-        db.setPassword(qEnvironmentVariable(spec.passwordVariable.toLocal8Bit().constData()));
+                                 .arg(location.passwordVariable));
+        db.setPassword(qEnvironmentVariable(location.passwordVariable.toLocal8Bit().constData()));
     }
     QStringList options;
-    for (auto it = spec.options.cbegin(); it != spec.options.cend(); ++it)
+    for (auto it = location.options.cbegin(); it != location.options.cend(); ++it)
         options << it.key() + u'=' + it.value();
     db.setConnectOptions(options.join(u';'));
     if (!db.open())

@@ -11,7 +11,7 @@
 // session's shared connection answers the catalogue, count and lookup questions.
 #pragma once
 
-#include "databasespec.h"
+#include "databaselocation.h"
 #include "fielddef.h"
 #include "indexdef.h"
 #include "sqlstatement.h"
@@ -26,14 +26,14 @@
 class DatabaseConnection {
 public:
     // Opens a connection; throws EDatabaseError naming the alias or file and the driver's reason.
-    static std::unique_ptr<DatabaseConnection> open(const DatabaseSpec &spec);
+    static std::unique_ptr<DatabaseConnection> open(const DatabaseLocation &location);
     ~DatabaseConnection();
 
     DatabaseConnection(const DatabaseConnection &) = delete;
     DatabaseConnection &operator=(const DatabaseConnection &) = delete;
 
-    const DatabaseSpec &spec() const { return m_spec; }
-    bool isSqlite() const { return m_spec.engine == DatabaseSpec::Engine::SQLite; }
+    const DatabaseLocation &location() const { return m_location; }
+    bool isSqlite() const { return m_location.engine == DatabaseLocation::Engine::SQLite; }
     QSqlDatabase database() const;
 
     // Tables and views, sorted case-insensitively; SQLite's own tables only when asked.
@@ -65,12 +65,12 @@ public:
     QVariant adaptValue(const QVariant &value) const;
 
 private:
-    DatabaseConnection(const DatabaseSpec &spec, const QString &connectionName);
+    DatabaseConnection(const DatabaseLocation &location, const QString &connectionName);
     QString failure(const QString &what, const QString &reason) const;
     QList<TFieldDef> sqliteColumns(const QString &table) const;
     QList<TFieldDef> postgresColumns(const QString &table) const;
 
-    DatabaseSpec m_spec;
+    DatabaseLocation m_location;
     QString m_connectionName;
     mutable QHash<QString, QList<TFieldDef>> m_columnCache; // by table, for describeResult
 };

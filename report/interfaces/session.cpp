@@ -93,22 +93,22 @@ void TSession::GetAliasNames(QStringList &list) const
     list.sort(Qt::CaseInsensitive);
 }
 
-void TSession::defineAlias(const QString &name, const QString &spec)
+void TSession::defineAlias(const QString &name, const QString &location)
 {
     if (name.trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("An alias needs a name"));
     const QString base = QDir::currentPath();
-    // Parsing first reports a malformed spec now rather than at first use.
-    DatabaseSpec::fromAliasSpec(name, spec, base);
+    // Parsing first reports a malformed location now rather than at first use.
+    DatabaseLocation::fromAliasLocation(name, location, base);
     QMap<QString, QString> values;
-    const qsizetype colon = spec.indexOf(u':');
-    const QString driver = spec.left(colon).trimmed().toLower();
+    const qsizetype colon = location.indexOf(u':');
+    const QString driver = location.left(colon).trimmed().toLower();
     values.insert(QStringLiteral("driver"), driver);
     if (driver == QLatin1String("sqlite")) {
         values.insert(QStringLiteral("database"),
-                      QDir(base).absoluteFilePath(spec.mid(colon + 1).trimmed()));
+                      QDir(base).absoluteFilePath(location.mid(colon + 1).trimmed()));
     } else {
-        for (const QString &pair : spec.mid(colon + 1).split(u';', Qt::SkipEmptyParts)) {
+        for (const QString &pair : location.mid(colon + 1).split(u';', Qt::SkipEmptyParts)) {
             const qsizetype equals = pair.indexOf(u'=');
             values.insert(pair.left(equals).trimmed().toLower(), pair.mid(equals + 1).trimmed());
         }
@@ -124,28 +124,28 @@ void TSession::removeAlias(const QString &name)
     });
 }
 
-DatabaseSpec TSession::resolve(const QString &databaseName) const
+DatabaseLocation TSession::resolve(const QString &databaseName) const
 {
     const QString name = databaseName.trimmed();
     if (name.isEmpty())
         throw EDatabaseError(QStringLiteral("No database name given"));
     for (const AliasEntry &entry : allAliases()) {
         if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
-            return DatabaseSpec::fromKeyValues(entry.name, entry.values, entry.baseDirectory);
+            return DatabaseLocation::fromKeyValues(entry.name, entry.values, entry.baseDirectory);
     }
     const QFileInfo given(name);
     if (given.isAbsolute())
-        return DatabaseSpec::forSqliteFile(given.absoluteFilePath());
+        return DatabaseLocation::forSqliteFile(given.absoluteFilePath());
     QStringList tried;
     if (!m_reportDirectory.isEmpty()) {
         const QString candidate = QDir(m_reportDirectory).absoluteFilePath(name);
         if (QFileInfo::exists(candidate))
-            return DatabaseSpec::forSqliteFile(candidate);
+            return DatabaseLocation::forSqliteFile(candidate);
         tried << candidate;
     }
     const QString candidate = QDir::current().absoluteFilePath(name);
     if (QFileInfo::exists(candidate))
-        return DatabaseSpec::forSqliteFile(candidate);
+        return DatabaseLocation::forSqliteFile(candidate);
     tried << candidate;
     throw EDatabaseError(QStringLiteral("Database %1 is neither an alias nor an existing SQLite "
                                         "file (looked for %2)")
@@ -154,13 +154,13 @@ DatabaseSpec TSession::resolve(const QString &databaseName) const
 
 DatabaseConnection &TSession::connection(const QString &databaseName)
 {
-    const DatabaseSpec spec = resolve(databaseName);
-    auto it = m_connections.find(spec.key());
+    const DatabaseLocation location = resolve(databaseName);
+    auto it = m_connections.find(location.key());
     if (it != m_connections.end() && it->second->database().isOpen())
         return *it->second;
-    std::unique_ptr<DatabaseConnection> opened = DatabaseConnection::open(spec);
+    std::unique_ptr<DatabaseConnection> opened = DatabaseConnection::open(location);
     DatabaseConnection &result = *opened;
-    m_connections[spec.key()] = std::move(opened);
+    m_connections[location.key()] = std::move(opened);
     return result;
 }
 

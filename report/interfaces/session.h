@@ -43,9 +43,9 @@ public:
     void GetTableNames(const QString &databaseName, const QString &pattern, bool extensions,
                        bool systemTables, QStringList &list);
 
-    // Adds or replaces a run-time alias; spec is "sqlite:PATH" or "postgres:key=value;...".
-    // Throws EDatabaseError for a malformed spec or one that holds a password.
-    void defineAlias(const QString &name, const QString &spec);
+    // Adds or replaces a run-time alias; location is "sqlite:PATH" or "postgres:key=value;...".
+    // Throws EDatabaseError for a malformed location or one that holds a password.
+    void defineAlias(const QString &name, const QString &location);
     void removeAlias(const QString &name);
 
     // The folder of the report being read or run: relative database paths and the first
@@ -57,7 +57,7 @@ public:
     QStringList aliasFiles() const;
     // Throws EDatabaseError when the name is neither an alias nor an existing SQLite file,
     // or when its alias is malformed.
-    DatabaseSpec resolve(const QString &databaseName) const;
+    DatabaseLocation resolve(const QString &databaseName) const;
 
     // The shared connection of a database, opened on first use. Throws EDatabaseError.
     DatabaseConnection &connection(const QString &databaseName);
@@ -83,7 +83,7 @@ private:
 
     QList<AliasEntry> m_runtimeAliases;
     QString m_reportDirectory;
-    std::map<QString, std::unique_ptr<DatabaseConnection>> m_connections; // by spec key
+    std::map<QString, std::unique_ptr<DatabaseConnection>> m_connections; // by location key
 };
 
 // The global session, as the original's `Session`.

@@ -30,7 +30,7 @@ bool SqlCursor::fetch()
         if (m_query.lastError().isValid())
             throw EDatabaseError(
                 QStringLiteral("%1 on %2: %3")
-                    .arg(m_what, m_connection.spec().description(), m_query.lastError().text()));
+                    .arg(m_what, m_connection.location().description(), m_query.lastError().text()));
         return false;
     }
     if (m_fetched < 0)
@@ -82,7 +82,7 @@ bool SqlCursor::prior()
     while (m_fetched < target) {
         if (!fetch())
             throw EDatabaseError(QStringLiteral("%1 on %2: the rows changed while being read")
-                                     .arg(m_what, m_connection.spec().description()));
+                                     .arg(m_what, m_connection.location().description()));
     }
     m_position = target;
     return true;

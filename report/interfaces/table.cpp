@@ -98,7 +98,7 @@ QString TTable::catalogueName(const DatabaseConnection &connection) const
     const std::optional<QString> found = connection.findTable(m_tableName);
     if (!found)
         throw EDatabaseError(QStringLiteral("%1: Table '%2' does not exist in %3")
-                                 .arg(displayName(), m_tableName, connection.spec().description()));
+                                 .arg(displayName(), m_tableName, connection.location().description()));
     return *found;
 }
 

@@ -892,7 +892,7 @@ void TestDataSet::connectionIsReadOnly()
 
 void TestDataSet::databaseOpenFailures_data()
 {
-    QTest::addColumn<QString>("aliasSpec");
+    QTest::addColumn<QString>("aliasLocation");
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QStringList>("expectedTexts");
     QTest::newRow("postgres: password variable not set")
@@ -922,7 +922,7 @@ void TestDataSet::databaseOpenFailures_data()
 
 void TestDataSet::databaseOpenFailures()
 {
-    QFETCH(QString, aliasSpec);
+    QFETCH(QString, aliasLocation);
     QFETCH(QString, setup);
     QFETCH(QStringList, expectedTexts);
     qputenv("QUILL_TEST_WRONG", "not-the-password");
@@ -932,9 +932,9 @@ void TestDataSet::databaseOpenFailures()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(4096, 'x'));
     }
-    aliasSpec.replace(QStringLiteral("{port}"), QString::number(m_server.port()));
-    aliasSpec.replace(QStringLiteral("{file}"), garbage);
-    Session.defineAlias(QStringLiteral("BROKEN"), aliasSpec);
+    aliasLocation.replace(QStringLiteral("{port}"), QString::number(m_server.port()));
+    aliasLocation.replace(QStringLiteral("{file}"), garbage);
+    Session.defineAlias(QStringLiteral("BROKEN"), aliasLocation);
     TTable table;
     table.SetDatabaseName(QStringLiteral("broken"));
     table.SetTableName(QStringLiteral("ORDERS"));

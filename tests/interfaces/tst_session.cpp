@@ -129,7 +129,7 @@ void TestSession::resolve()
 void TestSession::refusedAliases_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("runtimeSpec");
+    QTest::addColumn<QString>("runtimeLocation");
     QTest::addColumn<QString>("expected");
     QTest::newRow("password in the aliases file")
         << QStringLiteral("CLEAR") << QString()
@@ -163,11 +163,11 @@ void TestSession::refusedAliases_data()
 void TestSession::refusedAliases()
 {
     QFETCH(QString, name);
-    QFETCH(QString, runtimeSpec);
+    QFETCH(QString, runtimeLocation);
     QFETCH(QString, expected);
     try {
-        if (!runtimeSpec.isEmpty())
-            Session.defineAlias(name, runtimeSpec);
+        if (!runtimeLocation.isEmpty())
+            Session.defineAlias(name, runtimeLocation);
         Session.resolve(name);
         QFAIL("accepted");
     } catch (const EDatabaseError &error) {

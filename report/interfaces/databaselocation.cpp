@@ -1,4 +1,4 @@
-#include "databasespec.h"
+#include "databaselocation.h"
 
 #include "databaseerror.h"
 
@@ -21,7 +21,7 @@ const QStringList kPostgresOptions{
 }
 } // namespace
 
-QString DatabaseSpec::description() const
+QString DatabaseLocation::description() const
 {
     QString target;
     if (engine == Engine::SQLite) {
@@ -37,7 +37,7 @@ QString DatabaseSpec::description() const
     return QStringLiteral("alias %1 (%2)").arg(aliasName, target);
 }
 
-QString DatabaseSpec::key() const
+QString DatabaseLocation::key() const
 {
     if (engine == Engine::SQLite)
         return QStringLiteral("sqlite:") + filePath;
@@ -52,15 +52,15 @@ QString DatabaseSpec::key() const
     return parts.join(u'\x1f');
 }
 
-DatabaseSpec DatabaseSpec::forSqliteFile(const QString &absolutePath)
+DatabaseLocation DatabaseLocation::forSqliteFile(const QString &absolutePath)
 {
-    DatabaseSpec spec;
-    spec.engine = Engine::SQLite;
-    spec.filePath = QDir::cleanPath(absolutePath);
-    return spec;
+    DatabaseLocation location;
+    location.engine = Engine::SQLite;
+    location.filePath = QDir::cleanPath(absolutePath);
+    return location;
 }
 
-DatabaseSpec DatabaseSpec::fromAliasSpec(const QString &alias, const QString &text,
+DatabaseLocation DatabaseLocation::fromAliasLocation(const QString &alias, const QString &text,
                                          const QString &baseDirectory)
 {
     const qsizetype colon = text.indexOf(u':');
@@ -84,7 +84,7 @@ DatabaseSpec DatabaseSpec::fromAliasSpec(const QString &alias, const QString &te
     return fromKeyValues(alias, values, baseDirectory);
 }
 
-DatabaseSpec DatabaseSpec::fromKeyValues(const QString &alias, const QMap<QString, QString> &values,
+DatabaseLocation DatabaseLocation::fromKeyValues(const QString &alias, const QMap<QString, QString> &values,
                                          const QString &baseDirectory)
 {
     if (values.contains(QStringLiteral("password")))
@@ -92,42 +92,42 @@ DatabaseSpec DatabaseSpec::fromKeyValues(const QString &alias, const QMap<QStrin
                    QStringLiteral("a password may not be written in clear text; use the "
                                   "driver's password file (~/.pgpass) or passwordEnv"));
     const QString driver = values.value(QStringLiteral("driver")).toLower();
-    DatabaseSpec spec;
-    spec.aliasName = alias;
+    DatabaseLocation location;
+    location.aliasName = alias;
     if (driver == QLatin1String("sqlite") || driver == QLatin1String("qsqlite")) {
         const QString path = values.value(QStringLiteral("database"));
         if (path.isEmpty())
             aliasError(alias, QStringLiteral("no database file given"));
-        spec.engine = Engine::SQLite;
-        spec.filePath = QDir::cleanPath(QDir(baseDirectory).absoluteFilePath(path));
+        location.engine = Engine::SQLite;
+        location.filePath = QDir::cleanPath(QDir(baseDirectory).absoluteFilePath(path));
         for (auto it = values.cbegin(); it != values.cend(); ++it) {
             if (it.key() != QLatin1String("driver") && it.key() != QLatin1String("database"))
                 aliasError(alias, QStringLiteral("unknown key \"%1\"").arg(it.key()));
         }
-        return spec;
+        return location;
     }
     if (driver != QLatin1String("postgres") && driver != QLatin1String("postgresql")
         && driver != QLatin1String("qpsql"))
         aliasError(alias, QStringLiteral("unknown driver \"%1\" (sqlite or postgres)").arg(driver));
-    spec.engine = Engine::PostgreSQL;
+    location.engine = Engine::PostgreSQL;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const QString &key = it.key();
         const QString &value = it.value();
         if (key == QLatin1String("driver")) {
             continue;
         } else if (key == QLatin1String("host")) {
-            spec.host = value;
+            location.host = value;
         } else if (key == QLatin1String("port")) {
             bool ok = false;
-            spec.port = value.toInt(&ok);
-            if (!ok || spec.port <= 0 || spec.port > 65535)
+            location.port = value.toInt(&ok);
+            if (!ok || location.port <= 0 || location.port > 65535)
                 aliasError(alias, QStringLiteral("port \"%1\" is not a port number").arg(value));
         } else if (key == QLatin1String("dbname") || key == QLatin1String("database")) {
-            spec.databaseName = value;
+            location.databaseName = value;
         } else if (key == QLatin1String("user")) {
-            spec.userName = value;
+            location.userName = value;
         } else if (key == QLatin1String("passwordenv")) {
-            spec.passwordVariable = value;
+            location.passwordVariable = value;
         } else if (kPostgresOptions.contains(key)) {
             for (QChar c : value) {
                 if (c.isSpace() || c == u'\'' || c == u'"' || c == u'\\' || c == u';')
@@ -136,12 +136,12 @@ DatabaseSpec DatabaseSpec::fromKeyValues(const QString &alias, const QMap<QStrin
                                               "quotes or semicolons")
                                    .arg(key));
             }
-            spec.options.insert(key, value);
+            location.options.insert(key, value);
         } else {
             aliasError(alias, QStringLiteral("unknown key \"%1\"").arg(key));
         }
     }
-    if (spec.databaseName.isEmpty())
+    if (location.databaseName.isEmpty())
         aliasError(alias, QStringLiteral("no dbname given"));
-    return spec;
+    return location;
 }

@@ -4,7 +4,7 @@
 // the alias names (`passwordEnv`).
 //
 // Two textual forms exist:
-//  - an alias spec, as the command-line tool passes it to TSession::defineAlias:
+//  - an alias location, as the command-line tool passes it to TSession::defineAlias:
 //        sqlite:PATH
 //        postgres:host=HOST;port=5432;dbname=NAME;user=USER;passwordEnv=VARIABLE;sslmode=require
 //  - an alias section of the aliases file (see TSession), with the same keys one per line
@@ -16,7 +16,7 @@
 #include <QMap>
 #include <QString>
 
-struct DatabaseSpec {
+struct DatabaseLocation {
     enum class Engine { SQLite, PostgreSQL };
 
     Engine engine = Engine::SQLite;
@@ -35,11 +35,11 @@ struct DatabaseSpec {
     // Identity of the target, for sharing one catalogue connection per database.
     QString key() const;
 
-    // Throws EDatabaseError naming the alias when the spec is malformed, names an unknown
+    // Throws EDatabaseError naming the alias when the location is malformed, names an unknown
     // driver or key, or holds a password.
-    static DatabaseSpec fromAliasSpec(const QString &alias, const QString &spec,
+    static DatabaseLocation fromAliasLocation(const QString &alias, const QString &location,
                                       const QString &baseDirectory);
-    static DatabaseSpec fromKeyValues(const QString &alias, const QMap<QString, QString> &values,
+    static DatabaseLocation fromKeyValues(const QString &alias, const QMap<QString, QString> &values,
                                       const QString &baseDirectory);
-    static DatabaseSpec forSqliteFile(const QString &absolutePath);
+    static DatabaseLocation forSqliteFile(const QString &absolutePath);
 };
