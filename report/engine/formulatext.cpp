@@ -1,8 +1,7 @@
 #include "formulatext.h"
 
 #include "converterror.h"
-
-#include <limits>
+#include "floatformat.h"
 
 namespace FormulaText {
 
@@ -29,11 +28,6 @@ qsizetype findCount(const QString &expr)
             return i;
     }
     return -1;
-}
-
-[[noreturn]] void notAnInteger(const QString &text)
-{
-    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
 }
 
 } // namespace
@@ -85,42 +79,7 @@ Reference referenceAt(const QString &expr, qsizetype bar)
 
 int toTableIndex(const QString &text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i) == u' ')
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-')) {
-        negative = text.at(i) == u'-';
-        ++i;
-    }
-    int base = 10;
-    if (i < text.size() && text.at(i) == u'$') {
-        base = 16;
-        ++i;
-    }
-    if (i >= text.size())
-        notAnInteger(text);
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text.at(i).unicode();
-        int digit = -1;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (base == 16 && c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else if (base == 16 && c >= u'A' && c <= u'F')
-            digit = c - u'A' + 10;
-        if (digit < 0)
-            notAnInteger(text);
-        value = value * base + digit;
-        if (value > qint64(std::numeric_limits<int>::max()) + 1)
-            notAnInteger(text);
-    }
-    if (negative)
-        value = -value;
-    if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
-        notAnInteger(text);
-    return int(value);
+    return StrToInt(text);
 }
 
 void removeQuotes(QString &expr)

@@ -1,6 +1,7 @@
 // TReportEditor: the editing commands of the design surface, run on the selection of every band.
 #include "converterror.h"
 #include "editor.h"
+#include "floatformat.h"
 #include "labelpainter.h"
 
 #include <limits>
@@ -13,40 +14,6 @@ QPoint &pasteOffset()
 {
     static QPoint offset;
     return offset;
-}
-
-// An integer in the run-time library's form: leading blanks, an optional sign, decimal digits
-// or "$" and hexadecimal digits, nothing after them.
-int strToInt(const QString &text)
-{
-    const auto invalid = [&text]() {
-        return EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    };
-    qsizetype i = 0;
-    while (i < text.size() && text.at(i).isSpace())
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-')) {
-        negative = text.at(i) == u'-';
-        ++i;
-    }
-    int base = 10;
-    if (i < text.size() && text.at(i) == u'$') {
-        base = 16;
-        ++i;
-    }
-    const QStringView digits = QStringView(text).mid(i);
-    // Qt's conversion would also take blanks around the digits and a second sign.
-    if (digits.isEmpty() || digits.front().isSpace() || digits.back().isSpace())
-        throw invalid();
-    bool ok = false;
-    const qint64 magnitude = digits.toLongLong(&ok, base);
-    if (!ok || digits.startsWith(u'+') || digits.startsWith(u'-'))
-        throw invalid();
-    const qint64 value = negative ? -magnitude : magnitude;
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        throw invalid();
-    return int(value);
 }
 
 TType addKind(int kind, TType current)
@@ -131,7 +98,7 @@ template <class Operation> void TReportEditor::forEachBandWithSelection(Operatio
 
 void TReportEditor::EnableAdd(int kind, const QString &fontName, const QString &fontSizeText)
 {
-    const int size = strToInt(fontSizeText);
+    const int size = StrToInt(fontSizeText);
     for (TRepEdit *band : Bands()) {
         TFont font = band->Font();
         font.SetName(fontName);

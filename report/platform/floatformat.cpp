@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -668,4 +669,48 @@ double StrToFloatDef(QStringView text, double defaultValue, const FormatSettings
 {
     double value = defaultValue;
     return TextToFloat(text, value, settings) ? value : defaultValue;
+}
+
+int StrToInt(QStringView text)
+{
+    const auto invalid = [text]() {
+        return EConvertError(
+            QStringLiteral("'%1' is not a valid integer value").arg(text.toString()));
+    };
+    qsizetype i = 0;
+    while (i < text.size() && (text.at(i) == u' ' || text.at(i) == u'\t'))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-')) {
+        negative = text.at(i) == u'-';
+        ++i;
+    }
+    int base = 10;
+    if (i < text.size() && text.at(i) == u'$') {
+        base = 16;
+        ++i;
+    }
+    if (i >= text.size())
+        throw invalid();
+    qint64 value = 0;
+    for (; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        int digit = -1;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (base == 16 && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (base == 16 && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        if (digit < 0)
+            throw invalid();
+        value = value * base + digit;
+        if (value > qint64(std::numeric_limits<int>::max()) + 1)
+            throw invalid();
+    }
+    if (negative)
+        value = -value;
+    if (value > std::numeric_limits<int>::max() || value < std::numeric_limits<int>::min())
+        throw invalid();
+    return int(value);
 }

@@ -45,6 +45,10 @@ bool TextToFloat(QStringView text, double &value,
 
 // TextToFloat that throws EConvertError ("'<text>' is not a valid floating point value").
 double StrToFloat(QStringView text, const FormatSettings &settings = FormatSettings::current());
+// The run-time library's whole number: leading blanks, an optional sign, decimal digits or "$"
+// and hexadecimal digits, nothing after them, within the range of int. Throws EConvertError
+// ("'<text>' is not a valid integer value") otherwise.
+int StrToInt(QStringView text);
 
 // TextToFloat that returns `defaultValue` for rejected text.
 double StrToFloatDef(QStringView text, double defaultValue,
