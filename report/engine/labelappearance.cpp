@@ -48,3 +48,25 @@ int LabelAppearance::textWidth(QStringView text) const
     return qCeil(metrics ? metrics->horizontalAdvance(view)
                          : fontMetrics96(font).horizontalAdvance(view));
 }
+
+bool LabelAppearance::fitsWidth(QStringView text, int width) const
+{
+    if (m_latin1Advances.isEmpty()) {
+        const QFontMetricsF &measure = metrics ? *metrics : fontMetrics96(font);
+        m_latin1Advances.resize(256);
+        for (int c = 0; c < 256; ++c)
+            m_latin1Advances[c] = measure.horizontalAdvance(QChar(c));
+    }
+    qreal estimate = 0;
+    for (const QChar c : text) {
+        if (c.unicode() >= 256)
+            return textWidth(text) <= width;
+        estimate += m_latin1Advances.at(c.unicode());
+    }
+    // Kerning and shaping move a Latin text's width by far less than this margin.
+    constexpr qreal Slack = 1.05;
+    constexpr qreal SlackPixels = 2;
+    if (estimate * Slack + SlackPixels <= width)
+        return true;
+    return textWidth(text) <= width;
+}

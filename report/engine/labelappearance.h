@@ -13,6 +13,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QList>
 
 #include <optional>
 
@@ -47,4 +48,12 @@ struct LabelAppearance {
     void setFont(const TFont &reportFont);
     // The advance width of `text`, rounded up to whole pixels.
     int textWidth(QStringView text) const;
+    // Whether textWidth(text) <= width. Measuring shapes the text, which costs about as much
+    // as drawing it; a Latin-1 text that is clearly narrower than `width` by the sum of its
+    // characters' advances is answered without shaping.
+    bool fitsWidth(QStringView text, int width) const;
+
+private:
+    // The advance of each Latin-1 character, measured on first use.
+    mutable QList<qreal> m_latin1Advances;
 };

@@ -5,55 +5,86 @@
 
 #include <QPainter>
 
-namespace {
-
-void drawText(QPainter &painter, const LabelAppearance &label, QPoint origin, const QString &text,
-              const QColor &color)
-{
-    painter.setPen(color);
-    if (label.angle == 0) {
-        painter.drawText(QPointF(origin.x(), origin.y() + label.ascent), text);
-        return;
-    }
-    const QTransform unturned = painter.transform();
-    // Counter-clockwise on the page, where y grows downwards.
-    painter.setTransform(QTransform::fromTranslate(origin.x(), origin.y()).rotate(-label.angle)
-                         * unturned);
-    painter.drawText(QPointF(0, label.ascent), text);
-    painter.setTransform(unturned);
-}
-
-} // namespace
-
 void LabelTextPainter::paint(QPainter &painter, const LabelAppearance &label, QStringView text)
 {
+    LabelTextPainter(painter).paint(label, QPoint(0, 0), text);
+}
+
+void LabelTextPainter::useFont(const QFont &font)
+{
+    // Labels of one look share their appearance, so most changes are caught by address.
+    if (m_font == &font || (m_font && *m_font == font)) {
+        m_font = &font;
+        return;
+    }
+    m_painter.setFont(font);
+    m_font = &font;
+}
+
+void LabelTextPainter::usePen(const QColor &color)
+{
+    if (m_pen.isValid() && m_pen == color)
+        return;
+    m_painter.setPen(color);
+    m_pen = color;
+}
+
+void LabelTextPainter::drawText(const LabelAppearance &label, QPoint origin, const QString &text,
+                                const QColor &color)
+{
+    usePen(color);
+    if (label.angle == 0) {
+        m_painter.drawText(QPointF(origin.x(), origin.y() + label.ascent), text);
+        return;
+    }
+    const QTransform unturned = m_painter.transform();
+    // Counter-clockwise on the page, where y grows downwards.
+    m_painter.setTransform(QTransform::fromTranslate(origin.x(), origin.y()).rotate(-label.angle)
+                           * unturned);
+    m_painter.drawText(QPointF(0, label.ascent), text);
+    m_painter.setTransform(unturned);
+}
+
+void LabelTextPainter::paint(const LabelAppearance &label, QPoint topLeft, QStringView text)
+{
     const QSize box(label.width, label.height);
+    const bool plain = label.transparent && label.angle == 0 && !label.text3D;
     // Measuring shapes the text: skip it when nothing depends on the width.
-    const bool needsWidth = !label.transparent || label.alignment != taLeftJustify
-        || label.sinAngle != 0.0 || label.cosAngle != 1.0;
+    const bool needsWidth = !plain || label.alignment != taLeftJustify;
     const QSize extent(needsWidth ? label.textWidth(text) : 0, label.textHeight);
     // The design surface's arithmetic, so a label prints where it was placed.
     const QPoint origin = LabelPainter::textOrigin(box, extent, label.cosAngle, label.sinAngle);
-
-    painter.save();
-    painter.setClipRect(QRect(QPoint(0, 0), box), Qt::IntersectClip);
-    painter.setFont(label.font);
-
-    if (!label.transparent) {
-        painter.fillRect(QRect(QPoint(0, 0), box), label.color);
-        painter.setPen(label.color);
-        painter.setBrush(label.color);
-        painter.drawPolygon(
-            LabelPainter::backgroundPolygon(box, extent, label.cosAngle, label.sinAngle));
-        painter.setBrush(Qt::NoBrush);
-    }
-
-    const int x = LabelPainter::textLeft(label.alignment, box.width(), extent.width(), origin.x());
+    const QPoint textAt = topLeft
+        + QPoint(LabelPainter::textLeft(label.alignment, box.width(), extent.width(), origin.x()),
+                 origin.y());
     // Drawn without copying the page's text.
     const QString shown = QString::fromRawData(text.data(), text.size());
+
+    useFont(label.font);
+    const bool fitsHeight = origin.y() >= 0 && origin.y() + extent.height() <= box.height();
+    if (plain && fitsHeight
+        && (needsWidth ? extent.width() <= box.width() : label.fitsWidth(text, box.width()))) {
+        drawText(label, textAt, shown, label.fontColor);
+        return;
+    }
+
+    const QColor pen = m_pen;
+    m_painter.save();
+    m_painter.setClipRect(QRect(topLeft, box), Qt::IntersectClip);
+    if (!label.transparent) {
+        m_painter.fillRect(QRect(topLeft, box), label.color);
+        m_painter.setPen(label.color);
+        m_painter.setBrush(label.color);
+        m_painter.drawPolygon(
+            LabelPainter::backgroundPolygon(box, extent, label.cosAngle, label.sinAngle)
+                .translated(topLeft));
+        m_painter.setBrush(Qt::NoBrush);
+        m_pen = label.color;
+    }
     if (label.text3D)
-        drawText(painter, label, QPoint(x + label.xOffs, origin.y() + label.yOffs), shown,
-                 label.shadowColor);
-    drawText(painter, label, QPoint(x, origin.y()), shown, label.fontColor);
-    painter.restore();
+        drawText(label, textAt + QPoint(label.xOffs, label.yOffs), shown, label.shadowColor);
+    drawText(label, textAt, shown, label.fontColor);
+    m_painter.restore();
+    // The font is the same after restore (it was set before save); the pen is the one before.
+    m_pen = pen;
 }

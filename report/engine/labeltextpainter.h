@@ -1,6 +1,5 @@
-// LabelTextPainter: draws one printed label — background, turned text, shadow — in the
-// label's own coordinates (0, 0 is its top left corner; the caller translates), clipped to its
-// Width x Height as a control is.
+// LabelTextPainter: draws printed labels — background, turned text, shadow — each at the top
+// left corner it is given, clipped to its Width x Height as a control is.
 //
 // The arithmetic is the design surface's (LabelPainter), so a label prints as it was laid
 // out. With W x H the label's size, cx = W div 2 and cy = H div 2, tw and th the text's width and
@@ -14,14 +13,40 @@
 //   - a Text3D label writes the text in ShadowColor at (x + XOffs, y + YOffs) first;
 //   - the text is written at (x, y) in the font's colour, turned by the angle.
 // The text stays text on vector devices (a PDF's text is selectable).
+//
+// A page holds thousands of labels, and on a PDF every change of the painter's state is written
+// out. So one LabelTextPainter draws all labels of a page: it changes the font and the pen only
+// when a label needs different ones, and it saves the painter's state and clips only for a label
+// whose drawing could leave its rectangle (turned, filled, shadowed, or a text wider or taller
+// than the label). Between labels the painter keeps the font and pen of the last label.
 #pragma once
 
+#include <QColor>
+#include <QPoint>
 #include <QStringView>
 
+class QFont;
 class QPainter;
+class QString;
 struct LabelAppearance;
 
 class LabelTextPainter {
 public:
+    explicit LabelTextPainter(QPainter &painter) : m_painter(painter) { }
+
+    // Draws `text` as `label` with the label's top left corner at `topLeft`.
+    void paint(const LabelAppearance &label, QPoint topLeft, QStringView text);
+
+    // Draws one label with its top left corner at the painter's origin.
     static void paint(QPainter &painter, const LabelAppearance &label, QStringView text);
+
+private:
+    void useFont(const QFont &font);
+    void usePen(const QColor &color);
+    void drawText(const LabelAppearance &label, QPoint origin, const QString &text,
+                  const QColor &color);
+
+    QPainter &m_painter;
+    const QFont *m_font = nullptr; // the last font set, owned by a label's appearance
+    QColor m_pen; // invalid until the first pen is set
 };

@@ -49,8 +49,10 @@ void PagePainter::DrawPageBands(QPainter &painter, const TPStore &bands, double 
         if (band == m_bands.cend())
             continue;
         const int top = bands.Tops(i);
-        painter.fillRect(BandGeometry::background(top, band->width, band->height, sx, sy),
-                         band->color);
+        // The page is white already; on a PDF each fill would be written out.
+        if (band->color != Qt::white)
+            painter.fillRect(BandGeometry::background(top, band->width, band->height, sx, sy),
+                             band->color);
         const QList<BorderRectangle> borders
             = BandGeometry::borders(band->settings, top, band->width, band->height, sx, sy);
         for (const BorderRectangle &rectangle : borders) {
@@ -65,30 +67,33 @@ void PagePainter::DrawPageBands(QPainter &painter, const TPStore &bands, double 
 
 void PagePainter::drawItems(QPainter &painter, const TStore &items, double scale) const
 {
-    const QTransform unscaled = painter.transform();
-    const QTransform scaled = QTransform::fromScale(scale, scale) * unscaled;
-    painter.setTransform(scaled);
+    // Once per page: the labels change the font, the pen and the transform.
+    painter.save();
+    painter.scale(scale, scale);
 
-    for (int i = items.Count() - 1; i >= 0; --i) {
-        if (!items.IsPicture(i))
-            continue;
-        const auto label = m_labels.constFind(items.Tags(i));
-        const QImage picture = items.Pictures(i);
-        if (label == m_labels.cend() || picture.isNull())
-            continue;
-        painter.drawImage(QRect(items.Lefts(i), items.Tops(i), label->width, label->height),
-                          picture);
+    if (items.pictureCount() > 0) {
+        // Back to front: the first picture lies on top.
+        for (int i = items.Count() - 1; i >= 0; --i) {
+            if (!items.IsPicture(i))
+                continue;
+            const auto label = m_labels.constFind(items.Tags(i));
+            const QImage picture = items.Pictures(i);
+            if (label == m_labels.cend() || picture.isNull())
+                continue;
+            painter.drawImage(QRect(items.Lefts(i), items.Tops(i), label->width, label->height),
+                              picture);
+        }
     }
 
-    for (int i = 0; i < items.Count(); ++i) {
-        if (items.IsPicture(i))
+    LabelTextPainter texts(painter);
+    for (const TStore::Item &item : items) {
+        if (item.picture)
             continue;
-        const auto label = m_labels.constFind(items.Tags(i));
+        const auto label = m_labels.constFind(item.tag);
         if (label == m_labels.cend())
             continue;
-        painter.setTransform(QTransform::fromTranslate(items.Lefts(i), items.Tops(i)) * scaled);
-        LabelTextPainter::paint(painter, *label, items.Texts(i));
+        texts.paint(*label, QPoint(item.left, item.top), item.textString());
     }
 
-    painter.setTransform(unscaled);
+    painter.restore();
 }

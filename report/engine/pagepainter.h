@@ -45,7 +45,8 @@ public:
     static void paintPage(QPainter &painter, const TReportEditor &report, const TStore &items,
                           const TPStore &bands, double scale);
 
-    // The band backgrounds and borders of a page, in painter units at sx, sy.
+    // The band backgrounds and borders of a page, in painter units at sx, sy, on the white page:
+    // a white background is not painted again.
     void DrawPageBands(QPainter &painter, const TPStore &bands, double sx, double sy) const;
     // The picture items, then the text items.
     void drawItems(QPainter &painter, const TStore &items, double scale) const;

@@ -99,18 +99,8 @@ void TStore::AddPicture(const QImage &picture, int tag, int top, int left, int w
     m_pictures.append(picture);
 }
 
-TStore::Item TStore::decode(int index) const
+TStore::Item TStore::decodeAt(const char *in)
 {
-    Q_ASSERT(index >= 0 && index < m_count);
-    const char *in = m_data.constData() + m_groupOffsets.at(index / GroupSize);
-    for (int skip = index % GroupSize; skip > 0; --skip) {
-        const quint64 head = readVarint(in);
-        for (int field = 0; field < 5; ++field)
-            skipVarint(in);
-        if (!(head & PictureFlag))
-            in += (head & Utf16Flag ? 2 : 1) * qsizetype(head >> FlagBits);
-    }
-
     Item item;
     const quint64 head = readVarint(in);
     item.picture = head & PictureFlag;
@@ -122,25 +112,63 @@ TStore::Item TStore::decode(int index) const
     item.width = unzigzag(quint32(readVarint(in)));
     item.height = unzigzag(quint32(readVarint(in)));
     item.text = in;
+    item.end = item.picture ? in : in + (item.utf16 ? 2 : 1) * item.length;
     return item;
+}
+
+TStore::Item TStore::decode(int index) const
+{
+    Q_ASSERT(index >= 0 && index < m_count);
+    const char *in = m_data.constData() + m_groupOffsets.at(index / GroupSize);
+    for (int skip = index % GroupSize; skip > 0; --skip) {
+        const quint64 head = readVarint(in);
+        for (int field = 0; field < 5; ++field)
+            skipVarint(in);
+        if (!(head & PictureFlag))
+            in += (head & Utf16Flag ? 2 : 1) * qsizetype(head >> FlagBits);
+    }
+    return decodeAt(in);
+}
+
+QString TStore::Item::textString() const
+{
+    if (picture)
+        return QString::fromRawData(PictureText.data(), PictureText.size());
+    if (!utf16)
+        return QString::fromLatin1(text, length);
+    QString copy(length, Qt::Uninitialized);
+    std::memcpy(copy.data(), text, size_t(2 * length));
+    return copy;
 }
 
 QString TStore::Texts(int index) const
 {
-    const Item item = decode(index);
-    if (item.picture)
-        return QString::fromRawData(PictureText.data(), PictureText.size());
-    if (!item.utf16)
-        return QString::fromLatin1(item.text, item.length);
-    QString text(item.length, Qt::Uninitialized);
-    std::memcpy(text.data(), item.text, size_t(2 * item.length));
-    return text;
+    return decode(index).textString();
+}
+
+QImage TStore::picture(const Item &item) const
+{
+    return item.picture ? m_pictures.at(item.length) : QImage();
 }
 
 QImage TStore::Pictures(int index) const
 {
-    const Item item = decode(index);
-    return item.picture ? m_pictures.at(item.length) : QImage();
+    return picture(decode(index));
+}
+
+TStore::const_iterator::const_iterator(const TStore *store, int index)
+    : m_store(store), m_index(index)
+{
+    if (m_index < m_store->m_count)
+        m_item = m_store->decode(m_index);
+}
+
+TStore::const_iterator &TStore::const_iterator::operator++()
+{
+    ++m_index;
+    if (m_index < m_store->m_count)
+        m_item = decodeAt(m_item.end);
+    return *this;
 }
 
 void TStore::squeeze()

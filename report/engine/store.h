@@ -30,6 +30,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <iterator>
+
 class TStore {
 public:
     // The text entry of a picture item.
@@ -41,6 +43,62 @@ public:
     void AddText(QStringView text, int tag, int top, int left, int width, int height);
     // A null picture is kept as an empty picture item (an image control with nothing in it).
     void AddPicture(const QImage &picture, int tag, int top, int left, int width, int height);
+
+    // One item as decoded; its text points into the store and stays valid while the store is
+    // not changed.
+    struct Item {
+        bool picture = false;
+        bool utf16 = false;
+        qsizetype length = 0; // of the text in UTF-16 units, or the picture index
+        qint32 tag = 0;
+        qint32 top = 0;
+        qint32 left = 0;
+        qint32 width = 0;
+        qint32 height = 0;
+        const char *text = nullptr;
+        const char *end = nullptr; // where the next item starts
+
+        // PictureText for a picture item; a copy of the text otherwise.
+        QString textString() const;
+    };
+
+    // Walks the items in store order, decoding each once: drawing or exporting a page reads
+    // every item, and the per-index accessors decode up to GroupSize - 1 items to find one.
+    class const_iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = Item;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const Item *;
+        using reference = const Item &;
+
+        const_iterator() = default;
+        reference operator*() const { return m_item; }
+        pointer operator->() const { return &m_item; }
+        const_iterator &operator++();
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++*this;
+            return before;
+        }
+        bool operator==(const const_iterator &other) const { return m_index == other.m_index; }
+
+    private:
+        friend class TStore;
+        const_iterator(const TStore *store, int index);
+
+        const TStore *m_store = nullptr;
+        int m_index = 0;
+        Item m_item;
+    };
+
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, m_count); }
+
+    // The picture of a picture item; null for a text item.
+    QImage picture(const Item &item) const;
+    int pictureCount() const { return int(m_pictures.size()); }
 
     // Per item, index 0 .. Count() - 1.
     bool IsPicture(int index) const { return decode(index).picture; }
@@ -61,19 +119,6 @@ public:
     qsizetype encodedSize() const;
 
 private:
-    // One item as decoded; `text` points into m_data.
-    struct Item {
-        bool picture = false;
-        bool utf16 = false;
-        qsizetype length = 0; // of the text in UTF-16 units, or the picture index
-        qint32 tag = 0;
-        qint32 top = 0;
-        qint32 left = 0;
-        qint32 width = 0;
-        qint32 height = 0;
-        const char *text = nullptr;
-    };
-
     static constexpr int GroupSize = 16;
 
     // Appends the head and geometry of a new item and room for `textBytes` bytes of text;
@@ -81,6 +126,7 @@ private:
     char *append(quint64 head, int tag, int top, int left, int width, int height,
                  qsizetype textBytes);
     Item decode(int index) const;
+    static Item decodeAt(const char *in);
 
     QByteArray m_data;
     // Byte offset in m_data of items 0, GroupSize, 2 * GroupSize, ...

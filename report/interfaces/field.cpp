@@ -106,11 +106,14 @@ double TField::AsFloat() const
     const QVariant value = Value();
     if (value.isNull())
         return 0.0;
+    // From the calendar parts: a local QDateTime would look up the time zone for every value.
     switch (value.metaType().id()) {
     case QMetaType::QDate:
+        return toTDateTime(value.toDate());
     case QMetaType::QTime:
+        return toTDateTime(value.toTime());
     case QMetaType::QDateTime:
-        return toTDateTime(ValueConversion::readDateTime(value));
+        return toTDateTime(value.toDateTime());
     case QMetaType::Bool:
         return value.toBool() ? 1.0 : 0.0;
     default:

@@ -19,12 +19,9 @@ TFont smallFont(TColor color)
 
 } // namespace
 
-TRepEdit::TRepEdit(TComponent *owner)
-    : TCustomControl(owner), m_ownGridBitmap(701, 904, QImage::Format_RGB32)
+TRepEdit::TRepEdit(TComponent *owner) : TCustomControl(owner)
 {
     // A new band: 75 high, aligned to the top, white, no tab stop.
-    m_ownGridBitmap.fill(Qt::white);
-    FGridBitmap = &m_ownGridBitmap;
     SetBounds(0, 0, 701, 75);
     SetColor(clWhite);
     SetAlign(alTop);
@@ -105,8 +102,17 @@ void TRepEdit::Paint(QPainter &painter)
     if (Color() != FSettings.BandColor)
         SetColor(FSettings.BandColor);
     TCustomControl::Paint(painter);
-    if (FShowGrid && FGridBitmap)
-        painter.drawImage(QPoint(0, 0), *FGridBitmap, QRect(Left(), Top(), width, height));
+    if (FShowGrid) {
+        const QRect part(Left(), Top(), width, height);
+        if (FGridBitmap) {
+            painter.drawImage(QPoint(0, 0), *FGridBitmap, part);
+        } else {
+            // Before the host binds the report's grid picture a band has its own, a white 701 x
+            // 904 picture; its part is painted as the white it is, without keeping the picture.
+            const QRect ownGrid(0, 0, 701, 904);
+            painter.fillRect(part.intersected(ownGrid).translated(-part.topLeft()), Qt::white);
+        }
+    }
     painter.fillRect(QRect(0, height - 1, width, 1), toQColor(clGray));
 
     const TBandSettings &settings = FSettings;

@@ -148,7 +148,8 @@ public:
 
     PResized FOnResized;
     TBandSettings FSettings;
-    // The report's shared grid picture once the host binds it; the band's own until then.
+    // The report's shared grid picture once the host binds it; null for the band's own, a
+    // plain white one, until then.
     QImage *FGridBitmap = nullptr;
     PCompSelected OnComponentSelected;
     PHasAdded OnHasAdded;
@@ -176,5 +177,4 @@ private:
     int smallestFreeTag(int from) const;
 
     QPointer<TRepEdit> m_master;
-    QImage m_ownGridBitmap;
 };

@@ -179,6 +179,8 @@ private slots:
     void angle90WritesUpwardsAboutCentre();
     void shadowAtOffsets();
     void textClippedToLabel();
+    void fitsWidthAgreesWithMeasuring();
+    void labelsKeepTheirColoursAcrossStateChanges();
     void sameOutputAtScaleTwo();
     void pdfKeepsTextAsText();
     void showcaseGoldenImage();
@@ -553,6 +555,80 @@ void TestPagePainter::textClippedToLabel()
     const QRect ink = darkBounds(image, image.rect());
     QVERIFY(!ink.isEmpty());
     QVERIFY(QRect(10, 10, 30, 20).contains(ink));
+}
+
+// Whether a text needs clipping is decided without shaping where the characters' advances
+// leave no doubt; the answer must be the measured one for every width around the text's.
+void TestPagePainter::fitsWidthAgreesWithMeasuring()
+{
+    PageFixture page;
+    TRepEdit *band = page.addBand(1, 60);
+    TRepLabel *plain = page.addLabel(band, 10, QRect(0, 0, 100, 20));
+    TRepLabel *bold = page.addLabel(band, 11, QRect(0, 0, 100, 20));
+    TFont font = bold->Font();
+    font.SetStyle(TFontStyles{fsBold, fsItalic});
+    font.SetHeight(-21);
+    bold->SetFont(font);
+
+    const QStringList texts{QStringLiteral(""),
+                            QStringLiteral("W"),
+                            QStringLiteral("1,212.64"),
+                            QStringLiteral("AVAVAV To Ty"),
+                            QStringLiteral("ffi fl Caf\u00e9 \u00bd"),
+                            QStringLiteral("Zo\u00eb \u2192 \u20ac5 \u0436"),
+                            QStringLiteral("Selkorus Boat Works GmbH")};
+    for (const TRepLabel *label : {plain, bold}) {
+        const LabelAppearance look = LabelAppearance::fromLabel(*label);
+        for (const QString &text : texts) {
+            const int measured = look.textWidth(text);
+            for (int width = std::max(0, measured - 4); width <= measured + 40; ++width)
+                QVERIFY2(look.fitsWidth(text, width) == (measured <= width),
+                         qPrintable(QStringLiteral("\"%1\" (%2 wide) in %3")
+                                        .arg(text)
+                                        .arg(measured)
+                                        .arg(width)));
+        }
+    }
+}
+
+// One painter draws all labels of a page and changes the pen only when a label needs another
+// colour; a filled label changes it for its background inside its own saved state. The next
+// label must still get its own colour.
+void TestPagePainter::labelsKeepTheirColoursAcrossStateChanges()
+{
+    PageFixture page;
+    TRepEdit *band = page.addBand(1, 90);
+    page.addLabel(band, 10, QRect(0, 0, 60, 20)); // black
+    TRepLabel *filled = page.addLabel(band, 11, QRect(0, 0, 60, 20));
+    filled->SetTransparent(false);
+    filled->SetColor(clYellow);
+    TRepLabel *red = page.addLabel(band, 12, QRect(0, 0, 60, 20));
+    for (TRepLabel *label : {filled, red}) {
+        TFont font = label->Font();
+        font.SetColor(clRed);
+        label->SetFont(font);
+    }
+
+    TStore items;
+    items.AddText(u"WWW", 10, 0, 0, 60, 20);
+    items.AddText(u"WWW", 11, 30, 0, 60, 20);
+    items.AddText(u"WWW", 12, 60, 0, 60, 20);
+    items.AddText(u"WWWWWWWWWWWW", 12, 60, 100, 60, 20); // wider than its label: clipped
+    items.AddText(u"WWW", 10, 30, 100, 60, 20);
+    const QImage image = page.render(items, TPStore());
+
+    auto redInk
+        = [](QRgb pixel) { return qRed(pixel) > 160 && qGreen(pixel) < 100 && qBlue(pixel) < 100; };
+    QVERIFY(darkBounds(image, QRect(0, 0, 60, 20)).isValid());
+    QVERIFY(inkBounds(image, QRect(0, 0, 60, 20), redInk).isEmpty());
+    QVERIFY(inkBounds(image, QRect(0, 30, 60, 20), redInk).isValid());
+    QCOMPARE(image.pixel(58, 32), qRgb(255, 255, 0));
+    QVERIFY(inkBounds(image, QRect(0, 60, 60, 20), redInk).isValid());
+    const QRect clipped = inkBounds(image, QRect(100, 60, 100, 20), redInk);
+    QVERIFY(clipped.isValid());
+    QVERIFY(QRect(100, 60, 60, 20).contains(clipped));
+    QVERIFY(darkBounds(image, QRect(100, 30, 60, 20)).isValid());
+    QVERIFY(inkBounds(image, QRect(100, 30, 60, 20), redInk).isEmpty());
 }
 
 // The printer and the zoom draw the same page larger: solid areas land on the scaled pixels and

@@ -128,6 +128,21 @@ bool sameItem(const TStore &store, int index, const ExpectedItem &item)
     return store.Texts(index) == item.text && store.Pictures(index).isNull();
 }
 
+// The same through the walking iterator, which decodes each item once.
+bool sameItem(const TStore &store, const TStore::Item &decoded, const ExpectedItem &item)
+{
+    const QList<int> geometry{decoded.tag, decoded.top, decoded.left, decoded.width,
+                              decoded.height};
+    if (decoded.picture != item.picture || geometry != item.geometry)
+        return false;
+    const QImage picture = store.picture(decoded);
+    if (item.picture)
+        return decoded.textString() == TStore::PictureText
+            && picture.isNull() == item.image.isNull()
+            && picture.constBits() == item.image.constBits();
+    return decoded.textString() == item.text && picture.isNull();
+}
+
 } // namespace
 
 void TestPageStore::itemsRoundTrip_data()
@@ -162,7 +177,8 @@ void TestPageStore::itemsRoundTrip_data()
 }
 
 // Each item comes back exactly, wherever it falls among the others (first, inside, last of
-// a run of items), and reading it or stepping over it leaves its neighbours intact.
+// a run of items), and reading it or stepping over it leaves its neighbours intact, by index
+// and by walking the store.
 void TestPageStore::itemsRoundTrip()
 {
     QFETCH(bool, picture);
@@ -191,6 +207,15 @@ void TestPageStore::itemsRoundTrip()
                 qPrintable(
                     QStringLiteral("item %1 with the tested item at %2").arg(i).arg(position)));
         }
+        int walked = 0;
+        for (const TStore::Item &decoded : store) {
+            QVERIFY2(sameItem(store, decoded, expected.at(walked)),
+                     qPrintable(QStringLiteral("walked item %1 with the tested item at %2")
+                                    .arg(walked)
+                                    .arg(position)));
+            ++walked;
+        }
+        QCOMPARE(walked, expected.size());
     }
 }
 
