@@ -10,7 +10,8 @@
 //   first_page_ms   from the datasets being open (the walk's start) until page 1 is stored
 //   build_ms        the whole build (walk, bands, page store)
 //   pdf_ms          painting every stored page into the PDF
-//   pages, build_rss_kb (peak resident set after the build), peak_rss_kb (at the end)
+//   pages, store_kb (the page store's encoded items and bands), build_rss_kb (peak resident set
+//   after the build), peak_rss_kb (at the end)
 #include "pageexport.h"
 #include "registration.h"
 #include "reportfile.h"
@@ -141,6 +142,12 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    qsizetype storeBytes = 0;
+    for (int page = 0; page < run.Pages().PageCount(); ++page) {
+        storeBytes += run.Pages().Items(page).encodedSize()
+            + run.Pages().Bands(page).Count() * qsizetype(2 * sizeof(qint32));
+    }
+
     QString error;
     if (!PageExport::writePdf(output, *report, run.Pages(), printer, PageRange{}, &error)) {
         QTextStream(stderr) << "bench_run_phases: " << error << "\n";
@@ -150,10 +157,10 @@ int main(int argc, char *argv[])
 
     const qint64 walkStartNs = host.openedNs() >= 0 ? host.openedNs() : host.startedNs();
     std::printf("load_ms=%.1f open_ms=%.1f first_page_ms=%.1f build_ms=%.1f pdf_ms=%.1f "
-                "pages=%d build_rss_kb=%ld peak_rss_kb=%ld\n",
+                "pages=%d store_kb=%lld build_rss_kb=%ld peak_rss_kb=%ld\n",
                 ms(loadedNs), ms(walkStartNs - host.startedNs()),
                 host.firstPageNs() >= 0 ? ms(host.firstPageNs() - walkStartNs) : -1.0,
-                ms(builtNs - loadedNs), ms(doneNs - builtNs), run.PageCount(), buildRss,
-                peakResidentKilobytes());
+                ms(builtNs - loadedNs), ms(doneNs - builtNs), run.PageCount(),
+                static_cast<long long>(storeBytes / 1024), buildRss, peakResidentKilobytes());
     return 0;
 }

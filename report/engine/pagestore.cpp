@@ -7,8 +7,8 @@ int PageStore::StorePage(TStore pageItems, TPStore pageBands,
         pageItems.AddPicture(picture.picture, picture.tag, picture.top, picture.left, picture.width,
                              picture.height);
     }
-    // A run keeps all of its pages: drop the growth reserve of the lists.
-    pageItems.squeeze();
+    // A run keeps all of its pages: compress the items, drop the growth reserve of the bands.
+    pageItems.pack();
     pageBands.squeeze();
     m_pages.push_back({std::move(pageItems), std::move(pageBands)});
     return PageCount() - 1;

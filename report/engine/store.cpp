@@ -1,6 +1,9 @@
 #include "store.h"
 
+#include "pagecompression.h"
+
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 
@@ -50,6 +53,17 @@ void skipVarint(const char *&in)
     while (quint8(*in++) & 0x80) { }
 }
 
+// Where the item starting at `in` ends.
+const char *skipItem(const char *in)
+{
+    const quint64 head = readVarint(in);
+    for (int field = 0; field < 5; ++field)
+        skipVarint(in);
+    if (!(head & PictureFlag))
+        in += (head & Utf16Flag ? 2 : 1) * qsizetype(head >> FlagBits);
+    return in;
+}
+
 bool isLatin1(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
@@ -61,6 +75,7 @@ char *TStore::append(quint64 head, int tag, int top, int left, int width, int he
                      qsizetype textBytes)
 {
     Q_ASSERT(m_count < std::numeric_limits<int>::max());
+    Q_ASSERT(!m_packed);
     if (m_count % GroupSize == 0)
         m_groupOffsets.append(m_data.size());
     ++m_count;
@@ -116,17 +131,38 @@ TStore::Item TStore::decodeAt(const char *in)
     return item;
 }
 
+TStore::Encoded TStore::encoded() const
+{
+    if (!m_packed)
+        return {m_data, m_groupOffsets};
+
+    struct UnpackedPage {
+        quint64 serial = 0;
+        Encoded encoded;
+    };
+    static thread_local UnpackedPage cache;
+    if (cache.serial != m_packSerial) {
+        Encoded unpacked{PageCompression::unpack(m_data, m_plainSize), {}};
+        // The offsets are found again by stepping over the items.
+        unpacked.groupOffsets.reserve((m_count + GroupSize - 1) / GroupSize);
+        const char *in = unpacked.data.constData();
+        for (int index = 0; index < m_count; ++index) {
+            if (index % GroupSize == 0)
+                unpacked.groupOffsets.append(in - unpacked.data.constData());
+            in = skipItem(in);
+        }
+        cache = {m_packSerial, std::move(unpacked)};
+    }
+    return cache.encoded;
+}
+
 TStore::Item TStore::decode(int index) const
 {
     Q_ASSERT(index >= 0 && index < m_count);
-    const char *in = m_data.constData() + m_groupOffsets.at(index / GroupSize);
-    for (int skip = index % GroupSize; skip > 0; --skip) {
-        const quint64 head = readVarint(in);
-        for (int field = 0; field < 5; ++field)
-            skipVarint(in);
-        if (!(head & PictureFlag))
-            in += (head & Utf16Flag ? 2 : 1) * qsizetype(head >> FlagBits);
-    }
+    const Encoded bytes = encoded();
+    const char *in = bytes.data.constData() + bytes.groupOffsets.at(index / GroupSize);
+    for (int skip = index % GroupSize; skip > 0; --skip)
+        in = skipItem(in);
     return decodeAt(in);
 }
 
@@ -159,8 +195,10 @@ QImage TStore::Pictures(int index) const
 TStore::const_iterator::const_iterator(const TStore *store, int index)
     : m_store(store), m_index(index)
 {
-    if (m_index < m_store->m_count)
-        m_item = m_store->decode(m_index);
+    if (m_index < m_store->m_count) {
+        m_encoded = m_store->encoded();
+        m_item = decodeAt(m_encoded.data.constData() + m_encoded.groupOffsets.at(0));
+    }
 }
 
 TStore::const_iterator &TStore::const_iterator::operator++()
@@ -176,6 +214,24 @@ void TStore::squeeze()
     m_data.squeeze();
     m_groupOffsets.squeeze();
     m_pictures.squeeze();
+}
+
+void TStore::pack()
+{
+    if (m_packed)
+        return;
+    m_pictures.squeeze();
+    QByteArray packed = PageCompression::pack(m_data);
+    if (packed.isNull()) {
+        squeeze();
+        return;
+    }
+    static std::atomic<quint64> lastSerial{0};
+    m_plainSize = m_data.size();
+    m_data = std::move(packed);
+    m_groupOffsets = {};
+    m_packed = true;
+    m_packSerial = ++lastSerial;
 }
 
 qsizetype TStore::encodedSize() const

@@ -20,8 +20,13 @@
 // sixteenth item is kept, so finding an item decodes at most fifteen items before it. Pictures
 // are separate objects, shared with the label or field they came from.
 //
+// A completed page is packed: its bytes are compressed (a listing page to about half) and its
+// offsets dropped. Reading a packed page unpacks it into a cache that holds the one page read
+// last on each thread, so reading one page after another unpacks each once.
+//
 // Limits: a page holds at most 2^31 - 1 items and 2^31 - 1 pictures (indices are int); the
-// offsets are 64-bit, so the size of the texts is bounded only by memory.
+// offsets are 64-bit, so the size of the texts is bounded only by memory (a page of more than
+// 2 GB stays unpacked).
 #pragma once
 
 #include <QByteArray>
@@ -62,6 +67,15 @@ public:
         QString textString() const;
     };
 
+private:
+    // The items' bytes and the offset of every GroupSize-th item: the store's own, or, for a
+    // packed store, the unpacking cache's. Both are implicitly shared, so a copy stays valid.
+    struct Encoded {
+        QByteArray data;
+        QList<qsizetype> groupOffsets;
+    };
+
+public:
     // Walks the items in store order, decoding each once: drawing or exporting a page reads
     // every item, and the per-index accessors decode up to GroupSize - 1 items to find one.
     class const_iterator {
@@ -89,6 +103,7 @@ public:
         const_iterator(const TStore *store, int index);
 
         const TStore *m_store = nullptr;
+        Encoded m_encoded; // keeps the bytes alive while walking
         int m_index = 0;
         Item m_item;
     };
@@ -112,8 +127,12 @@ public:
     // Null for a text item.
     QImage Pictures(int index) const;
 
-    // Gives back the spare capacity the buffers grew by; called when the page is complete.
+    // Gives back the spare capacity the buffers grew by.
     void squeeze();
+    // Compresses the items of a completed page (when that makes them smaller); no item may be
+    // added afterwards.
+    void pack();
+    bool isPacked() const { return m_packed; }
 
     // The bytes taken by the encoded items and their offset table (not the pictures).
     qsizetype encodedSize() const;
@@ -125,12 +144,18 @@ private:
     // returns where the text goes.
     char *append(quint64 head, int tag, int top, int left, int width, int height,
                  qsizetype textBytes);
+    Encoded encoded() const;
+    // The item's text points into the encoded bytes, which live as long as this store is not
+    // changed and no other packed store is read on this thread.
     Item decode(int index) const;
     static Item decodeAt(const char *in);
 
-    QByteArray m_data;
-    // Byte offset in m_data of items 0, GroupSize, 2 * GroupSize, ...
+    QByteArray m_data; // compressed when packed
+    // Byte offset in m_data of items 0, GroupSize, 2 * GroupSize, ...; empty when packed.
     QList<qsizetype> m_groupOffsets;
     QList<QImage> m_pictures;
     int m_count = 0;
+    bool m_packed = false;
+    qsizetype m_plainSize = 0; // of m_data before packing
+    quint64 m_packSerial = 0; // tells packed stores apart in the unpacking cache
 };

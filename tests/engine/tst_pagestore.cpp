@@ -207,15 +207,25 @@ void TestPageStore::itemsRoundTrip()
                 qPrintable(
                     QStringLiteral("item %1 with the tested item at %2").arg(i).arg(position)));
         }
-        int walked = 0;
-        for (const TStore::Item &decoded : store) {
-            QVERIFY2(sameItem(store, decoded, expected.at(walked)),
-                     qPrintable(QStringLiteral("walked item %1 with the tested item at %2")
-                                    .arg(walked)
-                                    .arg(position)));
-            ++walked;
+        // Two packed copies read in turn: each read switches the unpacking cache, while a walk
+        // over one keeps its bytes.
+        TStore packed = store;
+        packed.pack();
+        TStore otherPacked = store;
+        otherPacked.pack();
+        for (const TStore *reading : {&store, &packed}) {
+            int walked = 0;
+            for (const TStore::Item &decoded : *reading) {
+                QVERIFY2(sameItem(*reading, decoded, expected.at(walked))
+                             && sameItem(otherPacked, walked, expected.at(walked)),
+                         qPrintable(QStringLiteral("walked item %1 with the tested item at %2")
+                                        .arg(walked)
+                                        .arg(position)));
+                QVERIFY(sameItem(*reading, walked, expected.at(walked)));
+                ++walked;
+            }
+            QCOMPARE(walked, expected.size());
         }
-        QCOMPARE(walked, expected.size());
     }
 }
 
@@ -236,6 +246,15 @@ void TestPageStore::typicalPageIsCompact()
     QCOMPARE(store.Tops(249), 60 + 18 * 49);
     QVERIFY2(store.encodedSize() < 6 * 1024,
              qPrintable(QStringLiteral("%1 bytes").arg(store.encodedSize())));
+
+    // A stored page is packed to at most two thirds and reads the same.
+    TStore packed = store;
+    packed.pack();
+    QVERIFY(packed.isPacked());
+    QVERIFY2(packed.encodedSize() * 3 < store.encodedSize() * 2,
+             qPrintable(QStringLiteral("%1 bytes packed").arg(packed.encodedSize())));
+    QCOMPARE(packed.Texts(249), QStringLiteral("01009213"));
+    QCOMPARE(packed.Tops(249), 60 + 18 * 49);
 }
 
 // Pictures are printed onto the build panel and become items only when the page is stored,
