@@ -170,7 +170,7 @@ SqlStatement TDataSet::buildSelect(const DatabaseConnection &connection,
         if (!plain.sql.isEmpty())
             return plain;
     }
-    const SqlStatement source = sourceClause(connection);
+    const SqlStatement source = forCount ? countSourceClause(connection) : sourceClause(connection);
     SqlStatement statement;
     statement.sql
         = (forCount ? QStringLiteral("SELECT COUNT(*) FROM ") : QStringLiteral("SELECT * FROM "))

@@ -110,6 +110,11 @@ protected:
     // What the statement reads FROM: a quoted table name, or a query's SQL as a subquery.
     // The base class has no source of rows: it throws EDatabaseError.
     virtual SqlStatement sourceClause(const DatabaseConnection &connection);
+    // The same rows for counting them, where their order does not matter.
+    virtual SqlStatement countSourceClause(const DatabaseConnection &connection)
+    {
+        return sourceClause(connection);
+    }
     // The statement the cursor walks when the dataset has no filter and no link; a query
     // runs its own SQL as written. Empty: built from sourceClause.
     virtual SqlStatement plainStatement(const DatabaseConnection &connection)

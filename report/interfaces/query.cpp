@@ -22,7 +22,7 @@ void TQuery::SetSQL(const QStringList &lines)
     m_params.rebuild(SqlParameterScanner::scan(m_sql.join(u'\n')).occurrences);
 }
 
-SqlStatement TQuery::statementWithParams() const
+SqlStatement TQuery::statementWithParams(bool forCount) const
 {
     QString text = m_sql.join(u'\n').trimmed();
     while (text.endsWith(u';'))
@@ -31,6 +31,10 @@ SqlStatement TQuery::statementWithParams() const
         throw EDatabaseError(QStringLiteral("%1: The query has no SQL").arg(displayName()));
     const SqlParameterScan scan = SqlParameterScanner::scan(text);
     SqlStatement statement{scan.positionalSql, {}};
+    // Only a sort that binds no parameter is dropped, so the values stay in step with the SQL.
+    if (forCount && scan.sortOnlyOrderBy >= 0
+        && !statement.sql.mid(scan.sortOnlyOrderBy).contains(u'?'))
+        statement.sql.truncate(scan.sortOnlyOrderBy);
     for (const QString &name : scan.occurrences) {
         const TParam *param = m_params.FindParam(name);
         statement.values << (param ? param->boundValue() : QVariant());
@@ -44,12 +48,24 @@ SqlStatement TQuery::plainStatement(const DatabaseConnection &connection)
     return statementWithParams();
 }
 
+namespace {
+SqlStatement asSubquery(SqlStatement statement)
+{
+    statement.sql = u'(' + statement.sql + QStringLiteral(") AS quill_query");
+    return statement;
+}
+} // namespace
+
 SqlStatement TQuery::sourceClause(const DatabaseConnection &connection)
 {
     Q_UNUSED(connection);
-    SqlStatement statement = statementWithParams();
-    statement.sql = u'(' + statement.sql + QStringLiteral(") AS quill_query");
-    return statement;
+    return asSubquery(statementWithParams());
+}
+
+SqlStatement TQuery::countSourceClause(const DatabaseConnection &connection)
+{
+    Q_UNUSED(connection);
+    return asSubquery(statementWithParams(true));
 }
 
 QList<TFieldDef> TQuery::columnsOf(const DatabaseConnection &connection)

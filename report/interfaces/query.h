@@ -34,11 +34,14 @@ public:
 
 protected:
     SqlStatement sourceClause(const DatabaseConnection &connection) override;
+    SqlStatement countSourceClause(const DatabaseConnection &connection) override;
     SqlStatement plainStatement(const DatabaseConnection &connection) override;
     QList<TFieldDef> columnsOf(const DatabaseConnection &connection) override;
 
 private:
-    SqlStatement statementWithParams() const;
+    // The SQL with positional parameters and their values; for counting, without a closing
+    // ORDER BY that only sorts.
+    SqlStatement statementWithParams(bool forCount = false) const;
 
     QStringList m_sql;
     TParams m_params;

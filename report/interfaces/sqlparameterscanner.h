@@ -7,6 +7,11 @@
 // letter or digit (a time literal such as 10:30 outside quotes is not a parameter).
 // Comments are left out of the rewritten SQL (each becomes one blank): drivers that emulate
 // placeholders do not all read comments, and a "?" or quote in one would confuse them.
+//
+// The scan also finds a closing ORDER BY that only sorts: counting the rows does not need it,
+// and a database may have to read and sort every row to honour it. It is the last ORDER BY
+// outside parentheses and quotes, followed by sort keys only (no LIMIT, OFFSET, FETCH, FOR, set
+// operator or further clause, which could change the rows or be cut by it).
 #pragma once
 
 #include <QString>
@@ -15,6 +20,7 @@
 struct SqlParameterScan {
     QString positionalSql; // every parameter replaced by "?", comments by a blank
     QStringList occurrences; // the parameter names in order of occurrence (repeats included)
+    qsizetype sortOnlyOrderBy = -1; // where that closing ORDER BY starts in positionalSql, or -1
 };
 
 class SqlParameterScanner {

@@ -840,6 +840,23 @@ void TestDataSet::queryDateParameter()
     QCOMPARE(query.RecordCount(), int(expected.size()));
     QCOMPARE(query.FieldByName(QStringLiteral("SaleDate"))->DataType(), ftDate);
 
+    // Counting leaves out a closing sort, but not one that a LIMIT cuts.
+    query.Close();
+    query.SetSQL({QStringLiteral("SELECT OrderNo FROM ORDERS WHERE SaleDate >= :DATE"),
+                  QStringLiteral("ORDER BY OrderNo DESC LIMIT 2")});
+    query.Params()[0].SetDataType(ftDateTime);
+    query.Params()[0].SetAsDateTime(QDateTime(date, QTime(0, 0)));
+    query.Open();
+    const QList<int> lastTwo = QList<int>(expected.crbegin(), expected.crend()).mid(0, 2);
+    QCOMPARE(walkOrderNumbers(query), lastTwo);
+    QCOMPARE(query.RecordCount(), int(lastTwo.size()));
+    query.Close();
+    query.SetSQL({QStringLiteral("SELECT OrderNo, SaleDate FROM ORDERS"),
+                  QStringLiteral("WHERE SaleDate >= :DATE ORDER BY OrderNo")});
+    query.Params()[0].SetDataType(ftDateTime);
+    query.Params()[0].SetAsDateTime(QDateTime(date, QTime(0, 0)));
+    query.Open();
+
     // A filter on a query narrows its rows (the query becomes a subquery).
     query.SetFilter(QStringLiteral("[OrderNo] <> 6"));
     query.SetFiltered(true);

@@ -31,6 +31,8 @@ private slots:
     void storedDates();
     void parameters_data();
     void parameters();
+    void sortOnlyOrderBy_data();
+    void sortOnlyOrderBy();
 
 private:
     void writeFile(const QString &path, const QByteArray &text);
@@ -306,6 +308,50 @@ void TestSession::parameters()
     const SqlParameterScan scan = SqlParameterScanner::scan(sql);
     QCOMPARE(scan.positionalSql, positional);
     QCOMPARE(scan.occurrences, names);
+}
+
+void TestSession::sortOnlyOrderBy_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("counted"); // what is left for counting the rows
+    const QString select = QStringLiteral("SELECT a, b FROM T");
+    auto row = [&](const char *name, const QString &tail, const QString &kept) {
+        QTest::newRow(name) << select + tail << select + kept;
+    };
+    row("closing sort", QStringLiteral(" ORDER BY a"), QStringLiteral(" "));
+    row("keys with directions, nulls and collation",
+        QStringLiteral(" order by a DESC NULLS LAST, lower(b) COLLATE NOCASE"),
+        QStringLiteral(" "));
+    row("comment after the sort", QStringLiteral(" ORDER BY a -- newest first\n"),
+        QStringLiteral(" "));
+    row("limit after the sort", QStringLiteral(" ORDER BY a LIMIT 5"),
+        QStringLiteral(" ORDER BY a LIMIT 5"));
+    row("offset after the sort", QStringLiteral(" ORDER BY a OFFSET 2 ROWS"),
+        QStringLiteral(" ORDER BY a OFFSET 2 ROWS"));
+    row("fetch first", QStringLiteral(" ORDER BY a FETCH FIRST 3 ROWS ONLY"),
+        QStringLiteral(" ORDER BY a FETCH FIRST 3 ROWS ONLY"));
+    row("locking clause", QStringLiteral(" ORDER BY a FOR UPDATE"),
+        QStringLiteral(" ORDER BY a FOR UPDATE"));
+    row("sort inside a subquery", QStringLiteral(" WHERE a IN (SELECT a FROM U ORDER BY a)"),
+        QStringLiteral(" WHERE a IN (SELECT a FROM U ORDER BY a)"));
+    row("quoted words", QStringLiteral(" WHERE b = 'x ORDER BY a' AND \"ORDER\" BY"),
+        QStringLiteral(" WHERE b = 'x ORDER BY a' AND \"ORDER\" BY"));
+    row("window sort kept, closing sort dropped",
+        QStringLiteral(" WHERE r IN (SELECT row_number() OVER (ORDER BY a) FROM U) ORDER BY b"),
+        QStringLiteral(" WHERE r IN (SELECT row_number() OVER (ORDER BY a) FROM U) "));
+    row("sort of a union", QStringLiteral(" UNION SELECT a, b FROM U ORDER BY a"),
+        QStringLiteral(" UNION SELECT a, b FROM U "));
+    row("no sort", QStringLiteral(" WHERE a > 1"), QStringLiteral(" WHERE a > 1"));
+}
+
+void TestSession::sortOnlyOrderBy()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, counted);
+    const SqlParameterScan scan = SqlParameterScanner::scan(sql);
+    const QString left = scan.sortOnlyOrderBy < 0 ? scan.positionalSql
+                                                  : scan.positionalSql.left(scan.sortOnlyOrderBy);
+    QCOMPARE(left, counted);
 }
 
 QTEST_GUILESS_MAIN(TestSession)
