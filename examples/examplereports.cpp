@@ -3,7 +3,7 @@
 #include "datasource.h"
 #include "editor.h"
 #include "query.h"
-#include "reportfile.h"
+#include "reportbuilder.h"
 #include "table.h"
 
 #include <QDir>
@@ -14,113 +14,15 @@ namespace {
 
 constexpr auto DemoDatabase = "demo.sqlite";
 
-// Adds bands and labels the way the designer does: bands named "Panel" + number with that
-// number as Tag, labels with report-wide unique Tags from 1.
-class ReportBuilder {
-public:
-    ReportBuilder() : m_report(std::make_unique<TReportEditor>())
-    {
-        m_report->SetName(QStringLiteral("ReportEditor1"));
-    }
-
-    TRepEdit *band(PBandType type, int height, TRepEdit *master = nullptr)
-    {
-        auto *band = new TRepEdit(m_report.get());
-        ++m_bandNumber;
-        band->SetName(QStringLiteral("Panel%1").arg(m_bandNumber));
-        band->SetTag(m_bandNumber);
-        band->SetParent(m_report.get());
-        band->SetTop(m_report->Height() * 2); // stacks below the bands so far
-        band->SetHeight(height);
-        band->FSettings.BandType = type;
-        band->SetMaster(master);
-        return band;
-    }
-
-    TRepLabel *label(TRepEdit *band, TTypes kind, int left, int top, int width, int height = 18)
-    {
-        auto *label = new TRepLabel(m_report.get());
-        label->SetTag(++m_labelTag);
-        label->SetParent(band);
-        label->SetBounds(left, top, width, height);
-        label->FieldType = typeBit(kind);
-        label->SetFont(font(10));
-        return label;
-    }
-
-    TRepLabel *caption(TRepEdit *band, const QString &text, int left, int top, int width,
-                       int height = 18)
-    {
-        TRepLabel *label = this->label(band, tyCaption, left, top, width, height);
-        label->SetLCaption(text);
-        return label;
-    }
-
-    TRepLabel *field(TRepEdit *band, const QString &table, const QString &fieldName, int left,
-                     int top, int width, TAlignment alignment = taLeftJustify)
-    {
-        TRepLabel *label = this->label(band, tyDBField, left, top, width);
-        label->Table = table;
-        label->FieldName = fieldName;
-        label->SetAlignMent(alignment);
-        return label;
-    }
-
-    TRepLabel *calculation(TRepEdit *band, const QString &formula, int left, int top, int width,
-                           const QString &format = QString())
-    {
-        TRepLabel *label = this->label(band, tyCalculation, left, top, width);
-        label->Calc = formula;
-        label->Format = format;
-        label->SetAlignMent(taRightJustify);
-        return label;
-    }
-
-    TRepLabel *system(TRepEdit *band, const QString &kind, int left, int top, int width,
-                      const QString &format = QString())
-    {
-        TRepLabel *label = this->label(band, tySystem, left, top, width);
-        label->SSystem = kind;
-        label->Format = format;
-        return label;
-    }
-
-    template <class T> T *dataSet(const QString &name)
-    {
-        auto *dataSet = new T(m_report.get());
-        dataSet->SetName(name);
-        dataSet->SetDatabaseName(QString::fromLatin1(DemoDatabase));
-        m_report->FTables.Add(name, dataSet);
-        auto *source = new TDataSource(m_report.get());
-        source->SetName(QStringLiteral("Source%1").arg(m_report->FDataSources.Count()));
-        source->SetDataSet(dataSet);
-        m_report->FDataSources.Add(source->Name(), source);
-        return dataSet;
-    }
-
-    TDataSource *sourceOf(const TDataSet *dataSet) const
-    {
-        return m_report->FDataSources.Objects(m_report->FTables.IndexOfObject(dataSet));
-    }
-
-    static TFont font(int points, TFontStyles style = {}, TColor color = clBlack)
-    {
-        TFont font;
-        font.SetName(QStringLiteral("Arial"));
-        font.SetSize(points);
-        font.SetStyle(style);
-        font.SetColor(color);
-        return font;
-    }
-
-    std::unique_ptr<TReportEditor> take() { return std::move(m_report); }
-    TReportEditor &report() { return *m_report; }
-
-private:
-    std::unique_ptr<TReportEditor> m_report;
-    int m_bandNumber = 0;
-    int m_labelTag = 0;
-};
+// Every example reads the demo database and writes in Arial 10 unless a label says otherwise.
+ReportBuilder exampleBuilder()
+{
+    TFont font;
+    font.SetName(QStringLiteral("Arial"));
+    font.SetSize(10);
+    font.SetColor(clBlack);
+    return ReportBuilder(QString::fromLatin1(DemoDatabase), font);
+}
 
 void setBorders(TRepEdit *band, quint8 sides, int width = 1, bool doubleTop = false)
 {
@@ -132,7 +34,7 @@ void setBorders(TRepEdit *band, quint8 sides, int width = 1, bool doubleTop = fa
 
 std::unique_ptr<TReportEditor> ordersReport()
 {
-    ReportBuilder b;
+    ReportBuilder b = exampleBuilder();
     auto *orders = b.dataSet<TQuery>(QStringLiteral("OrderList"));
     orders->SetSQL({QStringLiteral("SELECT o.OrderNo, o.CustNo, o.SaleDate, o.ShipVia,"),
                     QStringLiteral("       o.ItemsTotal, o.AmountPaid, c.Company, c.City"),
@@ -141,61 +43,58 @@ std::unique_ptr<TReportEditor> ordersReport()
     b.report().FMasterTable = orders->Name();
 
     TRepEdit *header = b.band(Header, 40);
-    b.caption(header, QStringLiteral("Orders by Customer"), 10, 6, 300, 26)
-        ->SetFont(ReportBuilder::font(16, fsBold, clNavy));
-    b.system(header, QStringLiteral("Date"), 470, 12, 100, QStringLiteral("dd/mm/yyyy"));
-    b.caption(header, QStringLiteral("Page"), 600, 12, 40);
-    b.system(header, QStringLiteral("Page No"), 640, 12, 50);
+    b.caption(header, QStringLiteral("Orders by Customer"), {10, 6, 300, 26})
+        ->SetFont(b.font(16, fsBold, clNavy));
+    b.system(header, QStringLiteral("Date"), {470, 12, 100}, taLeftJustify,
+             QStringLiteral("dd/mm/yyyy"));
+    b.caption(header, QStringLiteral("Page"), {600, 12, 40});
+    b.system(header, QStringLiteral("Page No"), {640, 12, 50});
     setBorders(header, borderBit(pbBottom), 2);
 
     TRepEdit *groupHeader = b.band(GroupHeader, 24);
     groupHeader->Table = 0;
     groupHeader->Field = QStringLiteral("CustNo");
     groupHeader->FSettings.BandColor = 0x00F0E6DC;
-    b.field(groupHeader, orders->Name(), QStringLiteral("Company"), 10, 3, 300)
-        ->SetFont(ReportBuilder::font(10, fsBold));
-    b.field(groupHeader, orders->Name(), QStringLiteral("City"), 320, 3, 200);
+    b.field(groupHeader, orders, QStringLiteral("Company"), {10, 3, 300})
+        ->SetFont(b.font(10, fsBold));
+    b.field(groupHeader, orders, QStringLiteral("City"), {320, 3, 200});
 
     TRepEdit *detail = b.band(DetailBand, 18);
-    b.field(detail, orders->Name(), QStringLiteral("OrderNo"), 20, 0, 70);
-    b.field(detail, orders->Name(), QStringLiteral("SaleDate"), 100, 0, 100);
-    b.field(detail, orders->Name(), QStringLiteral("ShipVia"), 210, 0, 90);
-    b.field(detail, orders->Name(), QStringLiteral("ItemsTotal"), 420, 0, 120, taRightJustify)
-        ->Format
+    b.field(detail, orders, QStringLiteral("OrderNo"), {20, 0, 70});
+    b.field(detail, orders, QStringLiteral("SaleDate"), {100, 0, 100});
+    b.field(detail, orders, QStringLiteral("ShipVia"), {210, 0, 90});
+    b.field(detail, orders, QStringLiteral("ItemsTotal"), {420, 0, 120}, taRightJustify)->Format
         = QStringLiteral("#,##0.00");
-    b.field(detail, orders->Name(), QStringLiteral("AmountPaid"), 560, 0, 120, taRightJustify)
-        ->Format
+    b.field(detail, orders, QStringLiteral("AmountPaid"), {560, 0, 120}, taRightJustify)->Format
         = QStringLiteral("#,##0.00");
 
     TRepEdit *groupFooter = b.band(GroupFooter, 24);
-    b.caption(groupFooter, QStringLiteral("Total"), 20, 3, 60)
-        ->SetFont(ReportBuilder::font(10, fsBold));
-    b.calculation(groupFooter, QStringLiteral("COUNT(|OrderNo@0|)"), 100, 3, 60);
-    b.caption(groupFooter, QStringLiteral("orders"), 170, 3, 60);
-    b.calculation(groupFooter, QStringLiteral("SUM(|AmountPaid@0|)"), 560, 3, 120,
+    b.caption(groupFooter, QStringLiteral("Total"), {20, 3, 60})->SetFont(b.font(10, fsBold));
+    b.calculation(groupFooter, QStringLiteral("COUNT(|OrderNo@0|)"), {100, 3, 60});
+    b.caption(groupFooter, QStringLiteral("orders"), {170, 3, 60});
+    b.calculation(groupFooter, QStringLiteral("SUM(|AmountPaid@0|)"), {560, 3, 120}, taRightJustify,
                   QStringLiteral("#,##0.00"))
-        ->SetFont(ReportBuilder::font(10, fsBold));
+        ->SetFont(b.font(10, fsBold));
     setBorders(groupFooter, borderBit(pbTop));
 
     TRepEdit *footer = b.band(Footer, 30);
-    b.caption(footer, QStringLiteral("Quill Reports example"), 10, 8, 200)
-        ->SetFont(ReportBuilder::font(8, {}, clGray));
-    b.caption(footer, QStringLiteral("Page"), 600, 8, 40);
-    b.system(footer, QStringLiteral("Page No"), 640, 8, 50);
+    b.caption(footer, QStringLiteral("Quill Reports example"), {10, 8, 200})
+        ->SetFont(b.font(8, {}, clGray));
+    b.caption(footer, QStringLiteral("Page"), {600, 8, 40});
+    b.system(footer, QStringLiteral("Page No"), {640, 8, 50});
 
     TRepEdit *summary = b.band(Summary, 30);
-    b.caption(summary, QStringLiteral("Grand total"), 20, 6, 150)
-        ->SetFont(ReportBuilder::font(11, fsBold));
-    b.calculation(summary, QStringLiteral("SUM(|AmountPaid@0|)"), 540, 6, 140,
+    b.caption(summary, QStringLiteral("Grand total"), {20, 6, 150})->SetFont(b.font(11, fsBold));
+    b.calculation(summary, QStringLiteral("SUM(|AmountPaid@0|)"), {540, 6, 140}, taRightJustify,
                   QStringLiteral("#,##0.00"))
-        ->SetFont(ReportBuilder::font(11, fsBold));
+        ->SetFont(b.font(11, fsBold));
     setBorders(summary, borderBit(pbTop), 1, true);
     return b.take();
 }
 
 std::unique_ptr<TReportEditor> invoicesReport()
 {
-    ReportBuilder b;
+    ReportBuilder b = exampleBuilder();
     auto *customers = b.dataSet<TTable>(QStringLiteral("Customer"));
     customers->SetTableName(QStringLiteral("CUSTOMER"));
     auto *orders = b.dataSet<TTable>(QStringLiteral("Orders"));
@@ -206,47 +105,42 @@ std::unique_ptr<TReportEditor> invoicesReport()
     b.report().FMasterTable = customers->Name();
 
     TRepEdit *header = b.band(Header, 50);
-    b.caption(header, QStringLiteral("Customer Invoices"), 10, 8, 300, 28)
-        ->SetFont(ReportBuilder::font(18, fsBold));
-    b.system(header, QStringLiteral("Date"), 560, 16, 120);
+    b.caption(header, QStringLiteral("Customer Invoices"), {10, 8, 300, 28})
+        ->SetFont(b.font(18, fsBold));
+    b.system(header, QStringLiteral("Date"), {560, 16, 120});
     setBorders(header, borderBit(pbBottom), 2);
 
     TRepEdit *detail = b.band(DetailBand, 40);
     detail->FSettings.BandColor = 0x00FAF0E6;
-    b.field(detail, customers->Name(), QStringLiteral("CustNo"), 10, 4, 60)
-        ->SetFont(ReportBuilder::font(10, fsBold));
-    b.field(detail, customers->Name(), QStringLiteral("Company"), 80, 4, 300)
-        ->SetFont(ReportBuilder::font(10, fsBold));
-    b.field(detail, customers->Name(), QStringLiteral("City"), 400, 4, 150);
-    b.field(detail, customers->Name(), QStringLiteral("Phone"), 560, 4, 130);
-    b.caption(detail, QStringLiteral("Order"), 40, 22, 60)
-        ->SetFont(ReportBuilder::font(8, fsItalic));
-    b.caption(detail, QStringLiteral("Sale date"), 120, 22, 80)
-        ->SetFont(ReportBuilder::font(8, fsItalic));
-    b.caption(detail, QStringLiteral("Amount paid"), 580, 22, 100)
-        ->SetFont(ReportBuilder::font(8, fsItalic));
+    b.field(detail, customers, QStringLiteral("CustNo"), {10, 4, 60})->SetFont(b.font(10, fsBold));
+    b.field(detail, customers, QStringLiteral("Company"), {80, 4, 300})
+        ->SetFont(b.font(10, fsBold));
+    b.field(detail, customers, QStringLiteral("City"), {400, 4, 150});
+    b.field(detail, customers, QStringLiteral("Phone"), {560, 4, 130});
+    b.caption(detail, QStringLiteral("Order"), {40, 22, 60})->SetFont(b.font(8, fsItalic));
+    b.caption(detail, QStringLiteral("Sale date"), {120, 22, 80})->SetFont(b.font(8, fsItalic));
+    b.caption(detail, QStringLiteral("Amount paid"), {580, 22, 100})->SetFont(b.font(8, fsItalic));
     setBorders(detail, borderBit(pbTop));
 
     TRepEdit *child = b.band(ChildBand, 18, detail);
-    b.field(child, orders->Name(), QStringLiteral("OrderNo"), 40, 0, 70);
-    b.field(child, orders->Name(), QStringLiteral("SaleDate"), 120, 0, 100);
-    b.field(child, orders->Name(), QStringLiteral("ShipVia"), 240, 0, 100);
-    b.field(child, orders->Name(), QStringLiteral("AmountPaid"), 560, 0, 120, taRightJustify)
-        ->Format
+    b.field(child, orders, QStringLiteral("OrderNo"), {40, 0, 70});
+    b.field(child, orders, QStringLiteral("SaleDate"), {120, 0, 100});
+    b.field(child, orders, QStringLiteral("ShipVia"), {240, 0, 100});
+    b.field(child, orders, QStringLiteral("AmountPaid"), {560, 0, 120}, taRightJustify)->Format
         = QStringLiteral("#,##0.00");
 
     // A calculation band is printed when the walk of its master band ends: with the orders'
     // band as master, once per customer, after that customer's orders.
     TRepEdit *calculation = b.band(Calculation, 26, child);
-    b.caption(calculation, QStringLiteral("Customer total"), 360, 4, 150)
-        ->SetFont(ReportBuilder::font(10, fsBold));
-    b.calculation(calculation, QStringLiteral("SUM(|AmountPaid@1|)"), 540, 4, 140,
+    b.caption(calculation, QStringLiteral("Customer total"), {360, 4, 150})
+        ->SetFont(b.font(10, fsBold));
+    b.calculation(calculation, QStringLiteral("SUM(|AmountPaid@1|)"), {540, 4, 140}, taRightJustify,
                   QStringLiteral("#,##0.00"))
-        ->SetFont(ReportBuilder::font(10, fsBold));
+        ->SetFont(b.font(10, fsBold));
 
     TRepEdit *footer = b.band(Footer, 24);
-    b.caption(footer, QStringLiteral("Page"), 600, 4, 40);
-    b.system(footer, QStringLiteral("Page No"), 640, 4, 50);
+    b.caption(footer, QStringLiteral("Page"), {600, 4, 40});
+    b.system(footer, QStringLiteral("Page No"), {640, 4, 50});
     return b.take();
 }
 
@@ -266,7 +160,7 @@ QImage showcasePicture()
 
 std::unique_ptr<TReportEditor> showcaseReport()
 {
-    ReportBuilder b;
+    ReportBuilder b = exampleBuilder();
     auto *parts = b.dataSet<TTable>(QStringLiteral("Parts"));
     parts->SetTableName(QStringLiteral("PARTS"));
     parts->SetIndexFieldNames(QStringLiteral("VendorNo;PartNo"));
@@ -279,27 +173,27 @@ std::unique_ptr<TReportEditor> showcaseReport()
                true);
     header->FSettings.TopStyle = 1;
     header->FSettings.BottomStyle = 1;
-    TRepLabel *title = b.caption(header, QStringLiteral("Parts Showcase"), 120, 10, 320, 34);
-    title->SetFont(ReportBuilder::font(22, TFontStyles(fsBold) | fsItalic, clNavy));
+    TRepLabel *title = b.caption(header, QStringLiteral("Parts Showcase"), {120, 10, 320, 34});
+    title->SetFont(b.font(22, TFontStyles(fsBold) | fsItalic, clNavy));
     title->Text3D = true;
     title->XOffs = 2;
     title->YOffs = 2;
     title->ShadowColor = clSilver;
-    TRepLabel *picture = b.label(header, tyPicture, 12, 10, 96, 64);
+    TRepLabel *picture = b.label(header, tyPicture, {12, 10, 96, 64});
     picture->Pic().setImage(showcasePicture());
-    TRepLabel *turned = b.caption(header, QStringLiteral("Rotated 90"), 640, 8, 40, 96);
+    TRepLabel *turned = b.caption(header, QStringLiteral("Rotated 90"), {640, 8, 40, 96});
     turned->SetAngle(90);
     turned->SetAlignMent(taCenter);
-    TRepLabel *slanted = b.caption(header, QStringLiteral("45 degrees"), 520, 20, 100, 60);
+    TRepLabel *slanted = b.caption(header, QStringLiteral("45 degrees"), {520, 20, 100, 60});
     slanted->SetAngle(45);
     slanted->SetAlignMent(taCenter);
-    slanted->SetFont(ReportBuilder::font(10, fsBold, clMaroon));
-    TRepLabel *boxed = b.caption(header, QStringLiteral("Coloured box"), 330, 56, 110, 20);
+    slanted->SetFont(b.font(10, fsBold, clMaroon));
+    TRepLabel *boxed = b.caption(header, QStringLiteral("Coloured box"), {330, 56, 110, 20});
     boxed->SetTransparent(false);
     boxed->SetColor(clYellow);
     boxed->SetAlignMent(taCenter);
-    b.system(header, QStringLiteral("Date/Time"), 120, 52, 200);
-    b.system(header, QStringLiteral("Time"), 120, 70, 80);
+    b.system(header, QStringLiteral("Date/Time"), {120, 52, 200});
+    b.system(header, QStringLiteral("Time"), {120, 70, 80});
 
     // The column titles close the page header; each vendor's parts form a group.
     for (const auto &[text, left] : {std::pair{"Part", 10},
@@ -308,45 +202,41 @@ std::unique_ptr<TReportEditor> showcaseReport()
                                      {"List price", 420},
                                      {"Offer", 520},
                                      {"Picture", 620}})
-        b.caption(header, QString::fromLatin1(text), left, 90, 90)
-            ->SetFont(ReportBuilder::font(9, fsBold));
+        b.caption(header, QString::fromLatin1(text), {left, 90, 90})->SetFont(b.font(9, fsBold));
     TRepEdit *vendor = b.band(GroupHeader, 24);
     vendor->Table = 0;
     vendor->Field = QStringLiteral("VendorNo");
     vendor->FSettings.BandColor = 0x00E8E8E8;
-    b.caption(vendor, QStringLiteral("Vendor"), 10, 4, 60)->SetFont(ReportBuilder::font(9, fsBold));
-    b.field(vendor, parts->Name(), QStringLiteral("VendorNo"), 70, 4, 80)
-        ->SetFont(ReportBuilder::font(9, fsBold));
+    b.caption(vendor, QStringLiteral("Vendor"), {10, 4, 60})->SetFont(b.font(9, fsBold));
+    b.field(vendor, parts, QStringLiteral("VendorNo"), {70, 4, 80})->SetFont(b.font(9, fsBold));
 
     TRepEdit *detail = b.band(DetailBand, 40);
-    b.field(detail, parts->Name(), QStringLiteral("PartNo"), 10, 10, 60);
-    b.field(detail, parts->Name(), QStringLiteral("Description"), 80, 10, 240);
-    b.field(detail, parts->Name(), QStringLiteral("OnHand"), 330, 10, 70, taRightJustify);
-    b.field(detail, parts->Name(), QStringLiteral("ListPrice"), 410, 10, 90, taRightJustify)->Format
+    b.field(detail, parts, QStringLiteral("PartNo"), {10, 10, 60});
+    b.field(detail, parts, QStringLiteral("Description"), {80, 10, 240});
+    b.field(detail, parts, QStringLiteral("OnHand"), {330, 10, 70}, taRightJustify);
+    b.field(detail, parts, QStringLiteral("ListPrice"), {410, 10, 90}, taRightJustify)->Format
         = QStringLiteral("#,##0.00");
     // Ten percent off where more than twenty are in stock.
-    b.calculation(detail, QStringLiteral("IF[|OnHand@0|>20,|ListPrice@0|*0.9,|ListPrice@0|]"), 510,
-                  10, 90, QStringLiteral("#,##0.00"))
-        ->SetFont(ReportBuilder::font(10, fsBold, clGreen));
-    TRepLabel *photo = b.label(detail, tyDBPicture, 630, 2, 48, 36);
+    b.calculation(detail, QStringLiteral("IF[|OnHand@0|>20,|ListPrice@0|*0.9,|ListPrice@0|]"),
+                  {510, 10, 90}, taRightJustify, QStringLiteral("#,##0.00"))
+        ->SetFont(b.font(10, fsBold, clGreen));
+    TRepLabel *photo = b.label(detail, tyDBPicture, {630, 2, 48, 36});
     photo->Table = parts->Name();
     photo->FieldName = QStringLiteral("Picture");
     setBorders(detail, borderBit(pbBottom));
 
     TRepEdit *summary = b.band(Summary, 40);
     summary->FSettings.BandColor = 0x00D8F0D8;
-    b.caption(summary, QStringLiteral("Parts listed:"), 10, 10, 110)
-        ->SetFont(ReportBuilder::font(10, fsBold));
-    b.calculation(summary, QStringLiteral("COUNT(|PartNo@0|)"), 120, 10, 50);
-    b.caption(summary, QStringLiteral("Stock value:"), 330, 10, 100)
-        ->SetFont(ReportBuilder::font(10, fsBold));
-    b.calculation(summary, QStringLiteral("SUM(|OnHand@0|*|Cost@0|)"), 430, 10, 150,
-                  QStringLiteral("#,##0.00"));
+    b.caption(summary, QStringLiteral("Parts listed:"), {10, 10, 110})->SetFont(b.font(10, fsBold));
+    b.calculation(summary, QStringLiteral("COUNT(|PartNo@0|)"), {120, 10, 50});
+    b.caption(summary, QStringLiteral("Stock value:"), {330, 10, 100})->SetFont(b.font(10, fsBold));
+    b.calculation(summary, QStringLiteral("SUM(|OnHand@0|*|Cost@0|)"), {430, 10, 150},
+                  taRightJustify, QStringLiteral("#,##0.00"));
 
     TRepEdit *footer = b.band(Footer, 26);
     footer->FSettings.BandColor = 0x00F4F4F4;
-    b.caption(footer, QStringLiteral("Page"), 600, 5, 40);
-    b.system(footer, QStringLiteral("Page No"), 640, 5, 50);
+    b.caption(footer, QStringLiteral("Page"), {600, 5, 40});
+    b.system(footer, QStringLiteral("Page No"), {640, 5, 50});
     return b.take();
 }
 
@@ -372,16 +262,7 @@ std::unique_ptr<TReportEditor> build(const QString &name)
 
 bool writeAll(const QString &directory, QString *error)
 {
-    for (const QString &name : names()) {
-        std::unique_ptr<TReportEditor> report = build(name);
-        const QString fileName = QDir(directory).filePath(name + QStringLiteral(".qlr"));
-        const ReportFileResult saved = ReportFile::Save(*report, fileName, PrinterSettingsRecord());
-        if (saved.failed()) {
-            *error = QStringLiteral("%1: %2").arg(fileName, saved.detail);
-            return false;
-        }
-    }
-    return true;
+    return ReportFiles::writeAll(directory, names(), build, error);
 }
 
 } // namespace ExampleReports

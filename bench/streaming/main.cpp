@@ -10,6 +10,7 @@
 // The target is that the 1,000,000-row walk peaks below twice the 10,000-row walk.
 #include "dataaccessregistration.h"
 #include "field.h"
+#include "peakmemory.h"
 #include "session.h"
 #include "table.h"
 
@@ -23,18 +24,6 @@
 #include <cstdio>
 
 namespace {
-
-long peakResidentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 int walk(const QString &file)
 {

@@ -1,10 +1,9 @@
 // make_workloads DIRECTORY: writes the benchmark workloads as DIRECTORY/W1.qlr and W2.qlr.
 #include "registration.h"
-#include "reportfile.h"
+#include "reportbuilder.h"
 #include "workloadreports.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTextStream>
 
 int main(int argc, char *argv[])
@@ -18,15 +17,11 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "usage: make_workloads DIRECTORY\n";
         return 2;
     }
-    const QDir directory(app.arguments().at(1));
-    for (const QString &name : WorkloadReports::names()) {
-        std::unique_ptr<TReportEditor> report = WorkloadReports::build(name);
-        const QString fileName = directory.filePath(name + QStringLiteral(".qlr"));
-        const ReportFileResult saved = ReportFile::Save(*report, fileName, PrinterSettingsRecord());
-        if (saved.failed()) {
-            QTextStream(stderr) << "make_workloads: " << fileName << ": " << saved.detail << "\n";
-            return 1;
-        }
+    QString error;
+    if (!ReportFiles::writeAll(app.arguments().at(1), WorkloadReports::names(),
+                               WorkloadReports::build, &error)) {
+        QTextStream(stderr) << "make_workloads: " << error << "\n";
+        return 1;
     }
     return 0;
 }

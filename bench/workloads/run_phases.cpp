@@ -13,6 +13,7 @@
 //   pages, store_kb (the page store's encoded items and bands), build_rss_kb (peak resident set
 //   after the build), peak_rss_kb (at the end)
 #include "pageexport.h"
+#include "peakmemory.h"
 #include "registration.h"
 #include "reportfile.h"
 #include "reportrun.h"
@@ -28,18 +29,6 @@
 #include <exception>
 
 namespace {
-
-long peakResidentKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return -1;
-}
 
 // Reads the clock at the steps of the build; messages go to stderr.
 class TimingHost : public RunHost {

@@ -1,103 +1,20 @@
 #include "workloadreports.h"
 
 #include "datasource.h"
-#include "editor.h"
 #include "query.h"
+#include "reportbuilder.h"
 #include "table.h"
 
 namespace {
 
 constexpr auto Money = "#,##0.00";
 
-// Bands named "Panel" + number with that number as Tag, labels with report-wide unique Tags,
-// all text in the reference program's font (DejaVu Sans 8, the title 12 bold).
-class WorkloadBuilder {
+// The shared builder with the reports' common bands, all text in the reference program's font
+// (DejaVu Sans 8, the title 12 bold).
+class WorkloadBuilder : public ReportBuilder {
 public:
-    WorkloadBuilder() : m_report(std::make_unique<TReportEditor>())
+    WorkloadBuilder() : ReportBuilder(QString::fromLatin1(WorkloadReports::DatabaseAlias), font8())
     {
-        m_report->SetName(QStringLiteral("ReportEditor1"));
-    }
-
-    TRepEdit *band(PBandType type, int height, TRepEdit *master = nullptr)
-    {
-        auto *band = new TRepEdit(m_report.get());
-        ++m_bandNumber;
-        band->SetName(QStringLiteral("Panel%1").arg(m_bandNumber));
-        band->SetTag(m_bandNumber);
-        band->SetParent(m_report.get());
-        band->SetTop(m_report->Height() * 2); // below the bands so far
-        band->SetHeight(height);
-        band->FSettings.BandType = type;
-        band->SetMaster(master);
-        return band;
-    }
-
-    TRepLabel *label(TRepEdit *band, TTypes kind, int left, int top, int width,
-                     TAlignment alignment = taLeftJustify, int height = 18)
-    {
-        auto *label = new TRepLabel(m_report.get());
-        label->SetTag(++m_labelTag);
-        label->SetParent(band);
-        label->SetBounds(left, top, width, height);
-        label->FieldType = typeBit(kind);
-        label->SetAlignMent(alignment);
-        label->SetFont(font(8));
-        return label;
-    }
-
-    TRepLabel *caption(TRepEdit *band, const QString &text, int left, int top, int width,
-                       TAlignment alignment = taLeftJustify)
-    {
-        TRepLabel *label = this->label(band, tyCaption, left, top, width, alignment);
-        label->SetLCaption(text);
-        return label;
-    }
-
-    TRepLabel *field(TRepEdit *band, const TDataSet *dataSet, const QString &fieldName, int left,
-                     int top, int width, TAlignment alignment = taLeftJustify,
-                     const QString &format = QString())
-    {
-        TRepLabel *label = this->label(band, tyDBField, left, top, width, alignment);
-        label->Table = dataSet->Name();
-        label->FieldName = fieldName;
-        label->Format = format;
-        return label;
-    }
-
-    TRepLabel *calculation(TRepEdit *band, const QString &formula, int left, int top, int width,
-                           TAlignment alignment, const QString &format = QString())
-    {
-        TRepLabel *label = this->label(band, tyCalculation, left, top, width, alignment);
-        label->Calc = formula;
-        label->Format = format;
-        return label;
-    }
-
-    TRepLabel *system(TRepEdit *band, const QString &kind, int left, int top, int width,
-                      TAlignment alignment = taLeftJustify, const QString &format = QString())
-    {
-        TRepLabel *label = this->label(band, tySystem, left, top, width, alignment);
-        label->SSystem = kind;
-        label->Format = format;
-        return label;
-    }
-
-    template <class T> T *dataSet(const QString &name)
-    {
-        auto *dataSet = new T(m_report.get());
-        dataSet->SetName(name);
-        dataSet->SetDatabaseName(QString::fromLatin1(WorkloadReports::DatabaseAlias));
-        m_report->FTables.Add(name, dataSet);
-        auto *source = new TDataSource(m_report.get());
-        source->SetName(QStringLiteral("Source%1").arg(m_report->FDataSources.Count()));
-        source->SetDataSet(dataSet);
-        m_report->FDataSources.Add(source->Name(), source);
-        return dataSet;
-    }
-
-    TDataSource *sourceOf(const TDataSet *dataSet) const
-    {
-        return m_report->FDataSources.Objects(m_report->FTables.IndexOfObject(dataSet));
     }
 
     // Page header 40 high: title, today's date, "Page N". The Date label's format also
@@ -105,68 +22,60 @@ public:
     void pageHeader()
     {
         TRepEdit *header = band(Header, 40);
-        caption(header, QStringLiteral("Orders by Customer"), 10, 4, 380)
+        caption(header, QStringLiteral("Orders by Customer"), {10, 4, 380})
             ->SetFont(font(12, fsBold));
-        system(header, QStringLiteral("Date"), 420, 8, 120, taLeftJustify,
+        system(header, QStringLiteral("Date"), {420, 8, 120}, taLeftJustify,
                QStringLiteral("dd/mm/yyyy"));
-        caption(header, QStringLiteral("Page"), 550, 8, 90);
-        system(header, QStringLiteral("Page No"), 640, 8, 50, taRightJustify);
+        caption(header, QStringLiteral("Page"), {550, 8, 90});
+        system(header, QStringLiteral("Page No"), {640, 8, 50}, taRightJustify);
     }
 
     // Page footer 30 high, at the page bottom: the page number, centred.
     void pageFooter()
     {
         TRepEdit *footer = band(Footer, 30);
-        system(footer, QStringLiteral("Page No"), 0, 8, TReportEditor::DefaultWidth, taCenter);
+        system(footer, QStringLiteral("Page No"), {0, 8, TReportEditor::DefaultWidth}, taCenter);
     }
 
     // The detail line of one order, 18 high.
     void orderLine(TRepEdit *line, const TDataSet *orders)
     {
-        field(line, orders, QStringLiteral("OrderNo"), 10, 0, 70, taRightJustify);
-        field(line, orders, QStringLiteral("SaleDate"), 100, 0, 80);
-        field(line, orders, QStringLiteral("ShipVia"), 190, 0, 100);
-        field(line, orders, QStringLiteral("ItemsTotal"), 400, 0, 130, taRightJustify,
+        field(line, orders, QStringLiteral("OrderNo"), {10, 0, 70}, taRightJustify);
+        field(line, orders, QStringLiteral("SaleDate"), {100, 0, 80});
+        field(line, orders, QStringLiteral("ShipVia"), {190, 0, 100});
+        field(line, orders, QStringLiteral("ItemsTotal"), {400, 0, 130}, taRightJustify,
               QString::fromLatin1(Money));
-        field(line, orders, QStringLiteral("AmountPaid"), 560, 0, 130, taRightJustify,
+        field(line, orders, QStringLiteral("AmountPaid"), {560, 0, 130}, taRightJustify,
               QString::fromLatin1(Money));
     }
 
     // "Total", the count of orders and the sum of AmountPaid over dataset `level`, 24 high.
     void totals(TRepEdit *band, int level)
     {
-        caption(band, QStringLiteral("Total"), 100, 3, 80);
-        calculation(band, QStringLiteral("COUNT(|OrderNo@%1|)").arg(level), 190, 3, 100,
+        caption(band, QStringLiteral("Total"), {100, 3, 80});
+        calculation(band, QStringLiteral("COUNT(|OrderNo@%1|)").arg(level), {190, 3, 100},
                     taLeftJustify);
-        calculation(band, QStringLiteral("SUM(|AmountPaid@%1|)").arg(level), 560, 3, 130,
+        calculation(band, QStringLiteral("SUM(|AmountPaid@%1|)").arg(level), {560, 3, 130},
                     taRightJustify, QString::fromLatin1(Money));
     }
 
     void summary(int level)
     {
         TRepEdit *summary = band(Summary, 30);
-        caption(summary, QStringLiteral("Grand total"), 100, 8, 200);
-        calculation(summary, QStringLiteral("SUM(|AmountPaid@%1|)").arg(level), 500, 8, 190,
+        caption(summary, QStringLiteral("Grand total"), {100, 8, 200});
+        calculation(summary, QStringLiteral("SUM(|AmountPaid@%1|)").arg(level), {500, 8, 190},
                     taRightJustify, QString::fromLatin1(Money));
     }
 
-    static TFont font(int points, TFontStyles style = {})
+private:
+    static TFont font8()
     {
         TFont font;
         font.SetName(QStringLiteral("DejaVu Sans"));
-        font.SetSize(points);
-        font.SetStyle(style);
+        font.SetSize(8);
         font.SetColor(clBlack);
         return font;
     }
-
-    std::unique_ptr<TReportEditor> take() { return std::move(m_report); }
-    TReportEditor &report() { return *m_report; }
-
-private:
-    std::unique_ptr<TReportEditor> m_report;
-    int m_bandNumber = 0;
-    int m_labelTag = 0;
 };
 
 std::unique_ptr<TReportEditor> groupedListing()
@@ -183,8 +92,8 @@ std::unique_ptr<TReportEditor> groupedListing()
     TRepEdit *groupHeader = b.band(GroupHeader, 24);
     groupHeader->Table = 0;
     groupHeader->Field = QStringLiteral("CustNo");
-    b.field(groupHeader, orders, QStringLiteral("Company"), 10, 6, 330);
-    b.field(groupHeader, orders, QStringLiteral("City"), 350, 6, 200);
+    b.field(groupHeader, orders, QStringLiteral("Company"), {10, 6, 330});
+    b.field(groupHeader, orders, QStringLiteral("City"), {350, 6, 200});
 
     b.orderLine(b.band(DetailBand, 18), orders);
     b.totals(b.band(GroupFooter, 24), 0);
@@ -208,8 +117,8 @@ std::unique_ptr<TReportEditor> masterDetail()
 
     b.pageHeader();
     TRepEdit *customer = b.band(DetailBand, 24);
-    b.field(customer, customers, QStringLiteral("Company"), 10, 6, 330);
-    b.field(customer, customers, QStringLiteral("City"), 350, 6, 200);
+    b.field(customer, customers, QStringLiteral("Company"), {10, 6, 330});
+    b.field(customer, customers, QStringLiteral("City"), {350, 6, 200});
 
     TRepEdit *order = b.band(ChildBand, 18, customer);
     b.orderLine(order, orders);

@@ -43,6 +43,33 @@ inline void buildItemReport(ReportBuilder &b, int pageHeight = 978)
     b.system(footer, QStringLiteral("Page No"), {}, 5, 20);
 }
 
+// The items database of 400 rows and a report builder over it, made afresh for each test; the
+// run-time format settings are put back when it goes.
+class ItemReportFixture {
+public:
+    ItemReportFixture() { createItems(m_db, 400); }
+
+    ReportBuilder &builder() { return m_builder; }
+    TReportEditor &report() { return m_builder.report(); }
+
+    // A window over the item report whose build has run, over the first `rows` items.
+    std::unique_ptr<TPrintForm> builtForm(int rows)
+    {
+        buildItemReport(m_builder);
+        TDataSet *items = report().FTables.Objects(0);
+        items->SetFilter(QStringLiteral("[Id]<=%1").arg(rows));
+        items->SetFiltered(true);
+        auto form = std::make_unique<TPrintForm>(report(), QStringLiteral("Items"), nullptr, false);
+        form->startBuild();
+        return form;
+    }
+
+private:
+    FormatSettingsGuard m_formats;
+    SqliteFixture m_db;
+    ReportBuilder m_builder{m_db.path()}; // freed first: the report's datasets use the file
+};
+
 // The text of a PDF file with word positions (pdftotext -bbox); empty when it cannot be read.
 inline QString pdfBoxes(const QString &fileName)
 {

@@ -33,40 +33,18 @@ private slots:
     void printOnlyClosesByItself();
 
 private:
-    std::unique_ptr<TPrintForm> builtForm(int rows);
-
-    std::unique_ptr<SqliteFixture> m_db;
-    std::unique_ptr<ReportBuilder> m_builder;
-    std::unique_ptr<FormatSettingsGuard> m_formats;
+    std::unique_ptr<ItemReportFixture> m_items;
     QTemporaryDir m_dir;
 };
 
 void TestPrintForm::init()
 {
-    m_formats = std::make_unique<FormatSettingsGuard>();
-    m_db = std::make_unique<SqliteFixture>();
-    createItems(*m_db, 400);
-    m_builder = std::make_unique<ReportBuilder>(m_db->path());
+    m_items = std::make_unique<ItemReportFixture>();
 }
 
 void TestPrintForm::cleanup()
 {
-    m_builder.reset();
-    m_db.reset();
-    m_formats.reset();
-}
-
-// A window whose build is over, over the first `rows` items (50 rows make one page).
-std::unique_ptr<TPrintForm> TestPrintForm::builtForm(int rows)
-{
-    buildItemReport(*m_builder);
-    TDataSet *items = m_builder->report().FTables.Objects(0);
-    items->SetFilter(QStringLiteral("[Id]<=%1").arg(rows));
-    items->SetFiltered(true);
-    auto form = std::make_unique<TPrintForm>(m_builder->report(), QStringLiteral("Items"), nullptr,
-                                             false);
-    form->startBuild();
-    return form;
+    m_items.reset();
 }
 
 void TestPrintForm::zoomButtons_data()
@@ -86,7 +64,7 @@ void TestPrintForm::zoomButtons()
     QFETCH(int, button);
     QFETCH(int, zoom);
     QFETCH(QSize, canvas);
-    std::unique_ptr<TPrintForm> form = builtForm(10);
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(10);
     form->ScrollBox1->resize(600, 700);
     form->Button2Click();
     if (button == 3)
@@ -101,7 +79,7 @@ void TestPrintForm::zoomButtons()
 
 void TestPrintForm::pagingClampsAtBothEnds()
 {
-    std::unique_ptr<TPrintForm> form = builtForm(120);
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
     QCOMPARE(form->PageCount(), 3);
     QCOMPARE(form->PreviewPanel->shownPage(), 0);
 
@@ -128,7 +106,7 @@ void TestPrintForm::pagingClampsAtBothEnds()
 
 void TestPrintForm::typedPageNumberIsClamped()
 {
-    std::unique_ptr<TPrintForm> form = builtForm(120);
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
     form->SpinEdit1->setValue(99);
     QCOMPARE(form->ShowPage(), 2);
     QCOMPARE(form->SpinEdit1->value(), 3);
@@ -145,7 +123,7 @@ void TestPrintForm::typedPageNumberIsClamped()
 
 void TestPrintForm::pagingAfterPageFitKeepsTheZoom()
 {
-    std::unique_ptr<TPrintForm> form = builtForm(120);
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
     form->ScrollBox1->resize(600, 700);
     form->Button3Click();
     const QSize fitted = form->PreviewPanel->size();
@@ -158,7 +136,7 @@ void TestPrintForm::pagingAfterPageFitKeepsTheZoom()
 
 void TestPrintForm::keysPageForwardAndBack()
 {
-    std::unique_ptr<TPrintForm> form = builtForm(120);
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
     QVERIFY(form->FormKeyPress(u'.'));
     QVERIFY(form->FormKeyPress(u'.'));
     QVERIFY(form->FormKeyPress(u'.')); // stays on the last page
@@ -177,7 +155,7 @@ void TestPrintForm::keysPageForwardAndBack()
 void TestPrintForm::ctrlF2ShowsTheSizes()
 {
     ScopedPrompts prompts;
-    std::unique_ptr<TPrintForm> form = builtForm(10);
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(10);
     QVERIFY(!form->FormKeyDown(Qt::Key_F2, Qt::NoModifier));
     QVERIFY(form->FormKeyDown(Qt::Key_F2, Qt::ControlModifier));
     QCOMPARE(prompts->messages(),
@@ -188,8 +166,8 @@ void TestPrintForm::ctrlF2ShowsTheSizes()
 
 void TestPrintForm::firstPageShowsWhileTheRestIsBuilt()
 {
-    buildItemReport(*m_builder);
-    TPrintForm form(m_builder->report(), QStringLiteral("Items"), nullptr, false);
+    buildItemReport(m_items->builder());
+    TPrintForm form(m_items->report(), QStringLiteral("Items"), nullptr, false);
     int shownDuringBuild = -1;
     int pagesThen = 0;
     bool printEnabledThen = true;
@@ -214,8 +192,8 @@ void TestPrintForm::firstPageShowsWhileTheRestIsBuilt()
 
 void TestPrintForm::cancelMidBuildKeepsTheBuiltPages()
 {
-    buildItemReport(*m_builder);
-    TPrintForm form(m_builder->report(), QStringLiteral("Items"), nullptr, false);
+    buildItemReport(m_items->builder());
+    TPrintForm form(m_items->report(), QStringLiteral("Items"), nullptr, false);
     QTimer probe;
     probe.setInterval(0);
     connect(&probe, &QTimer::timeout, &form, [&] {
@@ -230,7 +208,7 @@ void TestPrintForm::cancelMidBuildKeepsTheBuiltPages()
     QVERIFY(!form.isClosed()); // a close request during the build only stops it
     // The walk stopped after the record in hand; the footer closed the last page.
     QCOMPARE(form.PageCount(), 4);
-    QVERIFY(!m_builder->report().FTables.Objects(0)->Active());
+    QVERIFY(!m_items->report().FTables.Objects(0)->Active());
     form.ToolButton6Click();
     QCOMPARE(form.PreviewPanel->shownPage(), 3);
     QVERIFY(form.BitBtn1->isEnabled());
@@ -241,8 +219,8 @@ void TestPrintForm::cancelMidBuildKeepsTheBuiltPages()
 
 void TestPrintForm::printOnlyClosesByItself()
 {
-    buildItemReport(*m_builder);
-    TPrintForm form(m_builder->report(), QStringLiteral("Items"), nullptr, true);
+    buildItemReport(m_items->builder());
+    TPrintForm form(m_items->report(), QStringLiteral("Items"), nullptr, true);
     const QString pdf = m_dir.filePath(QStringLiteral("printonly.pdf"));
     form.PrintDialog1.outputFileName = pdf;
     form.show(); // the build starts once the window is on screen

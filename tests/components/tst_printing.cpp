@@ -33,41 +33,20 @@ private slots:
     void cancelledFileDialogKeepsTheWindowOpen();
 
 private:
-    // A built window over `rows` items; 120 rows make 3 pages.
-    std::unique_ptr<TPrintForm> builtForm(int rows = 120);
     QString path(const QString &name) const { return m_dir.filePath(name); }
 
-    std::unique_ptr<SqliteFixture> m_db;
-    std::unique_ptr<ReportBuilder> m_builder;
-    std::unique_ptr<FormatSettingsGuard> m_formats;
+    std::unique_ptr<ItemReportFixture> m_items;
     QTemporaryDir m_dir;
 };
 
 void TestPrinting::init()
 {
-    m_formats = std::make_unique<FormatSettingsGuard>();
-    m_db = std::make_unique<SqliteFixture>();
-    createItems(*m_db, 400);
-    m_builder = std::make_unique<ReportBuilder>(m_db->path());
+    m_items = std::make_unique<ItemReportFixture>();
 }
 
 void TestPrinting::cleanup()
 {
-    m_builder.reset();
-    m_db.reset();
-    m_formats.reset();
-}
-
-std::unique_ptr<TPrintForm> TestPrinting::builtForm(int rows)
-{
-    buildItemReport(*m_builder);
-    TDataSet *items = m_builder->report().FTables.Objects(0);
-    items->SetFilter(QStringLiteral("[Id]<=%1").arg(rows));
-    items->SetFiltered(true);
-    auto form = std::make_unique<TPrintForm>(m_builder->report(), QStringLiteral("Items"), nullptr,
-                                             false);
-    form->startBuild();
-    return form;
+    m_items.reset();
 }
 
 void TestPrinting::printFileMatchesTheHeadlessPdf_data()
@@ -82,7 +61,7 @@ void TestPrinting::printFileMatchesTheHeadlessPdf_data()
 void TestPrinting::printFileMatchesTheHeadlessPdf()
 {
     QFETCH(int, zoomButton);
-    std::unique_ptr<TPrintForm> form = builtForm();
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
     form->ScrollBox1->resize(600, 700);
     if (zoomButton == 3)
         form->Button3Click();
@@ -96,7 +75,7 @@ void TestPrinting::printFileMatchesTheHeadlessPdf()
 
     const QString rendered = path(QStringLiteral("rendered.pdf"));
     QString error;
-    QVERIFY2(PageExport::writePdf(rendered, m_builder->report(), form->Run().Pages(),
+    QVERIFY2(PageExport::writePdf(rendered, m_items->report(), form->Run().Pages(),
                                   PrinterSettingsRecord(), {}, &error),
              qPrintable(error));
 
@@ -138,7 +117,7 @@ void TestPrinting::pageRange()
     QFETCH(int, to);
     QFETCH(QStringList, present);
     QFETCH(QStringList, absent);
-    std::unique_ptr<TPrintForm> form = builtForm();
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
     QCOMPARE(form->PageCount(), 3);
 
     // The range is chosen in Print Setup, which offers pages 0 to PageCount.
@@ -169,7 +148,7 @@ void TestPrinting::pageRange()
 
 void TestPrinting::cancelBetweenPagesAbortsTheJob()
 {
-    std::unique_ptr<TPrintForm> form = builtForm();
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
     const QString printed = path(QStringLiteral("cancelled.pdf"));
     form->PrintDialog1.outputFileName = printed;
     // Cancel is pressed while the first page is being printed.
@@ -186,7 +165,7 @@ void TestPrinting::cancelBetweenPagesAbortsTheJob()
 
 void TestPrinting::textFileReadsBack()
 {
-    std::unique_ptr<TPrintForm> form = builtForm();
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
     ScopedPrompts prompts;
     const QString fileName = path(QStringLiteral("pages.txt"));
     prompts->queueFileName(fileName);
@@ -220,7 +199,7 @@ QString unzipEntry(const QString &archive, const QString &entry)
 
 void TestPrinting::excelWorkbookReadsBack()
 {
-    std::unique_ptr<TPrintForm> form = builtForm();
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
     // Pages 2 to 3 only.
     form->PrintDialog1.printRange = prPageNums;
     form->PrintDialog1.fromPage = 2;
@@ -254,7 +233,7 @@ void TestPrinting::excelWorkbookReadsBack()
 
 void TestPrinting::cancelledFileDialogKeepsTheWindowOpen()
 {
-    std::unique_ptr<TPrintForm> form = builtForm();
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
     ScopedPrompts prompts;
     prompts->queueFileName(std::nullopt);
     form->ComboBox1->setCurrentText(QStringLiteral("Windows Print File"));

@@ -1,0 +1,121 @@
+#include "reportbuilder.h"
+
+#include "datasource.h"
+#include "reportfile.h"
+
+#include <QDir>
+
+ReportBuilder::ReportBuilder(QString databaseName, TFont labelFont)
+    : m_report(std::make_unique<TReportEditor>()), m_databaseName(std::move(databaseName)),
+      m_labelFont(std::move(labelFont))
+{
+    m_report->SetName(QStringLiteral("ReportEditor1"));
+}
+
+TFont ReportBuilder::font(int points, TFontStyles style, TColor color) const
+{
+    TFont font = m_labelFont;
+    font.SetSize(points);
+    font.SetStyle(style);
+    font.SetColor(color);
+    return font;
+}
+
+TRepEdit *ReportBuilder::band(PBandType type, int height, TRepEdit *master)
+{
+    auto *band = new TRepEdit(m_report.get());
+    ++m_bandNumber;
+    band->SetName(QStringLiteral("Panel%1").arg(m_bandNumber));
+    band->SetTag(m_bandNumber);
+    band->SetParent(m_report.get());
+    band->SetTop(m_report->Height() * 2); // top-aligned: lands below the bands so far
+    band->SetHeight(height);
+    band->FSettings.BandType = type;
+    band->SetMaster(master);
+    return band;
+}
+
+TRepLabel *ReportBuilder::label(TRepEdit *band, TTypes kind, const LabelBox &box,
+                                TAlignment alignment)
+{
+    auto *label = new TRepLabel(m_report.get());
+    label->SetTag(++m_labelTag);
+    label->SetParent(band);
+    label->SetBounds(box.left, box.top, box.width, box.height);
+    label->FieldType = typeBit(kind);
+    label->SetAlignMent(alignment);
+    label->SetFont(m_labelFont);
+    return label;
+}
+
+TRepLabel *ReportBuilder::caption(TRepEdit *band, const QString &text, const LabelBox &box,
+                                  TAlignment alignment)
+{
+    TRepLabel *label = this->label(band, tyCaption, box, alignment);
+    label->SetLCaption(text);
+    return label;
+}
+
+TRepLabel *ReportBuilder::field(TRepEdit *band, const TDataSet *dataSet, const QString &fieldName,
+                                const LabelBox &box, TAlignment alignment, const QString &format)
+{
+    TRepLabel *label = this->label(band, tyDBField, box, alignment);
+    label->Table = dataSet->Name();
+    label->FieldName = fieldName;
+    label->Format = format;
+    return label;
+}
+
+TRepLabel *ReportBuilder::calculation(TRepEdit *band, const QString &formula, const LabelBox &box,
+                                      TAlignment alignment, const QString &format)
+{
+    TRepLabel *label = this->label(band, tyCalculation, box, alignment);
+    label->Calc = formula;
+    label->Format = format;
+    return label;
+}
+
+TRepLabel *ReportBuilder::system(TRepEdit *band, const QString &kind, const LabelBox &box,
+                                 TAlignment alignment, const QString &format)
+{
+    TRepLabel *label = this->label(band, tySystem, box, alignment);
+    label->SSystem = kind;
+    label->Format = format;
+    return label;
+}
+
+TDataSource *ReportBuilder::sourceOf(const TDataSet *dataSet) const
+{
+    return m_report->FDataSources.Objects(m_report->FTables.IndexOfObject(dataSet));
+}
+
+void ReportBuilder::addDataSet(const QString &name, TDataSet *dataSet)
+{
+    dataSet->SetName(name);
+    dataSet->SetDatabaseName(m_databaseName);
+    m_report->FTables.Add(name, dataSet);
+    auto *source = new TDataSource(m_report.get());
+    source->SetName(QStringLiteral("Source%1").arg(m_report->FDataSources.Count()));
+    source->SetDataSet(dataSet);
+    m_report->FDataSources.Add(source->Name(), source);
+}
+
+namespace ReportFiles {
+
+bool writeAll(const QString &directory, const QStringList &names,
+              const std::function<std::unique_ptr<TReportEditor>(const QString &)> &build,
+              QString *error)
+{
+    for (const QString &name : names) {
+        std::unique_ptr<TReportEditor> report = build(name);
+        const QString fileName = QDir(directory).filePath(name + QStringLiteral(".qlr"));
+        const ReportFileResult saved = ReportFile::Save(*report, fileName, PrinterSettingsRecord());
+        if (saved.failed()) {
+            *error = QStringLiteral("%1: %2").arg(fileName, saved.detail);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace ReportFiles
