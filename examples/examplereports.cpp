@@ -6,23 +6,12 @@
 #include "reportbuilder.h"
 #include "table.h"
 
-#include <QDir>
 #include <QImage>
 #include <QPainter>
 
 namespace {
 
 constexpr auto DemoDatabase = "demo.sqlite";
-
-// Every example reads the demo database and writes in Arial 10 unless a label says otherwise.
-ReportBuilder exampleBuilder()
-{
-    TFont font;
-    font.SetName(QStringLiteral("Arial"));
-    font.SetSize(10);
-    font.SetColor(clBlack);
-    return ReportBuilder(QString::fromLatin1(DemoDatabase), font);
-}
 
 void setBorders(TRepEdit *band, quint8 sides, int width = 1, bool doubleTop = false)
 {
@@ -34,7 +23,7 @@ void setBorders(TRepEdit *band, quint8 sides, int width = 1, bool doubleTop = fa
 
 std::unique_ptr<TReportEditor> ordersReport()
 {
-    ReportBuilder b = exampleBuilder();
+    ReportBuilder b(QString::fromLatin1(DemoDatabase), QStringLiteral("Arial"), 10);
     auto *orders = b.dataSet<TQuery>(QStringLiteral("OrderList"));
     orders->SetSQL({QStringLiteral("SELECT o.OrderNo, o.CustNo, o.SaleDate, o.ShipVia,"),
                     QStringLiteral("       o.ItemsTotal, o.AmountPaid, c.Company, c.City"),
@@ -94,7 +83,7 @@ std::unique_ptr<TReportEditor> ordersReport()
 
 std::unique_ptr<TReportEditor> invoicesReport()
 {
-    ReportBuilder b = exampleBuilder();
+    ReportBuilder b(QString::fromLatin1(DemoDatabase), QStringLiteral("Arial"), 10);
     auto *customers = b.dataSet<TTable>(QStringLiteral("Customer"));
     customers->SetTableName(QStringLiteral("CUSTOMER"));
     auto *orders = b.dataSet<TTable>(QStringLiteral("Orders"));
@@ -160,7 +149,7 @@ QImage showcasePicture()
 
 std::unique_ptr<TReportEditor> showcaseReport()
 {
-    ReportBuilder b = exampleBuilder();
+    ReportBuilder b(QString::fromLatin1(DemoDatabase), QStringLiteral("Arial"), 10);
     auto *parts = b.dataSet<TTable>(QStringLiteral("Parts"));
     parts->SetTableName(QStringLiteral("PARTS"));
     parts->SetIndexFieldNames(QStringLiteral("VendorNo;PartNo"));
@@ -258,11 +247,6 @@ std::unique_ptr<TReportEditor> build(const QString &name)
     if (name == u"showcase")
         return showcaseReport();
     return nullptr;
-}
-
-bool writeAll(const QString &directory, QString *error)
-{
-    return ReportFiles::writeAll(directory, names(), build, error);
 }
 
 } // namespace ExampleReports

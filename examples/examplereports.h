@@ -20,7 +20,5 @@ namespace ExampleReports {
 
 QStringList names(); // "orders", "invoices", "showcase"
 std::unique_ptr<TReportEditor> build(const QString &name);
-// Writes every example as DIRECTORY/NAME.qlr; false with *error on the first failure.
-bool writeAll(const QString &directory, QString *error);
 
 } // namespace ExampleReports

@@ -4,7 +4,6 @@
 #include "workloadreports.h"
 
 #include <QApplication>
-#include <QTextStream>
 
 int main(int argc, char *argv[])
 {
@@ -13,15 +12,6 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerReportClasses();
-    if (app.arguments().size() != 2) {
-        QTextStream(stderr) << "usage: make_workloads DIRECTORY\n";
-        return 2;
-    }
-    QString error;
-    if (!ReportFiles::writeAll(app.arguments().at(1), WorkloadReports::names(),
-                               WorkloadReports::build, &error)) {
-        QTextStream(stderr) << "make_workloads: " << error << "\n";
-        return 1;
-    }
-    return 0;
+    return ReportFiles::writeAllMain(app.arguments(), "make_workloads", WorkloadReports::names(),
+                                     WorkloadReports::build);
 }

@@ -13,7 +13,9 @@ constexpr auto Money = "#,##0.00";
 // (DejaVu Sans 8, the title 12 bold).
 class WorkloadBuilder : public ReportBuilder {
 public:
-    WorkloadBuilder() : ReportBuilder(QString::fromLatin1(WorkloadReports::DatabaseAlias), font8())
+    WorkloadBuilder()
+        : ReportBuilder(QString::fromLatin1(WorkloadReports::DatabaseAlias),
+                        QStringLiteral("DejaVu Sans"), 8)
     {
     }
 
@@ -65,16 +67,6 @@ public:
         caption(summary, QStringLiteral("Grand total"), {100, 8, 200});
         calculation(summary, QStringLiteral("SUM(|AmountPaid@%1|)").arg(level), {500, 8, 190},
                     taRightJustify, QString::fromLatin1(Money));
-    }
-
-private:
-    static TFont font8()
-    {
-        TFont font;
-        font.SetName(QStringLiteral("DejaVu Sans"));
-        font.SetSize(8);
-        font.SetColor(clBlack);
-        return font;
     }
 };
 

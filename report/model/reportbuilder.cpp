@@ -4,12 +4,15 @@
 #include "reportfile.h"
 
 #include <QDir>
+#include <QTextStream>
 
-ReportBuilder::ReportBuilder(QString databaseName, TFont labelFont)
-    : m_report(std::make_unique<TReportEditor>()), m_databaseName(std::move(databaseName)),
-      m_labelFont(std::move(labelFont))
+ReportBuilder::ReportBuilder(QString databaseName, const QString &fontName, int points)
+    : m_report(std::make_unique<TReportEditor>()), m_databaseName(std::move(databaseName))
 {
     m_report->SetName(QStringLiteral("ReportEditor1"));
+    m_labelFont.SetName(fontName);
+    m_labelFont.SetSize(points);
+    m_labelFont.SetColor(clBlack);
 }
 
 TFont ReportBuilder::font(int points, TFontStyles style, TColor color) const
@@ -102,8 +105,7 @@ void ReportBuilder::addDataSet(const QString &name, TDataSet *dataSet)
 
 namespace ReportFiles {
 
-bool writeAll(const QString &directory, const QStringList &names,
-              const std::function<std::unique_ptr<TReportEditor>(const QString &)> &build,
+bool writeAll(const QString &directory, const QStringList &names, const Build &build,
               QString *error)
 {
     for (const QString &name : names) {
@@ -116,6 +118,21 @@ bool writeAll(const QString &directory, const QStringList &names,
         }
     }
     return true;
+}
+
+int writeAllMain(const QStringList &arguments, const char *tool, const QStringList &names,
+                 const Build &build)
+{
+    if (arguments.size() != 2) {
+        QTextStream(stderr) << "usage: " << tool << " DIRECTORY\n";
+        return 2;
+    }
+    QString error;
+    if (!writeAll(arguments.at(1), names, build, &error)) {
+        QTextStream(stderr) << tool << ": " << error << "\n";
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace ReportFiles

@@ -29,7 +29,8 @@ struct LabelBox {
 
 class ReportBuilder {
 public:
-    ReportBuilder(QString databaseName, TFont labelFont);
+    // Labels write in black `fontName` at `points`.
+    ReportBuilder(QString databaseName, const QString &fontName, int points);
 
     TReportEditor &report() { return *m_report; }
     std::unique_ptr<TReportEditor> take() { return std::move(m_report); }
@@ -73,9 +74,15 @@ private:
 
 namespace ReportFiles {
 
+using Build = std::function<std::unique_ptr<TReportEditor>(const QString &name)>;
+
 // Saves build(name) as DIRECTORY/NAME.qlr for every name; false with *error at the first failure.
-bool writeAll(const QString &directory, const QStringList &names,
-              const std::function<std::unique_ptr<TReportEditor>(const QString &)> &build,
+bool writeAll(const QString &directory, const QStringList &names, const Build &build,
               QString *error);
+// The body of a program `tool` DIRECTORY that writes the files: checks its arguments (the
+// program's own, the program name first), writes, reports a failure on stderr; returns the exit
+// status (0, 1 when a file could not be written, 2 for a wrong call).
+int writeAllMain(const QStringList &arguments, const char *tool, const QStringList &names,
+                 const Build &build);
 
 } // namespace ReportFiles
