@@ -49,7 +49,7 @@ private slots:
     void queryDateFromTheCommandLine();
 
 private:
-    QString saveReport(ReportBuilder &builder, const QString &name);
+    QString saveReport(TestReportBuilder &builder, const QString &name);
     SqliteFixture m_data;
     QTemporaryDir m_dir;
 };
@@ -64,7 +64,7 @@ void TestCli::initTestCase()
     QVERIFY(m_dir.isValid());
 }
 
-QString TestCli::saveReport(ReportBuilder &builder, const QString &name)
+QString TestCli::saveReport(TestReportBuilder &builder, const QString &name)
 {
     const QString fileName = m_dir.filePath(name);
     if (ReportFile::Save(builder.report(), fileName, PrinterSettingsRecord()).failed())
@@ -104,7 +104,7 @@ void TestCli::unusableArguments()
 
 void TestCli::rendersJson()
 {
-    ReportBuilder builder(m_data.path());
+    TestReportBuilder builder(m_data.path());
     builder.addTable(QStringLiteral("T"), QStringLiteral("T"), QStringLiteral("Id"));
     TRepEdit *detail = builder.addBand(DetailBand, 20);
     builder.field(detail, QStringLiteral("T"), QStringLiteral("Name"), 0, 10);
@@ -125,7 +125,7 @@ void TestCli::rendersJson()
 
 void TestCli::runWithAnErrorCodeExitsWithOne()
 {
-    ReportBuilder builder(m_data.path());
+    TestReportBuilder builder(m_data.path());
     builder.addTable(QStringLiteral("T"), QStringLiteral("T"));
     builder.caption(builder.addBand(Header, 30), QStringLiteral("Title"));
     const QString report = saveReport(builder, QStringLiteral("nodetail.qlr"));
@@ -142,7 +142,7 @@ void TestCli::runWithAnErrorCodeExitsWithOne()
 
 void TestCli::queryDateFromTheCommandLine()
 {
-    ReportBuilder builder(m_data.path());
+    TestReportBuilder builder(m_data.path());
     builder.addQuery(QStringLiteral("Q"), QStringLiteral("SELECT Name FROM T WHERE Sold >= :DATE"));
     builder.field(builder.addBand(DetailBand, 20), QStringLiteral("Q"), QStringLiteral("Name"));
     const QString report = saveReport(builder, QStringLiteral("dated.qlr"));

@@ -30,7 +30,7 @@ inline void createItems(SqliteFixture &db, int count)
 
 // Header, detail (name and price) and footer with the page number, on a page 701 x 978; with
 // `pageHeight` the page is shorter so that fewer rows make several pages.
-inline void buildItemReport(ReportBuilder &b, int pageHeight = 978)
+inline void buildItemReport(TestReportBuilder &b, int pageHeight = 978)
 {
     b.report().SetBounds(0, 0, 701, pageHeight);
     b.addTable(QStringLiteral("Items"), QStringLiteral("items"), QStringLiteral("Id"));
@@ -49,7 +49,7 @@ class ItemReportFixture {
 public:
     ItemReportFixture() { createItems(m_db, 400); }
 
-    ReportBuilder &builder() { return m_builder; }
+    TestReportBuilder &builder() { return m_builder; }
     TReportEditor &report() { return m_builder.report(); }
 
     // A window over the item report whose build has run, over the first `rows` items.
@@ -67,7 +67,7 @@ public:
 private:
     FormatSettingsGuard m_formats;
     SqliteFixture m_db;
-    ReportBuilder m_builder{m_db.path()}; // freed first: the report's datasets use the file
+    TestReportBuilder m_builder{m_db.path()}; // freed first: the report's datasets use the file
 };
 
 // The text of a PDF file with word positions (pdftotext -bbox); empty when it cannot be read.

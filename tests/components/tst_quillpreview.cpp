@@ -71,7 +71,7 @@ private:
     QString saveReport(TReportEditor &report);
 
     std::unique_ptr<SqliteFixture> m_db;
-    std::unique_ptr<ReportBuilder> m_builder;
+    std::unique_ptr<TestReportBuilder> m_builder;
     std::unique_ptr<FormatSettingsGuard> m_formats;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_previousDir;
@@ -82,7 +82,7 @@ void TestQuillPreview::init()
     m_formats = std::make_unique<FormatSettingsGuard>();
     m_db = std::make_unique<SqliteFixture>();
     createItems(*m_db, 120);
-    m_builder = std::make_unique<ReportBuilder>(m_db->path());
+    m_builder = std::make_unique<TestReportBuilder>(m_db->path());
     m_dir = std::make_unique<QTemporaryDir>();
     // The filter file lies in the current directory.
     m_previousDir = QDir::currentPath();

@@ -122,10 +122,12 @@ private:
     QString m_connection;
 };
 
-// Builds a report in code: datasets over one SQLite file, bands and labels with unique Tags.
-class ReportBuilder {
+// Builds a report in code: datasets over one SQLite file, bands and labels with unique Tags
+// (labels from 1001, apart from the bands' 1, 2, ...), labels in their default font. The library's
+// ReportBuilder lays reports out as the designer names them; the tests want terser calls.
+class TestReportBuilder {
 public:
-    explicit ReportBuilder(QString databasePath)
+    explicit TestReportBuilder(QString databasePath)
         : m_report(std::make_unique<TReportEditor>()), m_databasePath(std::move(databasePath))
     {
     }

@@ -94,7 +94,7 @@ void TestBandOutput::bandsFillThePageToItsLastPixel()
 
     m_db->createTable(QStringLiteral("t"), QStringLiteral("Id INTEGER PRIMARY KEY"),
                       {QStringLiteral("1"), QStringLiteral("2")});
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("T"), QStringLiteral("t"));
     b.field(b.addBand(DetailBand, detailHeight), QStringLiteral("T"), QStringLiteral("Id"));
     if (withFooter)
@@ -183,7 +183,7 @@ void TestBandOutput::fieldTexts()
 QStringList TestBandOutput::printField(const QString &format, int printStart, int printStop,
                                        bool printZero)
 {
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("T"), QStringLiteral("t"));
     TRepLabel *label = b.field(b.addBand(DetailBand, 20), QStringLiteral("T"), QStringLiteral("v"));
     label->Format = format;
@@ -201,7 +201,7 @@ QStringList TestBandOutput::printField(const QString &format, int printStart, in
 void TestBandOutput::labelsWithoutARuleHaveEmptyTexts()
 {
     m_db->createTable(QStringLiteral("t"), QStringLiteral("v TEXT"), {QStringLiteral("'x'")});
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("T"), QStringLiteral("t"));
     TRepEdit *detail = b.addBand(DetailBand, 20);
     const int emptyCaption = b.caption(detail, QString())->Tag();
@@ -226,7 +226,7 @@ void TestBandOutput::systemLabels()
 {
     m_db->createTable(QStringLiteral("t"), QStringLiteral("d DATE"),
                       {QStringLiteral("'2001-02-03'"), QStringLiteral("'2001-02-04'")});
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("T"), QStringLiteral("t"));
     TRepEdit *header = b.addBand(Header, 60);
     const int page = b.system(header, QStringLiteral("Page No"), QStringLiteral("'Page '0"))->Tag();
@@ -266,7 +266,7 @@ void TestBandOutput::calculatedFields()
 {
     m_db->createTable(QStringLiteral("t"), QStringLiteral("Id INTEGER PRIMARY KEY, Price REAL"),
                       {QStringLiteral("1, 2.5"), QStringLiteral("2, 0")});
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     TTable *table = b.addTable(QStringLiteral("T"), QStringLiteral("t"));
     auto addField = [&](TField *field, const QString &name, TFieldKind kind) {
         field->SetFieldName(name);
@@ -315,7 +315,7 @@ void TestBandOutput::pictureLabels()
     m_db->exec(QStringLiteral("INSERT INTO pics VALUES (1, X'%1', 'one')")
                    .arg(hexOf(pngBytes(QSize(3, 2)))));
     m_db->exec(QStringLiteral("INSERT INTO pics VALUES (2, NULL, 'two')"));
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("P"), QStringLiteral("pics"));
     TRepEdit *detail = b.addBand(DetailBand, 100);
     TRepLabel *logo = b.addLabel(detail, typeBit(tyPicture), 5, 10, 40, 30);
@@ -374,7 +374,7 @@ void TestBandOutput::pictureLabels()
 void TestBandOutput::hiddenBandTakesRoomButPrintsNothing()
 {
     m_db->createTable(QStringLiteral("t"), QStringLiteral("Id INTEGER"), {QStringLiteral("1")});
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("T"), QStringLiteral("t"));
     TRepEdit *header = b.addBand(Header, 40);
     b.caption(header, QStringLiteral("hidden"));

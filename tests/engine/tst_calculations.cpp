@@ -102,7 +102,7 @@ void TestCalculations::createData(const QList<Row> &rows)
 QStringList TestCalculations::run(int bandType, const QString &formula, bool running, bool sumExtra,
                                   bool compiled, QStringList *messages)
 {
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("T"), QStringLiteral("t"));
     b.addTable(QStringLiteral("Other"), QStringLiteral("other"));
     TRepEdit *band = b.addBand(PBandType(bandType), 20);

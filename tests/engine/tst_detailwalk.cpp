@@ -137,7 +137,7 @@ void TestDetailWalk::groups()
         rows << QStringLiteral("%1, '%2', %1").arg(i + 1).arg(names.at(i));
     m_db->createTable(QStringLiteral("fruit"),
                       QStringLiteral("Id INTEGER PRIMARY KEY, Name TEXT, Qty INTEGER"), rows);
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("Fruit"), QStringLiteral("fruit"));
     TRepEdit *groupHeader = b.addBand(GroupHeader, 20);
     groupHeader->Field = QStringLiteral("Name");
@@ -166,7 +166,7 @@ void TestDetailWalk::groups()
 void TestDetailWalk::masterDetailToDepthTwo()
 {
     createShop();
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("Customer"), QStringLiteral("customer"), QStringLiteral("CustNo"));
     b.addTable(QStringLiteral("Orders"), QStringLiteral("orders"), QStringLiteral("CustNo;OrderNo"),
                QStringLiteral("Customer"), QStringLiteral("CustNo"));
@@ -241,7 +241,7 @@ void TestDetailWalk::detailMustBeATable()
     QFETCH(int, errorCode);
 
     createShop();
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     if (customersAsQuery)
         b.addQuery(QStringLiteral("Customer"),
                    QStringLiteral("SELECT * FROM customer ORDER BY CustNo"));
@@ -271,7 +271,7 @@ void TestDetailWalk::detailMustBeATable()
 void TestDetailWalk::pageBreakFlagGivesEveryRecordItsPage()
 {
     createShop();
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("Customer"), QStringLiteral("customer"));
     b.caption(b.addBand(Header, 30), QStringLiteral("H"));
     TRepEdit *detail = b.addBand(DetailBand, 20);
@@ -294,7 +294,7 @@ void TestDetailWalk::pageBreakFlagGivesEveryRecordItsPage()
 void TestDetailWalk::detailBandWithoutLabelsTakesNoRoom()
 {
     createShop();
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("Customer"), QStringLiteral("customer"), QStringLiteral("CustNo"));
     b.addTable(QStringLiteral("Orders"), QStringLiteral("orders"), QStringLiteral("CustNo;OrderNo"),
                QStringLiteral("Customer"), QStringLiteral("CustNo"));
@@ -319,7 +319,7 @@ void TestDetailWalk::pageFooterTotalsStartAgainOnEveryPage()
     m_db->createTable(QStringLiteral("t"), QStringLiteral("Id INTEGER PRIMARY KEY, Qty INTEGER"),
                       {QStringLiteral("1, 1"), QStringLiteral("2, 2"), QStringLiteral("3, 3"),
                        QStringLiteral("4, 4")});
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("T"), QStringLiteral("t"));
     b.field(b.addBand(DetailBand, 450), QStringLiteral("T"), QStringLiteral("Qty"));
     TRepLabel *running = b.calculation(b.addBand(Summary, 20), QStringLiteral("|Qty@0|"));

@@ -65,7 +65,7 @@ private slots:
 
 private:
     SqliteFixture m_data;
-    std::unique_ptr<ReportBuilder> m_builder;
+    std::unique_ptr<TestReportBuilder> m_builder;
     ReportRun m_run;
     RecordingHost m_host;
     QTemporaryDir m_dir;
@@ -79,7 +79,7 @@ void TestPageExport::initTestCase()
         rows.append(QStringLiteral("%1, 'Row%1', %2").arg(i).arg(i * 1.5));
     m_data.createTable(QStringLiteral("T"), QStringLiteral("Id INTEGER, Name TEXT, Amount REAL"),
                        rows);
-    m_builder = std::make_unique<ReportBuilder>(m_data.path());
+    m_builder = std::make_unique<TestReportBuilder>(m_data.path());
     m_builder->addTable(QStringLiteral("T"), QStringLiteral("T"), QStringLiteral("Id"));
     TRepEdit *header = m_builder->addBand(Header, 40);
     m_builder->caption(header, QStringLiteral("Heading"), 10, 300);

@@ -81,7 +81,7 @@ void TestRun::cleanup()
 
 void TestRun::everyBandPrintsWhenTheMasterIsEmpty()
 {
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("Empty"), QStringLiteral("empty"));
     TRepEdit *header = b.addBand(Header, 40);
     TRepEdit *groupHeader = b.addBand(GroupHeader, 20);
@@ -114,7 +114,7 @@ void TestRun::everyBandPrintsWhenTheMasterIsEmpty()
 
 void TestRun::missingDetailBandIsReportedAndTheRestPrinted()
 {
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
     TRepEdit *header = b.addBand(Header, 40);
     TRepEdit *groupHeader = b.addBand(GroupHeader, 20);
@@ -139,7 +139,7 @@ void TestRun::missingDetailBandIsReportedAndTheRestPrinted()
 
 void TestRun::noMasterNameRunsNothing()
 {
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
     b.addBand(DetailBand, 18);
     RecordingHost host;
@@ -153,7 +153,7 @@ void TestRun::noMasterNameRunsNothing()
 
 void TestRun::unknownMasterNameEndsTheBuild()
 {
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
     b.caption(b.addBand(Header, 40), QStringLiteral("title"));
     RecordingHost host;
@@ -167,7 +167,7 @@ void TestRun::unknownMasterNameEndsTheBuild()
 
 void TestRun::beforeCallbackSubstitutesTheMaster()
 {
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
     TQuery *cheap = b.addQuery(QStringLiteral("Cheap"),
                                QStringLiteral("SELECT * FROM items WHERE Price < 5 ORDER BY Id"));
@@ -218,7 +218,7 @@ void TestRun::summaryAndFooterPlacement()
     m_db->createTable(QStringLiteral("few"), QStringLiteral("Id INTEGER PRIMARY KEY"), {});
     for (int i = 1; i <= detailRecords; ++i)
         m_db->exec(QStringLiteral("INSERT INTO few VALUES (%1)").arg(i));
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("Few"), QStringLiteral("few"));
     const QList<TRepEdit *> bands{b.addBand(Header, 40), b.addBand(DetailBand, 100),
                                   b.addBand(Summary, summaryHeight), b.addBand(Footer, 50)};
@@ -239,7 +239,7 @@ void TestRun::summaryAndFooterPlacement()
 // The open failure is recorded; the walk then fails on the closed master and shows it.
 void TestRun::masterThatDoesNotOpenIsReported()
 {
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("Missing"), QStringLiteral("no_such_table"));
     b.caption(b.addBand(DetailBand, 18), QStringLiteral("row"));
     b.caption(b.addBand(Summary, 30), QStringLiteral("summary"));
@@ -254,7 +254,7 @@ void TestRun::masterThatDoesNotOpenIsReported()
 
 void TestRun::twoRunsStartWithAClearedErrorCode()
 {
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
     TTable *broken = b.addTable(QStringLiteral("Broken"), QStringLiteral("no_such_table"));
     TRepEdit *detail = b.addBand(DetailBand, 18);
@@ -282,7 +282,7 @@ void TestRun::twoRunsStartWithAClearedErrorCode()
 // Closing happens twice (after the build and after the after-callback); a failure is told once.
 void TestRun::closeFailureIsShownOnce()
 {
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
     auto *failing = new FailingCloseTable(&b.report());
     failing->SetName(QStringLiteral("Failing"));
@@ -307,7 +307,7 @@ void TestRun::closeFailureIsShownOnce()
 // are still printed.
 void TestRun::walkErrorWithoutCodeShowsTheError()
 {
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
     TRepEdit *detail = b.addBand(DetailBand, 18);
     const int price = b.field(detail, QStringLiteral("Items"), QStringLiteral("Price"))->Tag();
@@ -326,7 +326,7 @@ void TestRun::walkErrorWithoutCodeShowsTheError()
 
 void TestRun::errorOutsideTheWalkEndsTheBuild()
 {
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
     b.field(b.addBand(Header, 40), QStringLiteral("Items"), QStringLiteral("NoSuchField"));
     b.caption(b.addBand(DetailBand, 18), QStringLiteral("row"));
@@ -341,7 +341,7 @@ void TestRun::errorOutsideTheWalkEndsTheBuild()
 
 void TestRun::cancelKeepsBuiltPagesAndFinishesTheReport()
 {
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
     TRepEdit *detail = b.addBand(DetailBand, 100);
     const int id = b.field(detail, QStringLiteral("Items"), QStringLiteral("Id"))->Tag();
@@ -368,7 +368,7 @@ void TestRun::progressTextInTenthsOfAPercent()
 {
     m_db->createTable(QStringLiteral("three"), QStringLiteral("Id INTEGER PRIMARY KEY"),
                       {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("Three"), QStringLiteral("three"));
     b.caption(b.addBand(DetailBand, 18), QStringLiteral("row"));
 
@@ -385,7 +385,7 @@ void TestRun::progressTextInTenthsOfAPercent()
 
 void TestRun::hostHearsOfPagesInOrder()
 {
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
     b.caption(b.addBand(DetailBand, 100), QStringLiteral("row"));
 
@@ -403,7 +403,7 @@ void TestRun::hostHearsOfPagesInOrder()
 
 void TestRun::printOnlyPrintsOnce()
 {
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
     b.caption(b.addBand(DetailBand, 18), QStringLiteral("row"));
     RecordingHost host;
@@ -417,7 +417,7 @@ void TestRun::printOnlyPrintsOnce()
 // pages as the report it was saved from.
 void TestRun::reportFileRunsLikeTheReportInMemory()
 {
-    ReportBuilder b(m_db->path());
+    TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
     TRepEdit *header = b.addBand(Header, 40);
     b.system(header, QStringLiteral("Page No"), QStringLiteral("'Page '0"));
