@@ -3,6 +3,7 @@
 #include "classinfo.h"
 #include "databaseconnection.h"
 #include "databaseerror.h"
+#include "fieldtypes.h"
 #include "sqlparameterscanner.h"
 
 TQuery::TQuery(TComponent *owner) : TDataSet(owner) { }
@@ -115,6 +116,34 @@ void TQuery::setParamData(const QVariantList &items)
     }
 }
 
+namespace {
+// Params, written after the SQL (which makes them) as the collection "ParamData": per
+// parameter its DataType, Name and ParamType. Values are not kept: they are asked for when the
+// report runs.
+PropertyInfo paramDataProperty()
+{
+    PropertyInfo paramData = makeProperty<TQuery, QVariantList>(
+        QStringLiteral("ParamData"), PropertyType::Collection,
+        [](const TQuery &q) { return q.paramData(); },
+        [](TQuery &q, const QVariantList &v) { q.setParamData(v); });
+    PropertyInfo dataType;
+    dataType.name = QStringLiteral("DataType");
+    dataType.type = PropertyType::Enumeration;
+    dataType.names = FieldTypes::typeNames();
+    PropertyInfo name;
+    name.name = QStringLiteral("Name");
+    name.type = PropertyType::String;
+    PropertyInfo paramType;
+    paramType.name = QStringLiteral("ParamType");
+    paramType.type = PropertyType::Enumeration;
+    paramType.names
+        = {QStringLiteral("ptUnknown"), QStringLiteral("ptInput"), QStringLiteral("ptOutput"),
+           QStringLiteral("ptInputOutput"), QStringLiteral("ptResult")};
+    paramData.itemProperties = {dataType, name, paramType};
+    return paramData;
+}
+} // namespace
+
 const ClassInfo &TQuery::staticClassInfo()
 {
     static const ClassInfo info{
@@ -125,6 +154,7 @@ const ClassInfo &TQuery::staticClassInfo()
                 QStringLiteral("SQL.Strings"), PropertyType::StringList,
                 [](const TQuery &q) { return q.SQL(); },
                 [](TQuery &q, const QStringList &v) { q.SetSQL(v); }),
+            paramDataProperty(),
         },
         [](TComponent *owner) -> TComponent * { return new TQuery(owner); },
     };

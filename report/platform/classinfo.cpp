@@ -42,6 +42,8 @@ bool PropertyInfo::isDefault(const QVariant &value) const
         return value.toByteArray().isEmpty();
     case PropertyType::Reference:
         return value.value<TComponent *>() == nullptr;
+    case PropertyType::Collection:
+        return value.toList().isEmpty();
     case PropertyType::Float:
         return value.toDouble() == (defaultValue ? defaultValue->toDouble() : 0.0);
     case PropertyType::Integer:

@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 enum class PropertyType {
     Integer, // int; may be written as an identifier through `identifiers` (colours, charsets)
@@ -28,6 +29,10 @@ enum class PropertyType {
     StringList, // QStringList, written as a list of strings ("Lines.Strings")
     Binary, // QByteArray, the payload of a defined binary property ("Pic.Data")
     Reference, // TComponent*, written as the identifier naming the target
+    // QVariantList of QVariantMap, one map per item: item property name -> value as that
+    // property's type holds it; written as a collection whose items `itemProperties` describe
+    // (a query's "ParamData")
+    Collection,
 };
 
 // A two-way map between identifiers and integer values (colour names, character sets).
@@ -53,6 +58,8 @@ struct PropertyInfo {
     std::function<bool(const TComponent &)> stored; // empty: always stored
     std::function<QVariant(const TComponent &)> get;
     std::function<void(TComponent &, const QVariant &)> set;
+    // Collection: the properties of an item, in the order they are written (get/set unused).
+    std::vector<PropertyInfo> itemProperties;
 
     bool isStored(const TComponent &component) const;
     // True when the writer leaves the value out (equal to its default, or empty).

@@ -212,6 +212,22 @@ StreamValue ComponentStreamer::encode(const PropertyInfo &property, const QVaria
         return StreamValue::fromBinary(value.toByteArray());
     case PropertyType::Reference:
         return StreamValue::fromIdent(referenceName(value.value<TComponent *>(), root));
+    case PropertyType::Collection: {
+        StreamValue collection;
+        collection.tag = ValueTag::Collection;
+        for (const QVariant &entry : value.toList()) {
+            const QVariantMap item = entry.toMap();
+            StreamCollectionItem streamItem;
+            for (const PropertyInfo &itemProperty : property.itemProperties) {
+                const auto found = item.constFind(itemProperty.name);
+                if (found != item.cend())
+                    streamItem.properties.append(
+                        {itemProperty.name, encode(itemProperty, *found, root)});
+            }
+            collection.collection.append(streamItem);
+        }
+        return collection;
+    }
     }
     return {};
 }
@@ -304,6 +320,24 @@ QVariant ComponentStreamer::decode(const PropertyInfo &property, const StreamVal
     case PropertyType::Reference:
         invalid(); // references are resolved by the reader once the root is complete
         break;
+    case PropertyType::Collection: {
+        if (value.tag != ValueTag::Collection)
+            invalid();
+        QVariantList items;
+        for (const StreamCollectionItem &streamItem : value.collection) {
+            // The order value, when there is one, is not kept; unknown item properties are
+            // passed over as unknown properties are.
+            QVariantMap item;
+            for (const auto &[name, itemValue] : streamItem.properties) {
+                for (const PropertyInfo &itemProperty : property.itemProperties) {
+                    if (itemProperty.name.compare(name, Qt::CaseInsensitive) == 0)
+                        item.insert(itemProperty.name, decode(itemProperty, itemValue));
+                }
+            }
+            items.append(item);
+        }
+        return QVariant(items);
+    }
     }
     return {};
 }

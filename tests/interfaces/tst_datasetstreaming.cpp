@@ -61,6 +61,7 @@ private slots:
     void initTestCase() { registerDataAccessClasses(); }
     void tableWithFields();
     void queryWithSql();
+    void paramDataFromOtherWriters();
     void storedActiveDoesNotOpen();
     void registeredClasses();
 };
@@ -166,20 +167,84 @@ void TestDataSetStreaming::queryWithSql()
     query->SetSQL(
         {QStringLiteral("SELECT * FROM ORDERS"), QStringLiteral("WHERE SaleDate >= :DATE")});
     QCOMPARE(query->ParamCount(), 1);
+    // What the tables dialog does for a ":DATE" query; the value is asked for at run time.
+    query->Params()[0].SetDataType(ftDateTime);
+    query->Params()[0].SetValue(QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
 
     const StreamObject tree = ComponentStreamer::write(*query);
     QCOMPARE(tree.className, QStringLiteral("TQuery"));
     QCOMPARE(propertyNames(tree),
-             (QStringList{QStringLiteral("DatabaseName"), QStringLiteral("SQL.Strings")}));
+             (QStringList{QStringLiteral("DatabaseName"), QStringLiteral("SQL.Strings"),
+                          QStringLiteral("ParamData")}));
+    // ParamData = < item DataType = ftDateTime Name = 'DATE' ParamType = ... end >
+    const StreamValue &paramData = tree.properties.last().value;
+    QCOMPARE(paramData.tag, ValueTag::Collection);
+    QCOMPARE(paramData.collection.size(), 1);
+    const auto &item = paramData.collection.first().properties;
+    QCOMPARE(item.size(), 3);
+    QCOMPARE(item.at(0).first, QStringLiteral("DataType"));
+    QCOMPARE(item.at(0).second, StreamValue::fromIdent(QStringLiteral("ftDateTime")));
+    QCOMPARE(item.at(1).first, QStringLiteral("Name"));
+    QCOMPARE(item.at(1).second, StreamValue::fromString(QStringLiteral("DATE")));
+    QCOMPARE(item.at(2).first, QStringLiteral("ParamType"));
+    QCOMPARE(item.at(2).second.tag, ValueTag::Ident);
+
     Owner copyOwner;
     std::unique_ptr<TComponent> read(roundTrip(*query, &copyOwner, nullptr));
     auto *copy = dynamic_cast<TQuery *>(read.get());
     QVERIFY(copy);
     QCOMPARE(copy->SQL(), query->SQL());
     QVERIFY(!copy->canHaveMaster());
-    // The parameter list follows the SQL that was read.
+    // The parameter list follows the SQL that was read, with the stored data type.
     QCOMPARE(copy->ParamCount(), 1);
     QCOMPARE(copy->Params()[0].Name(), QStringLiteral("DATE"));
+    QCOMPARE(copy->Params()[0].DataType(), ftDateTime);
+    QCOMPARE(copy->Params()[0].ParamType(), query->Params()[0].ParamType());
+    QVERIFY(copy->Params()[0].IsNull());
+
+    // A query without parameters writes no ParamData.
+    query->SetSQL({QStringLiteral("SELECT * FROM ORDERS")});
+    QCOMPARE(propertyNames(ComponentStreamer::write(*query)),
+             (QStringList{QStringLiteral("DatabaseName"), QStringLiteral("SQL.Strings")}));
+}
+
+// ParamData as other writers store it: items with an order value, a stored Value and an
+// unknown property are read; what is not known is passed over.
+void TestDataSetStreaming::paramDataFromOtherWriters()
+{
+    StreamObject tree;
+    tree.className = QStringLiteral("TQuery");
+    tree.name = QStringLiteral("Query1");
+    tree.properties.append(
+        {QStringLiteral("SQL.Strings"),
+         StreamValue::fromStringList({QStringLiteral("SELECT * FROM T WHERE a > :FROMDATE")})});
+    StreamValue paramData;
+    paramData.tag = ValueTag::Collection;
+    StreamCollectionItem item;
+    item.hasOrder = true;
+    item.order = 0;
+    item.properties = {
+        {QStringLiteral("datatype"), StreamValue::fromIdent(QStringLiteral("ftDate"))},
+        {QStringLiteral("Name"), StreamValue::fromString(QStringLiteral("FROMDATE"))},
+        {QStringLiteral("ParamType"), StreamValue::fromIdent(QStringLiteral("ptInput"))},
+        {QStringLiteral("Value"), StreamValue::fromString(QStringLiteral("2024-01-01"))},
+        {QStringLiteral("Size"), StreamValue::fromInteger(8)},
+    };
+    paramData.collection.append(item);
+    tree.properties.append({QStringLiteral("ParamData"), paramData});
+
+    Owner report;
+    std::unique_ptr<TComponent> read(ComponentStreamer::read(tree, &report));
+    auto *query = dynamic_cast<TQuery *>(read.get());
+    QVERIFY(query);
+    QCOMPARE(query->ParamCount(), 1);
+    QCOMPARE(query->Params()[0].DataType(), ftDate);
+    QCOMPARE(query->Params()[0].ParamType(), ptInput);
+
+    // A DataType that names no field type is an error of the dataset's stream.
+    paramData.collection[0].properties[0].second = StreamValue::fromIdent(QStringLiteral("ftNone"));
+    tree.properties.last().value = paramData;
+    QVERIFY_THROWS_EXCEPTION(EReadError, ComponentStreamer::read(tree, &report));
 }
 
 void TestDataSetStreaming::storedActiveDoesNotOpen()

@@ -171,6 +171,7 @@ void TestReportFileDataSets::roundTrip()
     QCOMPARE(orders->MasterSource()->DataSet(), customers);
     QCOMPARE(recent->SQL(), dynamic_cast<TQuery *>(report->FTables.Objects(2))->SQL());
     QCOMPARE(recent->ParamCount(), 1);
+    QCOMPARE(recent->Params()[0].DataType(), ftDateTime); // kept in ParamData
 
     const TDataSet *original = report->FTables.Objects(1);
     QCOMPARE(orders->FieldCount(), original->FieldCount());
