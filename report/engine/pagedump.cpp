@@ -44,21 +44,21 @@ QString dumpPage(const TStore &items, const TPStore &bands)
     QString dump;
     for (int i = 0; i < bands.Count(); ++i)
         dump += QStringLiteral("band tag=%1 top=%2\n").arg(bands.Tags(i)).arg(bands.Tops(i));
-    for (int i = 0; i < items.Count(); ++i) {
+    for (const TStore::Item &item : items) {
         const QString geometry = QStringLiteral("tag=%1 top=%2 left=%3 width=%4 height=%5")
-                                     .arg(items.Tags(i))
-                                     .arg(items.Tops(i))
-                                     .arg(items.Lefts(i))
-                                     .arg(items.Widths(i))
-                                     .arg(items.Heights(i));
-        if (items.IsPicture(i)) {
-            const QImage picture = items.Pictures(i);
+                                     .arg(item.tag)
+                                     .arg(item.top)
+                                     .arg(item.left)
+                                     .arg(item.width)
+                                     .arg(item.height);
+        if (item.picture) {
+            const QImage picture = items.picture(item);
             const QString image = picture.isNull()
                 ? QStringLiteral("null")
                 : QStringLiteral("%1x%2").arg(picture.width()).arg(picture.height());
             dump += QStringLiteral("picture %1 image=%2\n").arg(geometry, image);
         } else {
-            dump += QStringLiteral("text %1 %2\n").arg(geometry, quoted(items.Texts(i)));
+            dump += QStringLiteral("text %1 %2\n").arg(geometry, quoted(item.textString()));
         }
     }
     return dump;

@@ -44,12 +44,12 @@ QString pageText(const TStore &items)
     struct Entry {
         int top;
         int left;
-        int index;
+        QString text;
     };
     QList<Entry> entries;
-    for (int i = 0; i < items.Count(); ++i) {
-        if (!items.IsPicture(i) && !items.Texts(i).isEmpty())
-            entries.append({items.Tops(i), items.Lefts(i), i});
+    for (const TStore::Item &item : items) {
+        if (!item.picture && item.length > 0)
+            entries.append({item.top, item.left, item.textString()});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
         return a.top != b.top ? a.top < b.top : a.left < b.left;
@@ -58,7 +58,7 @@ QString pageText(const TStore &items)
     for (int i = 0; i < entries.size(); ++i) {
         if (i > 0)
             text += entries.at(i).top == entries.at(i - 1).top ? u'\t' : u'\n';
-        text += items.Texts(entries.at(i).index);
+        text += entries.at(i).text;
     }
     if (!entries.isEmpty())
         text += u'\n';
@@ -92,19 +92,17 @@ QByteArray pagesJson(const PageStore &pages, int errorCode, const QStringList &m
             bands.append(QJsonObject{{QStringLiteral("tag"), bandStore.Tags(i)},
                                      {QStringLiteral("top"), bandStore.Tops(i)}});
         QJsonArray items;
-        const TStore &itemStore = pages.Items(page);
-        for (int i = 0; i < itemStore.Count(); ++i) {
+        for (const TStore::Item &stored : pages.Items(page)) {
             QJsonObject item;
-            const bool picture = itemStore.IsPicture(i);
             item.insert(QStringLiteral("kind"),
-                        picture ? QStringLiteral("picture") : QStringLiteral("text"));
-            item.insert(QStringLiteral("tag"), itemStore.Tags(i));
-            if (!picture)
-                item.insert(QStringLiteral("text"), itemStore.Texts(i));
-            item.insert(QStringLiteral("top"), itemStore.Tops(i));
-            item.insert(QStringLiteral("left"), itemStore.Lefts(i));
-            item.insert(QStringLiteral("width"), itemStore.Widths(i));
-            item.insert(QStringLiteral("height"), itemStore.Heights(i));
+                        stored.picture ? QStringLiteral("picture") : QStringLiteral("text"));
+            item.insert(QStringLiteral("tag"), stored.tag);
+            if (!stored.picture)
+                item.insert(QStringLiteral("text"), stored.textString());
+            item.insert(QStringLiteral("top"), stored.top);
+            item.insert(QStringLiteral("left"), stored.left);
+            item.insert(QStringLiteral("width"), stored.width);
+            item.insert(QStringLiteral("height"), stored.height);
             items.append(item);
         }
         pageArray.append(

@@ -59,21 +59,21 @@ QList<QVariantList> pageRows(const PageStore &pages, int page)
         int row;
         int left;
         int top;
-        int index;
+        QString text;
     };
     QList<Cell> cells;
-    for (int i = 0; i < items.Count(); ++i) {
-        if (items.IsPicture(i))
+    for (const TStore::Item &item : items) {
+        if (item.picture)
             continue;
         int row = 0;
         int bestTop = INT_MIN;
         for (int b = 0; b < bandTops.size(); ++b) {
-            if (bandTops.at(b) <= items.Tops(i) && bandTops.at(b) >= bestTop) {
+            if (bandTops.at(b) <= item.top && bandTops.at(b) >= bestTop) {
                 bestTop = bandTops.at(b);
                 row = b;
             }
         }
-        cells.append({row, items.Lefts(i), items.Tops(i), i});
+        cells.append({row, item.left, item.top, item.textString()});
     }
     std::stable_sort(cells.begin(), cells.end(), [](const Cell &a, const Cell &b) {
         if (a.row != b.row)
@@ -83,9 +83,8 @@ QList<QVariantList> pageRows(const PageStore &pages, int page)
 
     QList<QVariantList> rows(std::max<qsizetype>(bandTops.size(), cells.isEmpty() ? 0 : 1));
     for (const Cell &cell : cells) {
-        const QString text = items.Texts(cell.index);
-        const std::optional<double> number = numberIn(text);
-        rows[cell.row].append(number ? QVariant(*number) : QVariant(text));
+        const std::optional<double> number = numberIn(cell.text);
+        rows[cell.row].append(number ? QVariant(*number) : QVariant(cell.text));
     }
     return rows;
 }
