@@ -38,11 +38,11 @@ struct LabelAppearance {
     QColor shadowColor;
     std::optional<QFontMetricsF> metrics; // of `font` on the 96-dpi device, set by setFont
 
-    // The label's size, font, colours, alignment and shadow; the angle through the printed
-    // label's SetAngle, so its cosine and sine are computed from Angle.
+    // The label's size, font, colours, alignment and shadow; the angle through setAngle.
     static LabelAppearance fromLabel(const TRepLabel &label);
 
-    // Sets the angle and its cosine and sine as TPrintLabel.SetAngle computes them.
+    // Sets the angle and its cosine and sine (the cosine of 90 degrees is a tiny number, not 0,
+    // as the Windows version computes it).
     void setAngle(int degrees);
     // Sets the font and measures it.
     void setFont(const TFont &reportFont);

@@ -1,5 +1,6 @@
-// TagIndex: FindLabelByTag and FindBandByTag for a whole run, answered from two hashes built
-// once from the report (the last label with a Tag wins, the first band).
+// TagIndex: a report's labels and bands by the Tags that stored pages record, answered from two
+// hashes built once from the report. Among labels with the same Tag the last in child order
+// wins (bands in child order, then their labels); among bands the first.
 //
 // The index holds plain pointers into the report: the report must not change while the index
 // is used, which is the rule for a report whose pages are shown anyway.

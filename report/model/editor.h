@@ -131,7 +131,7 @@ public:
     static const ClassInfo &staticClassInfo();
     const ClassInfo &classInfo() const override { return staticClassInfo(); }
 
-    // Fields in the original's declaration order.
+    // Fields in the Windows version's declaration order.
     bool AskFilter = false;
     bool RepReadOnly = false;
     PBeforePreview OnBeforePreview;

@@ -86,7 +86,7 @@ public:
     static const ClassInfo &staticClassInfo();
     const ClassInfo &classInfo() const override { return staticClassInfo(); }
 
-    // Fields in the original's declaration order.
+    // Fields in the Windows version's declaration order.
     std::array<long double, SumSlots> FSums{};
     int FCount = 0;
     int PrintStart = 0;

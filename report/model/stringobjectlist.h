@@ -1,6 +1,6 @@
 // A list of (text, object) pairs, as the report keeps its tables and data sources.
 //
-// Lookups compare keys without regard to case, as the original's string lists do. The list
+// Lookups compare keys without regard to case, as the Windows version's string lists do. The list
 // does not own its objects: the report, as their component owner, frees them.
 #pragma once
 

@@ -13,8 +13,8 @@
 
 namespace {
 
-// Significant digits of the decimal expansion a double is formatted from. The original got 18
-// from the x87 unit, and "half" cases depend on it: the double nearest 0.995 is
+// Significant digits of the decimal expansion a double is formatted from. The Windows version got
+// 18 from the x87 unit, and "half" cases depend on it: the double nearest 0.995 is
 // 0.99499999999999999556..., which is 0.994999999999999996 at 18 digits and rounds to 0.99,
 // whereas 17 digits would give 0.99500000000000000 and 1.00.
 constexpr int ExpansionDigits = 18;
@@ -641,7 +641,7 @@ bool TextToFloat(QStringView text, double &value, const FormatSettings &settings
         = std::from_chars(number.data(), number.data() + number.size(), result);
     if (error == std::errc::result_out_of_range) {
         // The decimal exponent of the leading digit decides: beyond a double's range the text
-        // is rejected; below it the value is zero, as narrowing the original's 80-bit result
+        // is rejected; below it the value is zero, as narrowing the Windows version's 80-bit result
         // to a double gave.
         const qint64 leadingExponent = significantIntegerDigits > 0
             ? significantIntegerDigits + exponent

@@ -1,9 +1,9 @@
 // Number text of the run-time library: pattern formatting (FormatFloat), the general format
 // (FloatToStr) and the strict text-to-number conversion (StrToFloat, TextToFloat).
 //
-// Results follow the original framework exactly, including its precision: a double is
+// Results follow the Windows platform exactly, including its precision: a double is
 // formatted from its decimal expansion rounded to 18 significant digits (what the x87 unit gave
-// the original), then rounded half away from zero on that digit string. So 1.005 with "0.00"
+// the Windows version), then rounded half away from zero on that digit string. So 1.005 with "0.00"
 // prints 1.00 (the double lies below 1.005) while 99.995 prints 100.00 (it lies above).
 // Separators come from the settings passed, by default the process-wide ones; the machine's
 // locale is never consulted.

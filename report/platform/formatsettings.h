@@ -1,8 +1,8 @@
 // The separators, patterns and names that the number and date routines format with.
 //
-// The original took these from the Windows locale when the program started. Here the defaults
-// are fixed to what an English (United States) Windows system yields, and the machine's locale
-// is never read: a report prints the same on every machine. The run changes the process-wide
+// The Windows version took these from the Windows locale when the program started. Here the
+// defaults are fixed to what an English (United States) Windows system yields, and the machine's
+// locale is never read: a report prints the same on every machine. The run changes the process-wide
 // settings (a "Date" label with a Format replaces ShortDateFormat for everything formatted
 // afterwards), so they live in one object that the routines read when no settings are passed.
 //

@@ -1,10 +1,10 @@
 // The printer settings a report file carries: 156 bytes laid out as the 8-bit Windows
-// device-mode record (DEVMODE), so that files move between this program and the original.
+// device-mode record (DEVMODE), so that files move between this program and the Windows version.
 //
 // The record is kept as its raw bytes and read and written field by field in little-endian
 // order; bytes this program does not interpret (driver version, resolution, ICM fields, ...)
 // survive a load and save unchanged. Paper width and length are the portrait dimensions of the
-// sheet in tenths of a millimetre whatever the orientation, as in the original record.
+// sheet in tenths of a millimetre whatever the orientation, as in the Windows record.
 #pragma once
 
 #include <QByteArray>
@@ -114,7 +114,7 @@ public:
 
     // The page size in report pixels that a new report takes from the printer: paper width and
     // length in tenths of a millimetre times 5/17, truncated (A4: 617 x 873). The orientation
-    // does not enter, as in the original.
+    // does not enter, as in the Windows version.
     QSize reportPageSize() const;
 
     // Up to 31 bytes of Latin-1; longer names are cut so that a terminating zero remains.

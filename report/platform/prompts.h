@@ -5,7 +5,7 @@
 // ScriptedPrompts that records every text and answers from queues; when nothing is installed a
 // HeadlessPrompts writes messages to stderr and declines every question, so the command-line
 // tool never blocks waiting for a user who is not there. Names and enumerations follow the
-// original's message and dialog routines.
+// Windows version's message and dialog routines.
 #pragma once
 
 #include "colors.h"
@@ -42,7 +42,7 @@ constexpr TMsgDlgButtons mbYesNo = TMsgDlgButtons(mbYes) | mbNo;
 constexpr TMsgDlgButtons mbOKCancel = TMsgDlgButtons(mbOK) | mbCancel;
 constexpr TMsgDlgButtons mbAbortRetryIgnore = TMsgDlgButtons(mbAbort) | mbRetry | mbIgnore;
 
-// The answer to a message dialog; values as in the original.
+// The answer to a message dialog; values as in the Windows version.
 enum TModalResult {
     mrNone = 0,
     mrOk = 1,
@@ -75,10 +75,10 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TOpenOptions)
 
 struct FileDialogOptions {
     QString title;
-    // In the original's form: description and pattern alternate, separated by bars, several
+    // In the Windows version's form: description and pattern alternate, separated by bars, several
     // patterns of one entry by semicolons: "Quill Reports|*.QLR|All Files|*.*".
     QString filter;
-    int filterIndex = 1; // 1-based, as in the original
+    int filterIndex = 1; // 1-based, as in the Windows version
     // Appended when the user types a name without extension; "QLR", ".QLR" and "*.QLR" all mean
     // the same.
     QString defaultExt;

@@ -7,7 +7,7 @@
 
 namespace {
 
-// The original's MulDiv: a * b / c in 64 bits, rounded half away from zero.
+// The Windows MulDiv: a * b / c in 64 bits, rounded half away from zero.
 int mulDiv(qint64 a, qint64 b, qint64 c)
 {
     const qint64 product = a * b;
@@ -128,7 +128,7 @@ QFont TFont::toQFont() const
         const qreal cell = metrics.ascent() + metrics.descent();
         emPixels = cell > 0 ? qRound64(m_height * referencePixels / cell) : m_height;
     } else {
-        // Height 0 asks for the platform's default size; the original's default font is -11.
+        // Height 0 asks for the platform's default size; the Windows version's default font is -11.
         emPixels = 11;
     }
     font.setPixelSize(int(qBound(qint64(1), emPixels, qint64(maximumPixelSize))));

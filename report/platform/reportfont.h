@@ -1,7 +1,7 @@
 // The font of a report object: the value type the model stores and streams, and how it
 // becomes a QFont for measuring and painting.
 //
-// TFont keeps the original's properties. Height is in pixels at 96 dpi: negative is the
+// TFont keeps the Windows version's properties. Height is in pixels at 96 dpi: negative is the
 // character (em) height, positive the cell height including internal leading. Size (points) is
 // derived from Height and never stored. Everything that lays text out measures through
 // fontMetrics96(), a 96-dpi image device, so that a headless run, the screen and a PDF measure
@@ -77,7 +77,7 @@ public:
     void SetStyle(TFontStyles style) { m_style = style; }
 
     // Points, derived from Height and rounded half away from zero: -11 -> 8, -13 -> 10,
-    // -16 -> 12. A positive (cell) Height gives a negative Size, as in the original.
+    // -16 -> 12. A positive (cell) Height gives a negative Size, as in the Windows version.
     int Size() const;
     // Sets Height to -round(points * 96 / 72): 8 -> -11, 10 -> -13, 12 -> -16.
     void SetSize(int points);
@@ -104,7 +104,7 @@ private:
 
 QDebug operator<<(QDebug debug, const TFont &font);
 
-// The families tried, in order, for a font name of the original's platform (one table for the
+// The families tried, in order, for a font name of the Windows platform (one table for the
 // whole program). A name without an entry is returned alone and left to fontconfig.
 QStringList substituteFamilies(const QString &windowsFamily);
 

@@ -42,7 +42,7 @@ std::optional<DecodedDateTime> decodeDateTime(TDateTime value)
 {
     if (!std::isfinite(value) || value <= LowestDecodable || value >= HighestDecodable)
         return std::nullopt;
-    // The original rounds the whole value in milliseconds and splits the magnitude into days
+    // The Windows version rounds the whole value in milliseconds and splits the magnitude into days
     // and time, so rounding up past midnight moves away from day 0 on both sides of it. The
     // fraction is scaled on its own here, which keeps sub-millisecond precision that the
     // product of a large day count would lose.

@@ -1,6 +1,6 @@
 // The preview component: reading report files, print-only runs, the filter asked for before a
 // run, the query date, and creation by name.
-#include "previewfixture.h"
+#include "../preview/previewfixture.h"
 
 #include "componentregistration.h"
 #include "filter.h"

@@ -2,9 +2,7 @@
 // kind of label prints.
 #include "runfixture.h"
 
-#include "floatfield.h"
-#include "integerfield.h"
-#include "memofield.h"
+#include "typedfields.h"
 
 #include <QBuffer>
 

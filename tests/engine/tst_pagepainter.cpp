@@ -1,12 +1,11 @@
 // Drawing stored pages: band geometry with fixed rounding at any scale, text items
 // painted like their labels, pictures, and the widgets that show pages in a window.
 #include "bandgeometry.h"
-#include "canvaspanel.h"
 #include "editor.h"
 #include "labelappearance.h"
+#include "pagefixture.h"
 #include "pagepainter.h"
 #include "pagestore.h"
-#include "printlabel.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -17,56 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-constexpr QRgb Gray = 0xff808080;
-constexpr QRgb White = 0xffffffff;
-constexpr QRgb Black = 0xff000000;
-
-// A small report: bands stacked from the top, labels in Arial 13 pixels black on them.
-struct PageFixture {
-    explicit PageFixture(int width = 200, int height = 150)
-    {
-        report.SetBounds(0, 0, width, height);
-    }
-
-    TRepEdit *addBand(int tag, int height, TColor color = clWhite)
-    {
-        auto *band = new TRepEdit(&report);
-        band->SetTag(tag);
-        band->SetParent(&report);
-        band->SetHeight(height);
-        band->FSettings.BandColor = color;
-        return band;
-    }
-
-    TRepLabel *addLabel(TRepEdit *band, int tag, const QRect &bounds)
-    {
-        auto *label = new TRepLabel(&report);
-        label->FieldType = typeBit(tyCaption);
-        label->SetTag(tag);
-        label->SetParent(band);
-        label->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
-        TFont font = label->Font();
-        font.SetName(QStringLiteral("Arial"));
-        font.SetHeight(-13);
-        font.SetColor(clBlack);
-        label->SetFont(font);
-        return label;
-    }
-
-    // The page drawn on a gray image exactly the size of the scaled page.
-    QImage render(const TStore &items, const TPStore &bands, double scale = 1.0) const
-    {
-        const PagePainter painter(report);
-        QImage image(painter.scaledPageSize(scale), QImage::Format_RGB32);
-        image.fill(Gray);
-        QPainter device(&image);
-        painter.paintPage(device, items, bands, scale);
-        return image;
-    }
-
-    TReportEditor report;
-};
 
 bool isInk(QRgb pixel)
 {
@@ -90,18 +39,6 @@ template <class Predicate> QRect inkBounds(const QImage &image, const QRect &are
 QRect darkBounds(const QImage &image, const QRect &area)
 {
     return inkBounds(image, area, isInk);
-}
-
-// Every pixel of `area` has `color`.
-bool allPixels(const QImage &image, const QRect &area, QRgb color)
-{
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            if (image.pixel(x, y) != color)
-                return false;
-        }
-    }
-    return true;
 }
 
 QImage solidImage(int width, int height, QRgb color)
@@ -184,9 +121,6 @@ private slots:
     void sameOutputAtScaleTwo();
     void pdfKeepsTextAsText();
     void showcaseGoldenImage();
-    void printLabelSetAngleRepaintsOnlyOnChange();
-    void printLabelPaintsLikeThePage();
-    void canvasPanelPaintsShownPage();
 };
 
 void TestPagePainter::emptyPageIsWhite_data()
@@ -763,93 +697,6 @@ void TestPagePainter::showcaseGoldenImage()
     QString failure;
     QVERIFY2(matchesGoldenImage(QStringLiteral("showcase"), page.render(items, bands), &failure),
              qPrintable(failure));
-}
-
-void TestPagePainter::printLabelSetAngleRepaintsOnlyOnChange()
-{
-    struct CountingLabel : TPrintLabel {
-        int paints = 0;
-        void paintEvent(QPaintEvent *event) override
-        {
-            ++paints;
-            TPrintLabel::paintEvent(event);
-        }
-    } label;
-    label.resize(40, 40);
-    label.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&label));
-    QTRY_VERIFY(label.paints > 0);
-    label.paints = 0;
-
-    label.SetAngle(0);
-    QTest::qWait(50);
-    QCOMPARE(label.paints, 0);
-    QCOMPARE(label.FCosAngle, 1.0);
-
-    label.SetAngle(90);
-    QTRY_COMPARE(label.paints, 1);
-    QCOMPARE(label.Angle(), 90);
-    QVERIFY(std::abs(label.FCosAngle) < 1e-15);
-    QCOMPARE(label.FSinAngle, 1.0);
-}
-
-// A window that shows items as child controls draws them as the page painter does.
-void TestPagePainter::printLabelPaintsLikeThePage()
-{
-    PageFixture page;
-    TRepEdit *band = page.addBand(1, 100);
-    TRepLabel *label = page.addLabel(band, 10, QRect(0, 0, 90, 50));
-    label->SetAngle(30);
-    label->SetTransparent(false);
-    label->SetColor(clYellow);
-    label->SetAlignMent(taCenter);
-    label->Text3D = true;
-    label->XOffs = 2;
-    label->YOffs = 1;
-    label->ShadowColor = clRed;
-
-    TStore items;
-    items.AddText(u"Turned", 10, 0, 0, 90, 50);
-    const QImage fromPage = page.render(items, TPStore()).copy(0, 0, 90, 50);
-
-    TPrintLabel printed;
-    printed.AssignLabel(*label);
-    printed.SetCaption(QStringLiteral("Turned"));
-    QCOMPARE(printed.size(), QSize(90, 50));
-    QImage fromWidget(90, 50, QImage::Format_RGB32);
-    fromWidget.fill(White);
-    printed.render(&fromWidget);
-    QCOMPARE(fromWidget, fromPage);
-}
-
-void TestPagePainter::canvasPanelPaintsShownPage()
-{
-    PageFixture page;
-    page.addBand(1, 40, clYellow);
-    TRepEdit *band = page.addBand(2, 40, clAqua);
-    page.addLabel(band, 10, QRect(0, 0, 100, 20));
-
-    PageStore pages;
-    for (int number = 1; number <= 2; ++number) {
-        TStore items;
-        items.AddText(QStringLiteral("Page %1").arg(number), 10, 50, 10, 100, 20);
-        TPStore bands;
-        bands.Add(number * 30, number);
-        pages.StorePage(std::move(items), std::move(bands));
-    }
-
-    TCanvasPanel canvas;
-    canvas.resize(400, 300); // twice the report's size
-    canvas.setReport(&page.report, &pages);
-    QImage grabbed(canvas.size(), QImage::Format_RGB32);
-
-    canvas.render(&grabbed);
-    QVERIFY2(allPixels(grabbed, grabbed.rect(), White), "no page shown yet");
-
-    canvas.ShowPage(1);
-    canvas.render(&grabbed);
-    QCOMPARE(canvas.scale(), 2.0);
-    QCOMPARE(grabbed, page.render(pages.Items(1), pages.Bands(1), 2.0));
 }
 
 QTEST_MAIN(TestPagePainter)

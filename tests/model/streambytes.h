@@ -1,4 +1,4 @@
-// Builds component-stream bytes by hand, the way the original framework writes them, so that
+// Builds component-stream bytes by hand, the way the Windows platform writes them, so that
 // fixtures show every byte they hold.
 #pragma once
 

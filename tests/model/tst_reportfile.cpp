@@ -1,5 +1,5 @@
-// The report file: round trips through both readers, the byte layout, files written by the
-// original framework, every failure path, and the three places where the file handling was
+// The report file: round trips through both readers, the byte layout, files written on
+// Windows, every failure path, and the three places where the file handling was
 // made safer (atomic save, optional printer block, indexes mapped around a dropped dataset).
 #include "componentstream.h"
 #include "fakedataset.h"
@@ -368,7 +368,7 @@ void TestReportFile::fileLayout()
 
 void TestReportFile::frameworkWrittenStream()
 {
-    // As the original framework writes a report: colours by name, negative font heights, sets,
+    // As the Windows platform writes a report: colours by name, negative font heights, sets,
     // inherited properties nothing here uses, a string list, bitmap data, the label's Parent.
     const QByteArray stream
         = StreamBytes()

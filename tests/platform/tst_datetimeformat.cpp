@@ -1,4 +1,4 @@
-// FormatDateTime and its routines, and the TDateTime conversions, against the original
+// FormatDateTime and its routines, and the TDateTime conversions, against the Windows version
 // framework's results under the default (United States) settings.
 #include "converterror.h"
 #include "datetimeformat.h"

@@ -1,8 +1,9 @@
-// FormatFloat, FormatCurr, FloatToStr and StrToFloat against the original framework's results.
+// FormatFloat, FormatCurr, FloatToStr and StrToFloat against the results of the Windows platform's
+// routines.
 //
-// The rows are outputs of the original routines (or, where they are known to differ from the
-// reference re-implementation the tables were produced with, the original's result), so every
-// expected text here is exact, including the rounding of binary "half" cases.
+// The rows are outputs of the Windows platform's routines (or, where they are known to differ from
+// the reference re-implementation the tables were produced with, the Windows version's result), so
+// every expected text here is exact, including the rounding of binary "half" cases.
 #include "converterror.h"
 #include "floatformat.h"
 #include "formatsettings.h"
@@ -174,7 +175,7 @@ void TestFloatFormat::formatFloat()
     QCOMPARE(FormatFloat(pattern, value, FormatSettings()), expected);
 }
 
-// The sample grid of the original's FormatFloat reference: four values under eight patterns.
+// The sample grid of the Windows version's FormatFloat reference: four values under eight patterns.
 void TestFloatFormat::formatFloatExampleGrid_data()
 {
     QTest::addColumn<double>("value");
@@ -263,7 +264,7 @@ void TestFloatFormat::formatFloatReadsCurrentSettingsByDefault()
 
 // Every digit of the 18-digit expansion, compared with a correctly rounded conversion over
 // many values of each kind, including exact ties (a 19-digit expansion ending in 5), which
-// round to even as the original's x87 store did.
+// round to even as the Windows version's x87 store did.
 void TestFloatFormat::eighteenDigitExpansionIsCorrectlyRounded_data()
 {
     using Generator = std::function<double(QRandomGenerator &)>;

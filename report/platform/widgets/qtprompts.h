@@ -17,7 +17,7 @@ public:
     bool PrinterSetupDialog(PrinterSettingsRecord &settings) override;
     bool SelectDirectory(const QString &caption, const QString &root, QString &directory) override;
 
-    // A filter of the original's form, "Quill Reports|*.QLR|All Files|*.*", as QFileDialog
+    // A filter of the Windows version's form, "Quill Reports|*.QLR|All Files|*.*", as QFileDialog
     // name filters: "Quill Reports (*.QLR);;All Files (*.*)". Patterns separated by semicolons
     // become space-separated; a description that already ends with its patterns in
     // parentheses is kept as it is; a trailing description without patterns matches all files.
