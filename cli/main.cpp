@@ -18,11 +18,14 @@
 #include "session.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -201,6 +204,14 @@ int main(int argc, char *argv[])
     // Headless: the report's objects are widgets, but nothing is ever shown.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt warns on stderr when there is no runtime directory (cron jobs, containers); a clean
+    // run prints nothing there, so such a process gets a private one for its lifetime.
+    std::optional<QTemporaryDir> runtimeDirectory;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        runtimeDirectory.emplace(QDir::tempPath() + QStringLiteral("/quill-runtime-XXXXXX"));
+        if (runtimeDirectory->isValid())
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDirectory->path()));
+    }
     QApplication app(argc, argv);
     registerReportClasses();
     const QStringList arguments = app.arguments().mid(1);

@@ -1,5 +1,6 @@
 #include "bandprinter.h"
 
+#include "dataset.h"
 #include "editor.h"
 #include "labelcalculator.h"
 #include "runhost.h"
@@ -96,7 +97,7 @@ void BandPrinter::PrintHeaderIfAny()
     m_state.CurY += m_state.HeaderBand->Height();
 }
 
-void BandPrinter::BreakWithFooter(bool resetFooter)
+void BandPrinter::BreakWithFooter(bool resetFooter, bool withHeader)
 {
     if (m_state.FooterBand) {
         PrintBand(m_state.FooterBand);
@@ -104,6 +105,77 @@ void BandPrinter::BreakWithFooter(bool resetFooter)
             LabelCalculator::ResetBand(m_state.FooterBand);
     }
     NewPage();
-    m_state.CurY = 0;
-    PrintHeaderIfAny();
+    if (withHeader)
+        PrintHeaderIfAny();
+}
+
+const PlacementRule &BandPrinter::placementRule(BandRole role)
+{
+    static const PlacementRule detail{.resetFooterAtBreak = true, .skipWithoutControls = true};
+    static const PlacementRule calculation{.resetFooterAtBreak = true,
+                                           .pageBreak = PageBreakAfter::DetailBandFlag};
+    static const PlacementRule groupFooter{.showPreviousRecord = true,
+                                           .pageBreak = PageBreakAfter::OwnFlag};
+    static const PlacementRule groupHeader{.pageBreak = PageBreakAfter::OwnFlag};
+    static const PlacementRule firstGroupHeader{.makeRoom = false};
+    static const PlacementRule lastGroupFooter{};
+    static const PlacementRule summary{.headerAfterBreak = false};
+    switch (role) {
+    case BandRole::Detail:
+        return detail;
+    case BandRole::Calculation:
+        return calculation;
+    case BandRole::GroupFooter:
+        return groupFooter;
+    case BandRole::GroupHeader:
+        return groupHeader;
+    case BandRole::FirstGroupHeader:
+        return firstGroupHeader;
+    case BandRole::LastGroupFooter:
+        return lastGroupFooter;
+    case BandRole::Summary:
+        break;
+    }
+    return summary;
+}
+
+void BandPrinter::PlaceBand(TRepEdit *Band, BandRole role, TDataSet *dataSet,
+                            const TRepEdit *detailBand)
+{
+    const PlacementRule &rule = placementRule(role);
+    if (rule.makeRoom) {
+        if (OverflowsWithFooter(Band))
+            BreakWithFooter(rule.resetFooterAtBreak, rule.headerAfterBreak);
+        // Still no room: the band is taller than a fresh page leaves, or there is no footer.
+        if (OverflowsPage(Band)) {
+            NewPage();
+            PrintHeaderIfAny();
+        }
+    }
+    if (rule.skipWithoutControls && Band->ControlCount() == 0)
+        return;
+
+    if (rule.showPreviousRecord && dataSet) {
+        dataSet->Prior();
+        PrintBand(Band);
+        dataSet->Next();
+    } else {
+        PrintBand(Band);
+    }
+    m_state.CurY += Band->Height();
+
+    const TRepEdit *flagOwner = nullptr;
+    switch (rule.pageBreak) {
+    case PageBreakAfter::None:
+        break;
+    case PageBreakAfter::OwnFlag:
+        flagOwner = Band;
+        break;
+    case PageBreakAfter::DetailBandFlag:
+        flagOwner = detailBand;
+        break;
+    }
+    // The new page starts at 0 whatever CurY was: advancing first changes nothing.
+    if (flagOwner && flagOwner->FSettings.PageBreak)
+        BreakWithFooter(false);
 }

@@ -36,17 +36,7 @@ void DetailWalker::WalkDetail(TDataSet *DataSet, TRepEdit *Band)
         int lastProgress = 0;
         DataSet->First();
         while (!DataSet->Eof()) {
-            if (m_printer.OverflowsWithFooter(Band))
-                m_printer.BreakWithFooter(true);
-            if (m_printer.OverflowsPage(Band)) {
-                m_printer.NewPage();
-                m_printer.PrintHeaderIfAny();
-            }
-            // A band without labels is not printed and takes no room.
-            if (Band->ControlCount() > 0) {
-                m_printer.PrintBand(Band);
-                m_state.CurY += Band->Height();
-            }
+            m_printer.PlaceBand(Band, BandRole::Detail);
 
             // Totals for this record.
             if (m_state.GroupFooterBand)
@@ -66,7 +56,9 @@ void DetailWalker::WalkDetail(TDataSet *DataSet, TRepEdit *Band)
             if (!Band->FSettings.PageBreak) {
                 DataSet->Next();
             } else {
-                // Also after the last record: what follows the walk starts on a fresh page.
+                // Also after the last record: what follows the walk starts on a fresh page. The
+                // footer shows the record printed, the next page's header the record that
+                // follows.
                 if (m_state.FooterBand)
                     m_printer.PrintBand(m_state.FooterBand);
                 DataSet->Next();
@@ -90,19 +82,7 @@ void DetailWalker::WalkDetail(TDataSet *DataSet, TRepEdit *Band)
     }
 
     if (calcBand) {
-        if (m_state.FooterBand && m_printer.OverflowsWithFooter(calcBand)) {
-            m_printer.BreakWithFooter(true);
-        }
-        if (m_printer.OverflowsPage(calcBand)) {
-            m_printer.NewPage();
-            m_printer.PrintHeaderIfAny();
-        }
-        m_printer.PrintBand(calcBand);
-        // The detail band's page break, not the calculation band's.
-        if (Band->FSettings.PageBreak)
-            m_printer.BreakWithFooter(false);
-        else
-            m_state.CurY += calcBand->Height();
+        m_printer.PlaceBand(calcBand, BandRole::Calculation, DataSet, Band);
         LabelCalculator::ResetBand(calcBand);
     }
     LabelCalculator::ResetBand(Band);
@@ -113,33 +93,10 @@ void DetailWalker::WalkDetail(TDataSet *DataSet, TRepEdit *Band)
 void DetailWalker::printGroupBands(TDataSet *dataSet)
 {
     if (TRepEdit *groupFooter = m_state.GroupFooterBand) {
-        if (m_printer.OverflowsWithFooter(groupFooter))
-            m_printer.BreakWithFooter(false);
-        if (m_printer.OverflowsPage(groupFooter)) {
-            m_printer.NewPage();
-            m_printer.PrintHeaderIfAny();
-        }
-        // Its fields show the last record of the ending group.
-        dataSet->Prior();
-        m_printer.PrintBand(groupFooter);
-        dataSet->Next();
-        m_state.CurY += groupFooter->Height();
-        if (groupFooter->FSettings.PageBreak)
-            m_printer.BreakWithFooter(false);
+        m_printer.PlaceBand(groupFooter, BandRole::GroupFooter, dataSet);
         LabelCalculator::ResetBand(groupFooter);
     }
-
-    TRepEdit *groupHeader = m_state.GroupHeaderBand;
-    if (m_printer.OverflowsWithFooter(groupHeader))
-        m_printer.BreakWithFooter(false);
-    if (m_printer.OverflowsPage(groupHeader)) {
-        m_printer.NewPage();
-        m_printer.PrintHeaderIfAny();
-    }
-    m_printer.PrintBand(groupHeader);
-    m_state.CurY += groupHeader->Height();
-    if (groupHeader->FSettings.PageBreak)
-        m_printer.BreakWithFooter(false);
+    m_printer.PlaceBand(m_state.GroupHeaderBand, BandRole::GroupHeader);
 }
 
 void DetailWalker::showProgress(int &lastShown)

@@ -152,67 +152,54 @@ QString LabelTextBuilder::fieldText(TRepLabel *label, qint32 &width)
     TField *field = fieldOf(label, true);
     if (!field)
         return QString();
-    if (field->FieldKind() == fkCalculated)
-        return calculatedFieldText(label, field, width);
-
-    QString text;
-    switch (field->DataType()) {
-    case ftSmallint:
-    case ftInteger:
-    case ftFloat:
-    case ftCurrency:
-    case ftBytes:
-    case ftAutoInc:
-        text = numberText(*field, label->Format);
-        break;
-    case ftDate:
-    case ftTime:
-    case ftDateTime:
-        text = dateTimeText(*field, label->Format);
-        break;
-    case ftString:
-        if (label->PrintStart == 0 && label->PrintStop == 0)
-            text = FormatNumberText(field->AsString(), label->Format);
-        else
-            text = printRange(field->AsString(), label->PrintStart, label->PrintStop);
-        break;
-    case ftBoolean:
-        text = booleanText(*field);
-        break;
-    default:
-        text = QStringLiteral("UnSupported Field Type");
-        break;
+    if (field->FieldKind() == fkCalculated) {
+        // The host computes the value; PrintZero does not apply to it.
+        if (!m_state.CalcHandlerSet)
+            return QString();
+        TDataSet *dataSet = bindingOf(label).dataSet;
+        dataSet->Edit();
+        m_state.Caller->calculate(field, dataSet);
+        return fieldValueText(label, *field, width);
     }
+    QString text = fieldValueText(label, *field, width);
     applyPrintZero(*label, text);
     return text;
 }
 
-QString LabelTextBuilder::calculatedFieldText(TRepLabel *label, TField *field, qint32 &width)
+QString LabelTextBuilder::fieldValueText(const TRepLabel *label, const TField &field, qint32 &width)
 {
-    if (!m_state.CalcHandlerSet)
-        return QString();
-    TDataSet *dataSet = bindingOf(label).dataSet;
-    dataSet->Edit();
-    m_state.Caller->calculate(field, dataSet);
-    switch (field->DataType()) {
+    // A calculated field differs from a data field in three ways, as in the Windows version:
+    // an AutoInc value is not shown, the character range does not apply, and an unsupported
+    // type says "Unsupported Type" on an item 200 pixels wide.
+    const bool calculated = field.FieldKind() == fkCalculated;
+    switch (field.DataType()) {
+    case ftAutoInc:
+        if (calculated)
+            break;
+        [[fallthrough]];
     case ftSmallint:
     case ftInteger:
     case ftFloat:
     case ftCurrency:
     case ftBytes:
-        return numberText(*field, label->Format);
+        return numberText(field, label->Format);
     case ftDate:
     case ftTime:
     case ftDateTime:
-        return dateTimeText(*field, label->Format);
+        return dateTimeText(field, label->Format);
     case ftString:
-        return FormatNumberText(field->AsString(), label->Format);
+        if (!calculated && (label->PrintStart != 0 || label->PrintStop != 0))
+            return printRange(field.AsString(), label->PrintStart, label->PrintStop);
+        return FormatNumberText(field.AsString(), label->Format);
     case ftBoolean:
-        return booleanText(*field);
+        return booleanText(field);
     default:
-        width = 200;
-        return QStringLiteral("Unsupported Type");
+        break;
     }
+    if (!calculated)
+        return QStringLiteral("UnSupported Field Type");
+    width = 200;
+    return QStringLiteral("Unsupported Type");
 }
 
 QImage LabelTextBuilder::Picture(TRepLabel *label)

@@ -50,7 +50,8 @@ private:
     QString calculationText(TRepLabel *label, const TRepEdit *band);
     QString systemText(TRepLabel *label);
     QString fieldText(TRepLabel *label, qint32 &width);
-    QString calculatedFieldText(TRepLabel *label, TField *field, qint32 &width);
+    // The current value of `field` as `label` shows it, by the field's data type.
+    static QString fieldValueText(const TRepLabel *label, const TField &field, qint32 &width);
     Binding &bindingOf(TRepLabel *label);
     // The label's field; nullptr when its table does not exist. With `mustExist`, an unknown
     // field name throws; otherwise it gives nullptr.

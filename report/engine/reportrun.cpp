@@ -49,13 +49,12 @@ RunResult ReportRun::RunPrint(const QString &MasterName, TReportEditor &Report, 
     try {
         FormActivate();
     } catch (const std::exception &error) {
-        Caller.showMessage(errorText(error));
+        showBuildFailure(errorText(error));
         result = RunResult::BuildFailed;
     } catch (...) {
-        Caller.showMessage(ErrorMessage(Errors::erUnknown));
+        showBuildFailure(ErrorMessage(Errors::erUnknown));
         result = RunResult::BuildFailed;
     }
-    m_state.ShowPage = 0;
     return result;
 }
 
@@ -68,7 +67,6 @@ void ReportRun::FormActivate()
     // The steps below keep their order: the host sees them in it. The window gets ready first
     // (hourglass, output selector, the cover of a print-only run).
     host.buildStarted(s.PrintOnly);
-    s.Zoom = 100;
     s.CalcHandlerSet = host.hasCalculationHandler();
     s.StartTime = toTDateTime(host.now().time());
 
@@ -109,15 +107,17 @@ void ReportRun::FormActivate()
     }
 
     m_printer.PrintHeaderIfAny();
-    if (s.GroupHeaderBand) {
-        m_printer.PrintBand(s.GroupHeaderBand);
-        s.CurY += s.GroupHeaderBand->Height();
-    }
+    if (s.GroupHeaderBand)
+        m_printer.PlaceBand(s.GroupHeaderBand, BandRole::FirstGroupHeader);
 
     // The data, then what follows it; a page footer that no longer fits gets a page of its own.
     walkMaster();
-    printGroupFooterAfterData();
-    printSummary();
+    if (s.GroupFooterBand) {
+        m_printer.PlaceBand(s.GroupFooterBand, BandRole::LastGroupFooter);
+        LabelCalculator::ResetBand(s.GroupFooterBand);
+    }
+    if (s.SummaryBand)
+        m_printer.PlaceBand(s.SummaryBand, BandRole::Summary);
     if (s.FooterBand && m_printer.OverflowsPage(s.FooterBand))
         m_printer.NewPage();
 
@@ -149,48 +149,29 @@ void ReportRun::walkMaster()
         // The walk ends here; the rest of the report is still printed. The run code explains
         // the failure best (a table that did not open, no detail band); without one, the error
         // itself is shown rather than nothing.
-        const QString message = ErrorMessage(m_state.ErrorCode);
+        const QString message = codeMessage();
         m_state.Caller->showMessage(message.isEmpty() ? errorText(error) : message);
     } catch (...) {
-        const QString message = ErrorMessage(m_state.ErrorCode);
+        const QString message = codeMessage();
         m_state.Caller->showMessage(message.isEmpty() ? ErrorMessage(Errors::erUnknown) : message);
     }
 }
 
-void ReportRun::printGroupFooterAfterData()
+QString ReportRun::codeMessage() const
 {
-    TRunState &s = m_state;
-    TRepEdit *groupFooter = s.GroupFooterBand;
-    if (!groupFooter)
-        return;
-    if (m_printer.OverflowsWithFooter(groupFooter))
-        m_printer.BreakWithFooter(false);
-    if (m_printer.OverflowsPage(groupFooter)) {
-        m_printer.NewPage();
-        m_printer.PrintHeaderIfAny();
-    }
-    m_printer.PrintBand(groupFooter);
-    s.CurY += groupFooter->Height();
-    LabelCalculator::ResetBand(groupFooter);
+    const QString message = ErrorMessage(m_state.ErrorCode);
+    if (m_state.ErrorCode != Errors::erOpenTable || m_state.OpenFailures.isEmpty())
+        return message;
+    return message + QStringLiteral(": ") + m_state.OpenFailures.join(QStringLiteral("; "));
 }
 
-void ReportRun::printSummary()
+// An error outside the walk ends the build. When tables failed to open, that is most likely
+// why, and the user is told so first rather than only of what went wrong later.
+void ReportRun::showBuildFailure(const QString &error)
 {
-    TRunState &s = m_state;
-    TRepEdit *summary = s.SummaryBand;
-    if (!summary)
-        return;
-    if (s.FooterBand && m_printer.OverflowsWithFooter(summary)) {
-        // The summary starts the new page, without a page header.
-        m_printer.PrintBand(s.FooterBand);
-        m_printer.NewPage();
-    }
-    if (m_printer.OverflowsPage(summary)) {
-        m_printer.NewPage();
-        m_printer.PrintHeaderIfAny();
-    }
-    m_printer.PrintBand(summary);
-    s.CurY += summary->Height();
+    if (m_state.ErrorCode == Errors::erOpenTable)
+        m_state.Caller->showMessage(codeMessage());
+    m_state.Caller->showMessage(error);
 }
 
 void ReportRun::OpenRunTables()
@@ -198,15 +179,24 @@ void ReportRun::OpenRunTables()
     const auto &tables = m_state.RunReport->FTables;
     for (int i = 0; i < tables.Count(); ++i) {
         TDataSet *dataSet = tables.Objects(i);
+        QString reason;
         try {
             if (!dataSet)
                 throw EListError(i);
             dataSet->Open();
             if (dataSet == m_state.MasterSet)
                 m_state.MasterCount = dataSet->RecordCount();
+            continue;
+        } catch (const std::exception &error) {
+            reason = errorText(error);
         } catch (...) {
-            m_state.ErrorCode = Errors::erOpenTable;
+            reason = ErrorMessage(Errors::erUnknown);
         }
+        m_state.ErrorCode = Errors::erOpenTable;
+        // Messages of the data layer mostly start with the dataset's name already.
+        const QString name = tables.Strings(i);
+        m_state.OpenFailures.append(
+            reason.startsWith(name + u':') ? reason : name + QStringLiteral(": ") + reason);
     }
 }
 

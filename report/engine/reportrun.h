@@ -9,11 +9,13 @@
 // and the tests drive the same build.
 //
 // Failures follow the run's error code (Errors): a dataset that does not open or close, a
-// missing detail band, a child band without a table are recorded and the build goes on. When
-// the walk fails, the code's message is shown (or, when no code was recorded, the error's own
-// message); a table that failed to close is reported once after the datasets are closed. An
-// error outside the walk (in a band printed before or after it) ends the build with its message
-// shown; the pages stored so far stay available.
+// missing detail band, a child band without a table are recorded and the build goes on; a
+// dataset that does not open also keeps why (the database tried and the driver's reason). When
+// the walk fails, the code's message is shown with that reason (or, when no code was recorded,
+// the error's own message); a table that failed to close is reported once after the datasets
+// are closed. An error outside the walk (in a band printed before or after it) ends the build
+// with its message shown, after the tables that failed to open; the pages stored so far stay
+// available.
 //
 // One ReportRun runs one report at a time; a new RunPrint starts from a clean state and
 // replaces the previous run's pages.
@@ -69,9 +71,10 @@ private:
     // any failed.
     bool CloseRunTables();
     void closeRunTablesAndReport();
+    // The run code's message; for erOpenTable followed by why each table did not open.
+    QString codeMessage() const;
+    void showBuildFailure(const QString &error);
     void walkMaster();
-    void printGroupFooterAfterData();
-    void printSummary();
 
     TRunState m_state;
     LabelCalculator m_calculator;

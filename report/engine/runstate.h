@@ -2,7 +2,8 @@
 // output, the detail walk and the calculation labels.
 //
 // ReportRun creates it afresh for every run. It holds no widget: the preview window's page
-// canvas is the window's own, and the window reads the pages from here. Positions are pixels of
+// canvas, the page it shows and its zoom are the window's own; the window reads the pages from
+// here. Positions are pixels of
 // the report at actual size.
 #pragma once
 
@@ -15,6 +16,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -53,22 +55,21 @@ struct TRunState {
     int CurY = 0;
     // Completed and stored pages.
     int PageCount = 0;
-    // The page the preview window shows, from 0 (kept here for the window).
-    int ShowPage = 0;
     // True until the first completed page has been handed to the host.
     bool FirstPagePending = false;
     // The user asked to stop building.
     bool Cancelled = false;
     // The run code; erNone when nothing went wrong.
     Errors ErrorCode = Errors::erNone;
+    // Why each dataset that failed to open did not: "NAME: " and the data layer's message, which
+    // names the database tried and the driver's reason. Shown with code erOpenTable.
+    QStringList OpenFailures;
     // Group value of the current group.
     QString GroupKey;
     // Time of day the build began (a TDateTime fraction): every "Time" label shows it.
     TDateTime StartTime = 0;
     // The host computes calculated fields.
     bool CalcHandlerSet = false;
-    // Shrink percentage of the preview's page canvas, 100 = actual size (kept for the window).
-    int Zoom = 100;
 
     // Items of the page being built; none until the first band of the page is printed.
     std::optional<TStore> PageItems;

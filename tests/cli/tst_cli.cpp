@@ -17,9 +17,13 @@ struct CliResult {
     QString errors;
 };
 
+// Runs quill as a scheduled job does: no terminal, no runtime directory in the environment.
 CliResult runQuill(const QStringList &arguments)
 {
     QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.setStandardInputFile(QProcess::nullDevice());
     process.start(QStringLiteral(QUILL_BINARY), arguments);
@@ -46,6 +50,9 @@ private slots:
     void unusableArguments();
     void rendersJson();
     void runWithAnErrorCodeExitsWithOne();
+    void databaseThatDoesNotOpenIsNamed_data();
+    void databaseThatDoesNotOpenIsNamed();
+    void walkErrorWithoutACodeExitsWithOne();
     void queryDateFromTheCommandLine();
 
 private:
@@ -113,6 +120,7 @@ void TestCli::rendersJson()
     const CliResult result
         = runQuill({QStringLiteral("render"), report, QStringLiteral("-o"), output});
     QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.errors, QString()); // a clean run says nothing
     const QJsonObject root = readJson(output);
     QCOMPARE(root.value(u"pageCount").toInt(), 1);
     QCOMPARE(root.value(u"errorCode").toInt(), 0);
@@ -138,6 +146,69 @@ void TestCli::runWithAnErrorCodeExitsWithOne()
     QCOMPARE(root.value(u"errorCode").toInt(), 3);
     QCOMPARE(root.value(u"messages").toArray(),
              QJsonArray{QStringLiteral("No detail band was found")});
+}
+
+// A report whose database is missing or is no database says so, with the dataset and the file,
+// before anything that goes wrong because of it (here the group header's field).
+void TestCli::databaseThatDoesNotOpenIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("fileContents"); // empty: no file at all
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing file") << QByteArray() << QStringLiteral("the file does not exist");
+    QTest::newRow("not a database")
+        << QByteArray("# Notes\n\nThis is a README, not an SQLite database.\n")
+        << QStringLiteral("file is not a database");
+}
+
+void TestCli::databaseThatDoesNotOpenIsNamed()
+{
+    QFETCH(QByteArray, fileContents);
+    QFETCH(QString, reason);
+    const QString database = m_dir.filePath(
+        QStringLiteral("orders-%1.sqlite")
+            .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
+    if (!fileContents.isEmpty()) {
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(fileContents);
+    }
+    TestReportBuilder builder(database);
+    builder.addTable(QStringLiteral("OrderList"), QStringLiteral("T"));
+    TRepEdit *group = builder.addBand(GroupHeader, 20);
+    group->Table = 0;
+    group->Field = QStringLiteral("Name");
+    builder.field(builder.addBand(DetailBand, 20), QStringLiteral("OrderList"),
+                  QStringLiteral("Name"));
+    const QString report = saveReport(builder, QStringLiteral("broken.qlr"));
+    const QString output = m_dir.filePath(QStringLiteral("broken.json"));
+
+    const CliResult result
+        = runQuill({QStringLiteral("render"), report, QStringLiteral("-o"), output});
+    QCOMPARE(result.exitCode, 1);
+    const QString firstLine = result.errors.section(u'\n', 0, 0);
+    QVERIFY2(firstLine.startsWith(QStringLiteral("quill: A table failed to open: OrderList: ")),
+             qPrintable(result.errors));
+    QVERIFY2(firstLine.contains(database) && firstLine.contains(reason), qPrintable(result.errors));
+    const QJsonArray messages = readJson(output).value(u"messages").toArray();
+    QVERIFY(!messages.isEmpty());
+    QCOMPARE(QStringLiteral("quill: ") + messages.first().toString(), firstLine);
+}
+
+// An error that ends the walk with no run code (a field the table does not have) is still
+// reported, and the output cut short does not pass for complete.
+void TestCli::walkErrorWithoutACodeExitsWithOne()
+{
+    TestReportBuilder builder(m_data.path());
+    builder.addTable(QStringLiteral("T"), QStringLiteral("T"));
+    builder.field(builder.addBand(DetailBand, 20), QStringLiteral("T"), QStringLiteral("Nope"));
+    const QString report = saveReport(builder, QStringLiteral("nofield.qlr"));
+    const QString output = m_dir.filePath(QStringLiteral("nofield.json"));
+    const CliResult result
+        = runQuill({QStringLiteral("render"), report, QStringLiteral("-o"), output});
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.errors.contains(QStringLiteral("Field 'Nope' not found")),
+             qPrintable(result.errors));
+    QCOMPARE(readJson(output).value(u"errorCode").toInt(), 0);
 }
 
 void TestCli::queryDateFromTheCommandLine()

@@ -2,6 +2,8 @@
 // kind of label prints.
 #include "runfixture.h"
 
+#include "bandprinter.h"
+#include "labelcalculator.h"
 #include "typedfields.h"
 
 #include <QBuffer>
@@ -35,6 +37,8 @@ private slots:
 
     void bandsFillThePageToItsLastPixel_data();
     void bandsFillThePageToItsLastPixel();
+    void placementRules_data();
+    void placementRules();
     void fieldTexts_data();
     void fieldTexts();
     void labelsWithoutARuleHaveEmptyTexts();
@@ -105,6 +109,128 @@ void TestBandOutput::bandsFillThePageToItsLastPixel()
     for (int page = 0; page < run.PageCount(); ++page)
         actual << pageBands(run.Pages(), page).join(u' ');
     QCOMPARE(actual, pages);
+}
+
+// One band placed by the rule of its role on a page that holds the header (1, 30 pixels) and
+// has room down to `curY`; the band (3) is 100 pixels high, the footer (2) 50. Each row names
+// the rule that makes its role differ from the others.
+void TestBandOutput::placementRules_data()
+{
+    QTest::addColumn<BandRole>("role");
+    QTest::addColumn<bool>("withFooter");
+    QTest::addColumn<bool>("withLabel");
+    QTest::addColumn<bool>("ownPageBreak");
+    QTest::addColumn<bool>("detailPageBreak");
+    QTest::addColumn<int>("curY");
+    // Per page, "tag@top" of its bands; the last entry is the page still being built.
+    QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<int>("curYAfter");
+    QTest::addColumn<bool>("footerTotalsCleared");
+
+    const QString headerOnly = QStringLiteral("1@0");
+    const QString footerPage = QStringLiteral("1@0 2@927");
+    const QString bandUnderHeader = QStringLiteral("1@0 3@30");
+
+    QTest::newRow("detail fits above the footer")
+        << BandRole::Detail << true << true << false << false << 828
+        << QStringList{QStringLiteral("1@0 3@828")} << 928 << false;
+    QTest::newRow("detail: a break for room clears the footer's totals")
+        << BandRole::Detail << true << true << false << false << 829
+        << QStringList{footerPage, bandUnderHeader} << 130 << true;
+    QTest::newRow("detail without footer runs to the page bottom")
+        << BandRole::Detail << false << true << false << false << 878
+        << QStringList{QStringLiteral("1@0 3@878")} << 978 << false;
+    QTest::newRow("detail without footer: a new page with the header")
+        << BandRole::Detail << false << true << false << false << 879
+        << QStringList{headerOnly, bandUnderHeader} << 130 << false;
+    QTest::newRow("detail without controls takes no room")
+        << BandRole::Detail << true << false << false << false << 100 << QStringList{headerOnly}
+        << 100 << false;
+    QTest::newRow("detail: its own page-break flag is the walk's, not the placement's")
+        << BandRole::Detail << true << true << true << false << 100
+        << QStringList{QStringLiteral("1@0 3@100")} << 200 << false;
+    QTest::newRow("calculation: a break for room clears the footer's totals")
+        << BandRole::Calculation << true << true << false << false << 829
+        << QStringList{footerPage, bandUnderHeader} << 130 << true;
+    QTest::newRow("calculation: the detail band's page-break flag ends the page")
+        << BandRole::Calculation << true << true << false << true << 100
+        << QStringList{QStringLiteral("1@0 3@100 2@927"), headerOnly} << 30 << false;
+    QTest::newRow("calculation: its own page-break flag does not")
+        << BandRole::Calculation << true << true << true << false << 100
+        << QStringList{QStringLiteral("1@0 3@100")} << 200 << false;
+    QTest::newRow("group footer: a break for room keeps the footer's totals")
+        << BandRole::GroupFooter << true << true << false << false << 829
+        << QStringList{footerPage, bandUnderHeader} << 130 << false;
+    QTest::newRow("group footer: its page-break flag ends the page")
+        << BandRole::GroupFooter << true << true << true << false << 100
+        << QStringList{QStringLiteral("1@0 3@100 2@927"), headerOnly} << 30 << false;
+    QTest::newRow("group header: its page-break flag ends the page")
+        << BandRole::GroupHeader << false << true << true << false << 100
+        << QStringList{QStringLiteral("1@0 3@100"), headerOnly} << 30 << false;
+    QTest::newRow("group header: a break for room keeps the footer's totals")
+        << BandRole::GroupHeader << true << true << false << false << 829
+        << QStringList{footerPage, bandUnderHeader} << 130 << false;
+    QTest::newRow("first group header goes under the header unchecked")
+        << BandRole::FirstGroupHeader << false << true << true << false << 900
+        << QStringList{QStringLiteral("1@0 3@900")} << 1000 << false;
+    QTest::newRow("last group footer: no page-break flag after the data")
+        << BandRole::LastGroupFooter << true << true << true << false << 100
+        << QStringList{QStringLiteral("1@0 3@100")} << 200 << false;
+    QTest::newRow("last group footer: a break for room keeps the footer's totals")
+        << BandRole::LastGroupFooter << true << true << false << false << 829
+        << QStringList{footerPage, bandUnderHeader} << 130 << false;
+    QTest::newRow("summary: the page after the footer has no header")
+        << BandRole::Summary << true << true << false << false << 829
+        << QStringList{footerPage, QStringLiteral("3@0")} << 100 << false;
+    QTest::newRow("summary without footer: a new page with the header")
+        << BandRole::Summary << false << true << false << false << 879
+        << QStringList{headerOnly, bandUnderHeader} << 130 << false;
+}
+
+void TestBandOutput::placementRules()
+{
+    QFETCH(BandRole, role);
+    QFETCH(bool, withFooter);
+    QFETCH(bool, withLabel);
+    QFETCH(bool, ownPageBreak);
+    QFETCH(bool, detailPageBreak);
+    QFETCH(int, curY);
+    QFETCH(QStringList, pages);
+    QFETCH(int, curYAfter);
+    QFETCH(bool, footerTotalsCleared);
+
+    TestReportBuilder b(m_db->path());
+    TRepEdit *header = b.addBand(Header, 30);
+    b.caption(header, QStringLiteral("header"));
+    TRepEdit *footer = withFooter ? b.addBand(Footer, 50) : b.addBand(Summary, 50);
+    TRepLabel *total = b.calculation(footer, QStringLiteral("1"));
+    total->CalcStore = 5;
+    TRepEdit *band = b.addBand(Summary, 100);
+    if (withLabel)
+        b.caption(band, QStringLiteral("band"));
+    band->FSettings.PageBreak = ownPageBreak;
+    TRepEdit *detail = b.addBand(DetailBand, 10);
+    detail->FSettings.PageBreak = detailPageBreak;
+
+    RecordingHost host;
+    TRunState state;
+    state.RunReport = &b.report();
+    state.Caller = &host;
+    state.HeaderBand = header;
+    state.FooterBand = withFooter ? footer : nullptr;
+    LabelCalculator calculator(state);
+    BandPrinter printer(state, calculator);
+    printer.PrintHeaderIfAny();
+    state.CurY = curY;
+
+    printer.PlaceBand(band, role, nullptr, detail);
+    QCOMPARE(state.CurY, curYAfter);
+    printer.StorePage();
+    QStringList actual;
+    for (int page = 0; page < state.Pages.PageCount(); ++page)
+        actual << pageBands(state.Pages, page).join(u' ');
+    QCOMPARE(actual, pages);
+    QCOMPARE(total->CalcStore == 0, footerTotalsCleared);
 }
 
 void TestBandOutput::fieldTexts_data()

@@ -236,7 +236,8 @@ void TestRun::summaryAndFooterPlacement()
     QCOMPARE(host.statusTexts.last(), QStringLiteral("Pages : %1").arg(pages.size()));
 }
 
-// The open failure is recorded; the walk then fails on the closed master and shows it.
+// The open failure is recorded with its cause; the walk then fails on the closed master and
+// shows both.
 void TestRun::masterThatDoesNotOpenIsReported()
 {
     TestReportBuilder b(m_db->path());
@@ -247,7 +248,10 @@ void TestRun::masterThatDoesNotOpenIsReported()
     RecordingHost host;
     ReportRun run;
     QCOMPARE(run.RunPrint(b.report().FMasterTable, b.report(), host), RunResult::Built);
-    QCOMPARE(host.messages, QStringList(QStringLiteral("A table failed to open")));
+    QCOMPARE(host.messages,
+             QStringList(QStringLiteral("A table failed to open: Missing: Table 'no_such_table' "
+                                        "does not exist in SQLite file %1")
+                             .arg(m_db->path())));
     QCOMPARE(run.ErrorCode(), Errors::erOpenTable);
     QCOMPARE(pageTexts(run.Pages(), 0), QStringList(QStringLiteral("summary")));
 }
