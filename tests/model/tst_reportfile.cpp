@@ -286,17 +286,28 @@ void TestReportFile::init()
 void TestReportFile::roundTrip_data()
 {
     QTest::addColumn<bool>("full");
-    QTest::newRow("report without bands") << false;
-    QTest::newRow("all band types and label kinds with datasets") << true;
+    QTest::addColumn<QByteArray>("printerBytes");
+    const QByteArray defaults = PrinterSettingsRecord().bytes();
+    QTest::newRow("report without bands") << false << defaults;
+    QTest::newRow("all band types and label kinds with datasets") << true << defaults;
+    // A driver's record: every byte set, the last one too. The device name stays empty, as the
+    // designer keeps its own.
+    QByteArray driverRecord = defaults;
+    for (int i = PrinterSettingsRecord::DeviceNameSize; i < driverRecord.size(); ++i)
+        driverRecord[i] = char(i * 7 + 3);
+    QTest::newRow("printer record with every byte set") << false << driverRecord;
 }
 
 void TestReportFile::roundTrip()
 {
     QFETCH(bool, full);
+    QFETCH(QByteArray, printerBytes);
     std::unique_ptr<TReportEditor> report = full ? fullReport() : std::make_unique<TReportEditor>();
     const QString expected = fileContent(*report);
     const QString fileName = path(QStringLiteral("round.QLR"));
-    QCOMPARE(ReportFile::Save(*report, fileName, PrinterSettingsRecord()).code, Errors::erNone);
+    QCOMPARE(
+        ReportFile::Save(*report, fileName, PrinterSettingsRecord::fromBytes(printerBytes)).code,
+        Errors::erNone);
 
     for (const bool designer : {true, false}) {
         PrinterSettingsRecord printer;
@@ -506,6 +517,14 @@ void TestReportFile::wrongVersion()
     std::unique_ptr<TReportEditor> report = std::move(preview.report);
     QCOMPARE(preview.code, Errors::erNone);
     QCOMPARE(report->Bands().size(), 1);
+
+    // 20 is the oldest version the designer reads.
+    qToLittleEndian<qint32>(20, bytes.data());
+    writeAll(fileName, bytes);
+    designer = ReportFile::LoadForDesigner(fileName, nullptr, nullptr);
+    std::unique_ptr<TReportEditor> oldest(designer.report);
+    QCOMPARE(designer.code, Errors::erNone);
+    QCOMPARE(oldest->Bands().size(), 1);
 }
 
 void TestReportFile::badInput_data()
