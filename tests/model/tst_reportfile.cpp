@@ -521,8 +521,8 @@ void TestReportFile::wrongVersion()
     // 20 is the oldest version the designer reads.
     qToLittleEndian<qint32>(20, bytes.data());
     writeAll(fileName, bytes);
-    designer = ReportFile::LoadForDesigner(fileName, nullptr, nullptr);
-    std::unique_ptr<TReportEditor> oldest(designer.report);
+    designer = ReportFile::LoadForDesigner(fileName, nullptr);
+    std::unique_ptr<TReportEditor> oldest = std::move(designer.report);
     QCOMPARE(designer.code, Errors::erNone);
     QCOMPARE(oldest->Bands().size(), 1);
 }
