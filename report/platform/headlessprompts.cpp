@@ -44,7 +44,7 @@ TModalResult HeadlessPrompts::MessageDlg(const QString &text, TMsgDlgType type,
     return answer;
 }
 
-bool HeadlessPrompts::InputQuery(const QString &caption, const QString &prompt, QString &value)
+bool HeadlessPrompts::InputQuery(const QString &caption, const QString &prompt, QString & /*value*/)
 {
     writeCancelled(caption + QLatin1String(": ") + prompt);
     return false;
@@ -62,32 +62,32 @@ std::optional<QString> HeadlessPrompts::SaveDialog(const FileDialogOptions &opti
     return std::nullopt;
 }
 
-bool HeadlessPrompts::ColorDialog(TColor &color)
+bool HeadlessPrompts::ColorDialog(TColor & /*color*/)
 {
     writeCancelled(QStringLiteral("Color"));
     return false;
 }
 
-bool HeadlessPrompts::FontDialog(TFont &font)
+bool HeadlessPrompts::FontDialog(TFont & /*font*/)
 {
     writeCancelled(QStringLiteral("Font"));
     return false;
 }
 
-bool HeadlessPrompts::PrintDialog(PrintDialogOptions &options)
+bool HeadlessPrompts::PrintDialog(PrintDialogOptions & /*options*/)
 {
     writeCancelled(QStringLiteral("Print"));
     return false;
 }
 
-bool HeadlessPrompts::PrinterSetupDialog(PrinterSettingsRecord &settings)
+bool HeadlessPrompts::PrinterSetupDialog(PrinterSettingsRecord & /*settings*/)
 {
     writeCancelled(QStringLiteral("Print Setup"));
     return false;
 }
 
-bool HeadlessPrompts::SelectDirectory(const QString &caption, const QString &root,
-                                      QString &directory)
+bool HeadlessPrompts::SelectDirectory(const QString &caption, const QString & /*root*/,
+                                      QString & /*directory*/)
 {
     writeCancelled(caption);
     return false;

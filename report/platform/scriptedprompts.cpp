@@ -109,7 +109,7 @@ TModalResult ScriptedPrompts::MessageDlg(const QString &text, TMsgDlgType type,
     return answer;
 }
 
-bool ScriptedPrompts::InputQuery(const QString &caption, const QString &prompt, QString &value)
+bool ScriptedPrompts::InputQuery(const QString & /*caption*/, const QString &prompt, QString &value)
 {
     const std::optional<QString> input = takeNext(m_inputs);
     record(PromptEvent::Input, prompt, input.value_or(cancelled));
@@ -166,7 +166,7 @@ bool ScriptedPrompts::PrinterSetupDialog(PrinterSettingsRecord &settings)
     return confirmed;
 }
 
-bool ScriptedPrompts::SelectDirectory(const QString &caption, const QString &root,
+bool ScriptedPrompts::SelectDirectory(const QString &caption, const QString & /*root*/,
                                       QString &directory)
 {
     const std::optional<QString> answer = takeNext(m_directories);
