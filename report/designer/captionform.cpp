@@ -165,7 +165,7 @@ void TCaptionForm::buildControls()
     Panel3->hide();
     Panel5->hide();
 
-    Button6 = place(new QPushButton(tr("Calculation"), this), 4, 430, 176, 30);
+    Button6 = place(new QPushButton(tr("Calculation"), this), 4, 372, 176, 30);
     Button2 = place(new QPushButton(tr("Done"), this), 4, 468, 86, 30);
     Button3 = place(new QPushButton(tr("Cancel"), this), 94, 468, 86, 30);
     Button2->setDefault(true); // Enter is Done
