@@ -1,6 +1,7 @@
 #include "reportbuilder.h"
 
 #include "datasource.h"
+#include "formulaforms.h"
 #include "reportfile.h"
 
 #include <QDir>
@@ -48,6 +49,14 @@ TRepLabel *ReportBuilder::label(TRepEdit *band, TTypes kind, const LabelBox &box
     label->FieldType = typeBit(kind);
     label->SetAlignMent(alignment);
     label->SetFont(m_labelFont);
+    // The caption the label properties dialog would give a label of this kind; field,
+    // calculation and system labels get theirs from what they show.
+    if (kind == tyDBField)
+        label->SetLCaption(QStringLiteral("DBField"));
+    else if (kind == tyCalculation)
+        label->SetLCaption(QStringLiteral("Calculation"));
+    else if (kind == tyDBPicture)
+        label->SetLCaption(QStringLiteral("DBPicture"));
     return label;
 }
 
@@ -66,6 +75,8 @@ TRepLabel *ReportBuilder::field(TRepEdit *band, const TDataSet *dataSet, const Q
     label->Table = dataSet->Name();
     label->FieldName = fieldName;
     label->Format = format;
+    if (!fieldName.isEmpty())
+        label->SetLCaption(fieldName);
     return label;
 }
 
@@ -75,6 +86,12 @@ TRepLabel *ReportBuilder::calculation(TRepEdit *band, const QString &formula, co
     TRepLabel *label = this->label(band, tyCalculation, box, alignment);
     label->Calc = formula;
     label->Format = format;
+    if (!formula.isEmpty()) {
+        QStringList keys;
+        for (int i = 0; i < m_report->FTables.Count(); ++i)
+            keys.append(m_report->FTables.Strings(i));
+        label->SetLCaption(FormulaForms::shownForm(formula, keys));
+    }
     return label;
 }
 
@@ -84,6 +101,8 @@ TRepLabel *ReportBuilder::system(TRepEdit *band, const QString &kind, const Labe
     TRepLabel *label = this->label(band, tySystem, box, alignment);
     label->SSystem = kind;
     label->Format = format;
+    if (!kind.isEmpty())
+        label->SetLCaption(kind);
     return label;
 }
 

@@ -3,9 +3,12 @@
 //
 // Bands are named "Panel" + a number with that number as their Tag, each stacked below the bands
 // added before it. Labels get report-wide unique Tags counting from 1 and the builder's label
-// font. Datasets read one database (a file or an alias) and each gets a data source named
-// "Source" + its index, as the tables dialog makes them. Every method returns the new object, so
-// that the caller sets whatever else it needs on it.
+// font and the caption the label properties dialog would give them, so that the design surface
+// tells them apart: a field label shows its field name, a system label its value's name, a
+// calculation label its formula in the shown form (with the datasets added so far). Datasets read
+// one database (a file or an alias) and each gets a data source named "Source" + its index, as the
+// tables dialog makes them. Every method returns the new object, so that the caller sets whatever
+// else it needs on it.
 #pragma once
 
 #include "editor.h"

@@ -1,0 +1,12 @@
+#include "designerdialogs.h"
+
+#include "captionform.h"
+#include "repedit.h"
+#include "setpanelform.h"
+
+void bindDesignerDialogs()
+{
+    TRepLabel::repLabelPropsHook() = [](TRepLabel &label) { DoRepLabelProps(label); };
+    TRepEdit::setPanelFormHook()
+        = [](TBandSettings &settings, TRepEdit &band) { return ShowSetPanelForm(settings, band); };
+}

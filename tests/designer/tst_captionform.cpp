@@ -1,0 +1,574 @@
+// "Label Properties": the layout by kind, the format a field type brings, the character range
+// checks, and what Done and Cancel leave on the label, driven through the dialog's handlers.
+#include "captionform.h"
+#include "designerdialogs.h"
+#include "dialogfixture.h"
+#include "formatsettings.h"
+#include "repedit.h"
+#include "scopedprompts.h"
+#include "scriptedprompts.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace CapUnit;
+
+class TestCaptionForm : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void layoutByKind_data();
+    void layoutByKind();
+    void openingOnTextFieldOffersRange_data();
+    void openingOnTextFieldOffersRange();
+    void formatByFieldType_data();
+    void formatByFieldType();
+    void characterRange_data();
+    void characterRange();
+    void doneSetsCaptionByKind_data();
+    void doneSetsCaptionByKind();
+    void doneAppliesEveryValue();
+    void cancelLeavesLabelUnchanged();
+    void wrongAngleKeepsDialogOpen();
+    void calculationButton();
+    void pictureChosenIsKept_data();
+    void pictureChosenIsKept();
+    void unreadablePictureKeepsPreviewAndOtherValues();
+    void secondOpenWhileOpenShowsNothing();
+    void labelCommandOpensDialogThroughHook();
+};
+
+void TestCaptionForm::init()
+{
+    CapCancelled = false;
+}
+
+void TestCaptionForm::cleanup()
+{
+    TRepLabel::repLabelPropsHook() = nullptr;
+    TRepEdit::setPanelFormHook() = nullptr;
+    TCaptionForm::showCalcsHook() = nullptr;
+    QCOMPARE(CaptionForm, nullptr);
+}
+
+void TestCaptionForm::layoutByKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("general");
+    QTest::addColumn<bool>("tableAndField");
+    QTest::addColumn<bool>("picture");
+    QTest::addColumn<bool>("system");
+    QTest::addColumn<bool>("calculationButton");
+    QTest::addColumn<bool>("captionEditable");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("secondPanelLeft");
+
+    QTest::newRow("text: general column alone")
+        << int(tyCaption) << true << false << false << false << false << true << 195 << -1;
+    QTest::newRow("field: general column, table and field")
+        << int(tyDBField) << true << true << false << false << false << false << 380 << 188;
+    QTest::newRow("system: general column and system value")
+        << int(tySystem) << true << false << false << true << false << false << 380 << 188;
+    QTest::newRow("picture: picture panel alone at the left")
+        << int(tyPicture) << false << false << true << false << false << true << 195 << 4;
+    QTest::newRow("database picture: table and field alone at the left")
+        << int(tyDBPicture) << false << true << false << false << false << true << 195 << 4;
+    QTest::newRow("calculation: general column with the formula button")
+        << int(tyCalculation) << true << false << false << false << true << false << 195 << -1;
+}
+
+void TestCaptionForm::layoutByKind()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, general);
+    QFETCH(bool, tableAndField);
+    QFETCH(bool, picture);
+    QFETCH(bool, system);
+    QFETCH(bool, calculationButton);
+    QFETCH(bool, captionEditable);
+    QFETCH(int, width);
+    QFETCH(int, secondPanelLeft);
+
+    DialogFixture fixture;
+    TRepLabel *label = fixture.label(TTypes(kind));
+    TCaptionForm form(*label, label->FieldType);
+    QCOMPARE(!form.Panel1->isHidden(), general);
+    QCOMPARE(!form.Panel2->isHidden(), tableAndField);
+    QCOMPARE(!form.Panel3->isHidden(), picture);
+    QCOMPARE(!form.Panel5->isHidden(), system);
+    QCOMPARE(!form.Button6->isHidden(), calculationButton);
+    QCOMPARE(form.Edit1->isEnabled(), captionEditable);
+    QCOMPARE(form.width(), width);
+    QCOMPARE(form.height(), 505);
+    if (secondPanelLeft >= 0) {
+        QWidget *shown = tableAndField ? form.Panel2 : picture ? form.Panel3 : form.Panel5;
+        QCOMPARE(shown->x(), secondPanelLeft);
+    }
+    // Every kind offers the tables; the first is chosen and its fields listed.
+    QCOMPARE(form.ComboBox2->currentText(), QStringLiteral("ORDERS"));
+    QCOMPARE(form.ComboBox3->currentText(), QStringLiteral("ORDERNO"));
+}
+
+void TestCaptionForm::openingOnTextFieldOffersRange_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("rangeShown");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("format");
+
+    QTest::newRow("text field: range from the label, format emptied")
+        << int(tyDBField) << "CUSTOMER" << true << "2"
+        << "";
+    QTest::newRow("number field: range 0, format kept")
+        << int(tyDBField) << "WEIGHT" << false << "0"
+        << "#,##0.00";
+    QTest::newRow("text label: no range whatever its field")
+        << int(tyCaption) << "CUSTOMER" << false << ""
+        << "#,##0.00";
+}
+
+void TestCaptionForm::openingOnTextFieldOffersRange()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, field);
+    QFETCH(bool, rangeShown);
+    QFETCH(QString, from);
+    QFETCH(QString, format);
+
+    DialogFixture fixture;
+    TRepLabel *label = fixture.label(TTypes(kind));
+    label->Table = QStringLiteral("orders");
+    label->FieldName = field;
+    label->Format = QStringLiteral("#,##0.00");
+    label->PrintStart = 2;
+    label->PrintStop = 5;
+    TCaptionForm form(*label, label->FieldType);
+    QCOMPARE(form.ComboBox3->currentText(), field);
+    QCOMPARE(!form.GroupBox1->isHidden(), rangeShown);
+    QCOMPARE(form.Edit7->text(), from);
+    QCOMPARE(form.Edit5->text(), format);
+}
+
+void TestCaptionForm::formatByFieldType_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("rangeShown");
+
+    QTest::newRow("string: empty, range offered") << "CUSTOMER"
+                                                  << "" << true;
+    QTest::newRow("date: short date") << "SHIPPED"
+                                      << "d.M.yy" << false;
+    QTest::newRow("date and time: short date") << "STAMP"
+                                               << "d.M.yy" << false;
+    QTest::newRow("time: short time") << "SHIPTIME"
+                                      << "HH:nn" << false;
+    QTest::newRow("float") << "WEIGHT"
+                           << "#,##0.00" << false;
+    QTest::newRow("currency") << "PRICE"
+                              << "#,##0.00" << false;
+    QTest::newRow("integer") << "ORDERNO"
+                             << "###0.00" << false;
+    QTest::newRow("boolean: empty") << "PAID"
+                                    << "" << false;
+}
+
+void TestCaptionForm::formatByFieldType()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, format);
+    QFETCH(bool, rangeShown);
+
+    const FormatSettingsGuard guard;
+    FormatSettings settings;
+    settings.ShortDateFormat = QStringLiteral("d.M.yy");
+    settings.ShortTimeFormat = QStringLiteral("HH:nn");
+    FormatSettings::setCurrent(settings);
+
+    DialogFixture fixture;
+    TRepLabel *label = fixture.label(tyDBField);
+    TCaptionForm form(*label, label->FieldType);
+    form.Edit5->setText(QStringLiteral("before"));
+    form.ComboBox3->setCurrentText(field);
+    form.ComboBox3Change();
+    QCOMPARE(form.Edit5->text(), format);
+    QCOMPARE(!form.GroupBox1->isHidden(), rangeShown);
+}
+
+void TestCaptionForm::characterRange_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("message"); // empty: accepted
+
+    QTest::newRow("0 to 0 accepted") << "0"
+                                     << "0"
+                                     << "";
+    QTest::newRow("0 to 5 refused") << "0"
+                                    << "5"
+                                    << "Starting Range must be greater than 0";
+    QTest::newRow("-2 to 1 refused") << "-2"
+                                     << "1"
+                                     << "Starting Range must be greater than 0";
+    QTest::newRow("3 to 1 accepted: the end is not compared") << "3"
+                                                              << "1"
+                                                              << "";
+    QTest::newRow("start not a number") << "a"
+                                        << "2"
+                                        << "Invalid Character Range";
+    QTest::newRow("end empty") << "1"
+                               << ""
+                               << "Invalid Character Range";
+}
+
+void TestCaptionForm::characterRange()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, message);
+
+    ScopedPrompts prompts;
+    DialogFixture fixture;
+    TRepLabel *label = fixture.label(tyDBField);
+    label->FieldName = QStringLiteral("CUSTOMER");
+    CapCancelled = true;
+    TCaptionForm form(*label, label->FieldType);
+    QVERIFY(!form.GroupBox1->isHidden());
+    form.Edit7->setText(from);
+    form.Edit8->setText(to);
+    form.Button2Click();
+    QCOMPARE(form.isClosed(), message.isEmpty());
+    QCOMPARE(CapCancelled, !message.isEmpty());
+    QCOMPARE(prompts->messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (message.isEmpty()) {
+        form.ApplyTo(*label);
+        QCOMPARE(label->PrintStart, from.toInt());
+        QCOMPARE(label->PrintStop, to.toInt());
+    }
+}
+
+void TestCaptionForm::doneSetsCaptionByKind_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("withTables");
+    QTest::addColumn<QString>("calc");
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("pictureKept");
+
+    QTest::newRow("field label takes the field name") << int(tyDBField) << true << ""
+                                                      << ""
+                                                      << ""
+                                                      << "ORDERNO" << true;
+    QTest::newRow("field label without a field is DBField") << int(tyDBField) << false << ""
+                                                            << ""
+                                                            << ""
+                                                            << "DBField" << true;
+    QTest::newRow("calculation without formula is Calculation") << int(tyCalculation) << true << ""
+                                                                << ""
+                                                                << ""
+                                                                << "Calculation" << true;
+    QTest::newRow("calculation with formula keeps its shown form")
+        << int(tyCalculation) << true << "|WEIGHT@0|*2"
+        << ""
+        << ""
+        << "ORDERS:WEIGHT*2" << true;
+    QTest::newRow("system label shows its value") << int(tySystem) << true << ""
+                                                  << "Page No"
+                                                  << ""
+                                                  << "Page No" << true;
+    QTest::newRow("text label takes the typed text") << int(tyCaption) << true << ""
+                                                     << ""
+                                                     << "Total"
+                                                     << "Total" << true;
+    QTest::newRow("database picture drops its picture") << int(tyDBPicture) << true << ""
+                                                        << ""
+                                                        << ""
+                                                        << "DBPicture" << false;
+}
+
+void TestCaptionForm::doneSetsCaptionByKind()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, withTables);
+    QFETCH(QString, calc);
+    QFETCH(QString, system);
+    QFETCH(QString, typed);
+    QFETCH(QString, caption);
+    QFETCH(bool, pictureKept);
+
+    DialogFixture fixture(withTables);
+    TRepLabel *label = fixture.label(TTypes(kind));
+    label->Calc = calc;
+    label->SetLCaption(calc.isEmpty() ? QStringLiteral("Caption")
+                                      : QStringLiteral("ORDERS:WEIGHT*2"));
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    label->Pic().setImage(image);
+
+    const auto driver = playing<TCaptionForm>([&](TCaptionForm &form) {
+        if (!system.isEmpty())
+            form.ComboBox4->setCurrentText(system);
+        if (!typed.isEmpty())
+            form.Edit1->setText(typed);
+        form.Button2Click();
+    });
+    DoRepLabelProps(*label);
+    QCOMPARE(label->LCaption(), caption);
+    QCOMPARE(label->Calc, calc);
+    QCOMPARE(label->Pic().isEmpty(), !pictureKept);
+}
+
+void TestCaptionForm::doneAppliesEveryValue()
+{
+    ScopedPrompts prompts;
+    TFont chosen;
+    chosen.SetName(QStringLiteral("Courier New"));
+    chosen.SetSize(14);
+    prompts->queueColor(clYellow); // label colour
+    prompts->queueFont(chosen);
+
+    DialogFixture fixture;
+    TRepLabel *label = fixture.label(tyDBField);
+    label->Text3D = true;
+    label->XOffs = 3;
+    label->YOffs = -2;
+    label->ShadowColor = clGray;
+    const auto driver = playing<TCaptionForm>([](TCaptionForm &form) {
+        form.ComboBox2->setCurrentText(QStringLiteral("ITEMS"));
+        form.ComboBox2Exit();
+        form.ComboBox3->setCurrentText(QStringLiteral("PART"));
+        form.ComboBox3Change();
+        form.Edit7->setText(QStringLiteral("2"));
+        form.Edit8->setText(QStringLiteral("4"));
+        form.Edit6->setText(QStringLiteral("90"));
+        form.ComboBox1->setCurrentIndex(2);
+        form.Button5Click();
+        form.Button1Click();
+        form.CheckBox1->setChecked(false);
+        form.CheckBox2->setChecked(true);
+        form.Button2Click();
+    });
+    DoRepLabelProps(*label);
+
+    QCOMPARE(label->Table, QStringLiteral("ITEMS"));
+    QCOMPARE(label->FieldName, QStringLiteral("PART"));
+    QCOMPARE(label->LCaption(), QStringLiteral("PART"));
+    QCOMPARE(label->Format, QString());
+    QCOMPARE(label->PrintStart, 2);
+    QCOMPARE(label->PrintStop, 4);
+    QCOMPARE(label->Angle(), 90);
+    QCOMPARE(label->AlignMent(), taRightJustify);
+    QCOMPARE(label->Color(), clYellow);
+    QCOMPARE(label->Font().Name(), QStringLiteral("Courier New"));
+    QCOMPARE(label->Font().Size(), 14);
+    QCOMPARE(label->Transparent(), false);
+    QCOMPARE(label->PrintZero, true);
+    // The 3D settings are not offered; they pass through.
+    QCOMPARE(label->Text3D, true);
+    QCOMPARE(label->XOffs, 3);
+    QCOMPARE(label->YOffs, -2);
+    QCOMPARE(label->ShadowColor, clGray);
+    // The system box is taken for every kind: its first entry.
+    QCOMPARE(label->SSystem, QStringLiteral("Date"));
+}
+
+void TestCaptionForm::cancelLeavesLabelUnchanged()
+{
+    ScopedPrompts prompts;
+    TFont chosen;
+    chosen.SetName(QStringLiteral("Courier New"));
+    prompts->queueColor(clYellow);
+    prompts->queueFont(chosen);
+
+    DialogFixture fixture;
+    TRepLabel *label = fixture.label(tyDBField);
+    label->FieldName = QStringLiteral("CUSTOMER");
+    label->SetLCaption(QStringLiteral("CUSTOMER"));
+    label->Format = QStringLiteral("keep");
+    const auto snapshot = [label] {
+        return QStringList{label->LCaption(),
+                           label->Table,
+                           label->FieldName,
+                           label->Format,
+                           label->SSystem,
+                           label->Font().Name(),
+                           QString::number(label->Color()),
+                           QString::number(label->Angle()),
+                           QString::number(label->AlignMent()),
+                           QString::number(label->PrintStart),
+                           QString::number(label->Transparent())};
+    };
+    const QStringList before = snapshot();
+    const auto driver = playing<TCaptionForm>([](TCaptionForm &form) {
+        form.ComboBox2->setCurrentText(QStringLiteral("ITEMS"));
+        form.ComboBox2Exit();
+        form.Edit6->setText(QStringLiteral("45"));
+        form.Edit7->setText(QStringLiteral("3"));
+        form.ComboBox1->setCurrentIndex(1);
+        form.Button5Click();
+        form.Button1Click();
+        form.CheckBox1->setChecked(false);
+        form.reject(); // Esc
+    });
+    DoRepLabelProps(*label);
+    QCOMPARE(snapshot(), before);
+    QVERIFY(CapCancelled);
+}
+
+void TestCaptionForm::wrongAngleKeepsDialogOpen()
+{
+    ScopedPrompts prompts;
+    DialogFixture fixture;
+    TRepLabel *label = fixture.label(tyCaption);
+    label->SetAngle(30);
+    TCaptionForm form(*label, label->FieldType);
+    form.Edit6->setText(QStringLiteral("ninety"));
+    form.Button2Click();
+    QVERIFY(!form.isClosed());
+    QCOMPARE(prompts->messages(),
+             QStringList{QStringLiteral("'ninety' is not a valid integer value")});
+    QCOMPARE(label->Angle(), 30);
+}
+
+void TestCaptionForm::calculationButton()
+{
+    DialogFixture fixture;
+    TRepLabel *label = fixture.label(tyCalculation);
+    label->Calc = QStringLiteral("|WEIGHT@0|");
+    label->SetLCaption(QStringLiteral("ORDERS:WEIGHT"));
+    TCaptionForm form(*label, label->FieldType);
+
+    // No formula builder bound: the formula stays, the caption box shows the label's again.
+    form.Edit1->setText(QStringLiteral("typed"));
+    form.Button6Click();
+    QCOMPARE(label->Calc, QStringLiteral("|WEIGHT@0|"));
+    QCOMPARE(form.Edit1->text(), QStringLiteral("ORDERS:WEIGHT"));
+
+    TCaptionForm::showCalcsHook() = [](TRepLabel &edited) {
+        edited.Calc = QStringLiteral("|WEIGHT@0|*2");
+        edited.SetLCaption(QStringLiteral("ORDERS:WEIGHT*2"));
+    };
+    form.Button6Click();
+    QCOMPARE(form.Edit1->text(), QStringLiteral("ORDERS:WEIGHT*2"));
+    form.Button2Click();
+    form.ApplyTo(*label);
+    QCOMPARE(label->LCaption(), QStringLiteral("ORDERS:WEIGHT*2"));
+    QCOMPARE(label->Calc, QStringLiteral("|WEIGHT@0|*2"));
+}
+
+void TestCaptionForm::pictureChosenIsKept_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("bitmap") << "bmp";
+    QTest::newRow("PNG") << "png";
+    QTest::newRow("JPEG") << "jpg";
+    QTest::newRow("icon") << "ico";
+}
+
+void TestCaptionForm::pictureChosenIsKept()
+{
+    QFETCH(QString, format);
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("picture.") + format);
+    QImage image(16, 8, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(fileName));
+
+    ScopedPrompts prompts;
+    prompts->queueFileName(fileName);
+    DialogFixture fixture;
+    TRepLabel *label = fixture.label(tyPicture);
+    const auto driver = playing<TCaptionForm>([&](TCaptionForm &form) {
+        form.Button4Click();
+        QCOMPARE(form.Edit4->text(), fileName);
+        QVERIFY(!form.Image1->pixmap().isNull());
+        form.Button2Click();
+    });
+    DoRepLabelProps(*label);
+    QCOMPARE(label->PicName, fileName);
+    QCOMPARE(label->Pic().image().size(), QSize(16, 8));
+    QCOMPARE(prompts->messages(), QStringList());
+}
+
+void TestCaptionForm::unreadablePictureKeepsPreviewAndOtherValues()
+{
+    QTemporaryDir dir;
+    const QString fileName = dir.filePath(QStringLiteral("broken.bmp"));
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("not a picture");
+    file.close();
+
+    ScopedPrompts prompts;
+    prompts->queueFileName(fileName);
+    DialogFixture fixture;
+    TRepLabel *label = fixture.label(tyPicture);
+    QImage old(5, 5, QImage::Format_RGB32);
+    old.fill(Qt::green);
+    label->Pic().setImage(old);
+    const auto driver = playing<TCaptionForm>([&](TCaptionForm &form) {
+        QVERIFY(!form.Image1->pixmap().isNull());
+        form.Button4Click();
+        QCOMPARE(form.Edit4->text(), fileName);
+        QCOMPARE(form.Image1->pixmap().size(), QSize(5, 5));
+        QVERIFY(prompts->messages().isEmpty());
+        form.Edit6->setText(QStringLiteral("180"));
+        form.Button2Click();
+    });
+    DoRepLabelProps(*label);
+    QCOMPARE(prompts->messages().size(), 1);
+    QCOMPARE(label->Pic().image().size(), QSize(5, 5));
+    QCOMPARE(label->PicName, fileName);
+    QCOMPARE(label->Angle(), 180);
+}
+
+void TestCaptionForm::secondOpenWhileOpenShowsNothing()
+{
+    DialogFixture fixture;
+    TRepLabel *label = fixture.label(tyCaption);
+    TRepLabel *other = fixture.label(tyCaption);
+    other->SetLCaption(QStringLiteral("other"));
+    const auto driver = playing<TCaptionForm>([&](TCaptionForm &form) {
+        TCaptionForm *open = CaptionForm;
+        CapCancelled = true;
+        QCOMPARE(ShowCapForm(*other, other->FieldType), false);
+        CapCancelled = false;
+        QCOMPARE(ShowCapForm(*other, other->FieldType), true);
+        DoRepLabelProps(*other);
+        QCOMPARE(CaptionForm, open);
+        QCOMPARE(CapLabel, label);
+        form.Edit1->setText(QStringLiteral("mine"));
+        form.Button2Click();
+    });
+    DoRepLabelProps(*label);
+    QCOMPARE(label->LCaption(), QStringLiteral("mine"));
+    QCOMPARE(other->LCaption(), QStringLiteral("other"));
+}
+
+void TestCaptionForm::labelCommandOpensDialogThroughHook()
+{
+    DialogFixture fixture;
+    TRepLabel *label = fixture.label(tySystem);
+    bindDesignerDialogs();
+    const auto driver = playing<TCaptionForm>([](TCaptionForm &form) {
+        form.ComboBox4->setCurrentText(QStringLiteral("Time"));
+        form.Button2Click();
+    });
+    label->DoRepLabelProps();
+    QCOMPARE(label->SSystem, QStringLiteral("Time"));
+    QCOMPARE(label->LCaption(), QStringLiteral("Time"));
+}
+
+QTEST_MAIN(TestCaptionForm)
+#include "tst_captionform.moc"
