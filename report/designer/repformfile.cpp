@@ -242,8 +242,11 @@ void TRepForm::Timer1Timer()
     if (RepFileName.isEmpty() || RepBusy)
         return;
     const QString remembered = RepFileName;
+    // A backup is no save of the report file: changes not yet saved there stay marked.
+    const bool changed = RepChanged;
     RepFileName = DesignerFiles::BackupName(RepFileName);
     Save1Click(this);
+    RepChanged = RepChanged || changed;
     RepFileName = remembered;
     setCaptionFile(RepFileName);
 }
