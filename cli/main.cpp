@@ -63,9 +63,9 @@ std::optional<LoadedReport> loadReport(const QString &fileName)
         return std::nullopt;
     }
     LoadedReport loaded;
-    ReportFileResult result = ReportFile::LoadForPreview(fileName, nullptr, &loaded.printer);
-    loaded.report.reset(result.report);
-    if (result.failed() || !loaded.report) {
+    ReportFileResult result = ReportFile::LoadForPreview(fileName, &loaded.printer);
+    loaded.report = std::move(result.report);
+    if (result.failed()) {
         err() << "quill: An error occured during loading: " << fileName << ": " << result.detail
               << "\n";
         return std::nullopt;

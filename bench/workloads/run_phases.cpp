@@ -112,9 +112,9 @@ int main(int argc, char *argv[])
     QElapsedTimer clock;
     clock.start();
     PrinterSettingsRecord printer;
-    ReportFileResult loaded = ReportFile::LoadForPreview(reportFile, nullptr, &printer);
-    std::unique_ptr<TReportEditor> report(loaded.report);
-    if (loaded.failed() || !report) {
+    ReportFileResult loaded = ReportFile::LoadForPreview(reportFile, &printer);
+    std::unique_ptr<TReportEditor> report = std::move(loaded.report);
+    if (loaded.failed()) {
         QTextStream(stderr) << "bench_run_phases: " << reportFile << ": " << loaded.detail << "\n";
         return 2;
     }

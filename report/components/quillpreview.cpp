@@ -63,9 +63,9 @@ void TQuillPreview::PreviewFromFile(const QString &FileName)
         return;
     }
     m_filePrinter = PrinterSettingsRecord();
-    const ReportFileResult result = ReportFile::LoadForPreview(FileName, this, &m_filePrinter);
-    const std::unique_ptr<TReportEditor> report(result.report);
-    if (result.failed() || !report)
+    ReportFileResult result = ReportFile::LoadForPreview(FileName, &m_filePrinter);
+    const std::unique_ptr<TReportEditor> report = std::move(result.report);
+    if (result.failed())
         Prompts::instance().ShowMessage(QStringLiteral("An error occured during loading"));
     if (!report)
         return;

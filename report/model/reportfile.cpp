@@ -24,7 +24,7 @@ public:
 
 class ReportReader {
 public:
-    ReportReader(QIODevice &device, TComponent *owner) : m_device(device), m_owner(owner) { }
+    explicit ReportReader(QIODevice &device) : m_device(device) { }
 
     qint64 remaining() const { return m_device.size() - m_device.pos(); }
 
@@ -76,7 +76,7 @@ public:
         return std::move(*tree);
     }
 
-    TReportEditor *readReport(StreamReadDiagnostics &diagnostics)
+    std::unique_ptr<TReportEditor> readReport(StreamReadDiagnostics &diagnostics)
     {
         const StreamObject tree = readTree("report stream");
         if (!ClassRegistry::find(tree.className)
@@ -84,8 +84,8 @@ public:
             formatError(
                 QStringLiteral("The report stream holds a %1, not a report").arg(tree.className));
         try {
-            return static_cast<TReportEditor *>(
-                ComponentStreamer::read(tree, m_owner, &diagnostics));
+            return std::unique_ptr<TReportEditor>(
+                static_cast<TReportEditor *>(ComponentStreamer::read(tree, nullptr, &diagnostics)));
         } catch (const EReadError &error) {
             formatError(QString::fromStdString(error.what()));
         }
@@ -93,7 +93,6 @@ public:
 
 private:
     QIODevice &m_device;
-    TComponent *m_owner;
 };
 
 enum class LoadPath { Designer, Preview };
@@ -206,8 +205,7 @@ void readTablesAndBands(ReportReader &reader, TReportEditor &report, LoadPath pa
     report.FMasterTable = master >= 0 ? report.FTables.Strings(master) : QString();
 }
 
-ReportFileResult load(const QString &fileName, TComponent *owner, PrinterSettingsRecord *printer,
-                      LoadPath path)
+ReportFileResult load(const QString &fileName, PrinterSettingsRecord *printer, LoadPath path)
 {
     ReportFileResult result;
     QFile file(fileName);
@@ -216,7 +214,7 @@ ReportFileResult load(const QString &fileName, TComponent *owner, PrinterSetting
         result.detail = file.errorString();
         return result;
     }
-    ReportReader reader(file, owner);
+    ReportReader reader(file);
     try {
         const qint32 version = reader.readInt("version");
         if (path == LoadPath::Designer && version < ReportFile::OldestVersion) {
@@ -268,7 +266,6 @@ ReportFileResult ReportFile::Save(TReportEditor &report, const QString &fileName
                                   const PrinterSettingsRecord &printer)
 {
     ReportFileResult result;
-    result.report = &report;
     for (int i = 0; i < report.FTables.Count(); ++i) {
         try {
             report.FTables.Objects(i)->Close();
@@ -306,16 +303,15 @@ ReportFileResult ReportFile::Save(TReportEditor &report, const QString &fileName
     return result;
 }
 
-ReportFileResult ReportFile::LoadForDesigner(const QString &fileName, TComponent *owner,
+ReportFileResult ReportFile::LoadForDesigner(const QString &fileName,
                                              PrinterSettingsRecord *printer)
 {
-    return load(fileName, owner, printer, LoadPath::Designer);
+    return load(fileName, printer, LoadPath::Designer);
 }
 
-ReportFileResult ReportFile::LoadForPreview(const QString &fileName, TComponent *owner,
-                                            PrinterSettingsRecord *printer)
+ReportFileResult ReportFile::LoadForPreview(const QString &fileName, PrinterSettingsRecord *printer)
 {
-    return load(fileName, owner, printer, LoadPath::Preview);
+    return load(fileName, printer, LoadPath::Preview);
 }
 
 void ReportFile::BindModelHandlers(TReportEditor &report)

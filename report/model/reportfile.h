@@ -20,17 +20,21 @@
 
 #include <QString>
 
+#include <memory>
+
 struct ReportFileResult {
     Errors code = Errors::erNone;
-    // The report read, also what was read before a failure (nullptr when the report stream
-    // itself could not be read). Owned by the owner passed to the reader.
-    TReportEditor *report = nullptr;
+    // The report read, owned by the caller; after a failed load, what was read before the
+    // failure (nullptr when the report stream itself could not be read).
+    std::unique_ptr<TReportEditor> report;
     // What went wrong, for diagnostics: the cause and where in the file.
     QString detail;
     StreamReadDiagnostics diagnostics;
     int droppedDataSets = 0;
 
-    bool failed() const { return code == Errors::erLoadFailed || code == Errors::erSaveFailed; }
+    // The load or save did not succeed: no report to use, or no file written. A report read
+    // with a dataset dropped (erNoAlias) is a success with a message to show.
+    bool failed() const { return code != Errors::erNone && code != Errors::erNoAlias; }
 };
 
 class ReportFile {
@@ -49,14 +53,13 @@ public:
     // other failure gives erLoadFailed with what was read so far. The printer block goes into
     // *printer keeping its device name (nullptr: the block is skipped). The model's handlers
     // are bound on success.
-    static ReportFileResult LoadForDesigner(const QString &fileName, TComponent *owner,
+    static ReportFileResult LoadForDesigner(const QString &fileName,
                                             PrinterSettingsRecord *printer);
 
     // The preview component's reader: no version check, the printer block taken whole
     // (device name included), no handler bound; any failure gives erLoadFailed with what was
     // read so far.
-    static ReportFileResult LoadForPreview(const QString &fileName, TComponent *owner,
-                                           PrinterSettingsRecord *printer);
+    static ReportFileResult LoadForPreview(const QString &fileName, PrinterSettingsRecord *printer);
 
     // Binds what the file does not hold and the model owns: each band's FOnResized to the
     // report's EditResized, its FGridBitmap to the report's grid picture and its labels'

@@ -39,6 +39,7 @@ struct Order {
     const char *saleDate;
     double amount;
     const char *shipVia;
+    const char *payMethod;
 };
 struct Item {
     int custNo;
@@ -56,10 +57,13 @@ const Customer kCustomers[] = {
     {1002, "Coral Bay Supply", "Key West", false},
 };
 const Order kOrders[] = {
-    {5, 1002, "2024-03-01", 150.25, "UPS"},   {1, 1001, "2024-01-05", 99.5, "DHL"},
-    {7, 1003, "2024-04-10", 1200.0, "FedEx"}, {3, 1001, "2024-02-11", 20.0, "UPS"},
-    {2, 1002, "2024-01-20", 310.75, "UPS"},   {6, 1001, "2024-03-15", 5.5, "O'Neil Freight"},
-    {4, 1003, "2024-02-28", 42.0, "DHL"},
+    {5, 1002, "2024-03-01", 150.25, "UPS", "Credit"},
+    {1, 1001, "2024-01-05", 99.5, "DHL", "Check"},
+    {7, 1003, "2024-04-10", 1200.0, "FedEx", "Credit"},
+    {3, 1001, "2024-02-11", 20.0, "UPS", "Cash"},
+    {2, 1002, "2024-01-20", 310.75, "UPS", "Check"},
+    {6, 1001, "2024-03-15", 5.5, "O'Neil Freight", "Cash"},
+    {4, 1003, "2024-02-28", 42.0, "DHL", "Credit"},
 };
 // (1002, 1, ...) shares OrderNo 1 with an order of customer 1001: only a link on both fields
 // keeps it out of that order's items.
@@ -173,10 +177,12 @@ void TestDataSet::createFixture(QSqlDatabase &db, bool postgres)
         db,
         QStringLiteral("CREATE TABLE CUSTOMER(CustNo INTEGER PRIMARY KEY, Company VARCHAR(40), "
                        "City TEXT, Active BOOLEAN)"));
-    execOrFail(db,
-               QStringLiteral("CREATE TABLE ORDERS(OrderNo INTEGER PRIMARY KEY, CustNo INTEGER, "
-                              "SaleDate DATE, Amount %1, ShipVia VARCHAR(20))")
-                   .arg(money));
+    // "Pay Method" can only be named quoted.
+    execOrFail(
+        db,
+        QStringLiteral("CREATE TABLE ORDERS(OrderNo INTEGER PRIMARY KEY, CustNo INTEGER, "
+                       "SaleDate DATE, Amount %1, ShipVia VARCHAR(20), \"Pay Method\" VARCHAR(10))")
+            .arg(money));
     execOrFail(db, QStringLiteral("CREATE INDEX ORDERS_CUST ON ORDERS(CustNo, OrderNo)"));
     execOrFail(db,
                QStringLiteral("CREATE TABLE ITEMS(CustNo INTEGER, OrderNo INTEGER, ItemNo INTEGER, "
@@ -190,7 +196,7 @@ void TestDataSet::createFixture(QSqlDatabase &db, bool postgres)
         insert.addBindValue(c.active);
         QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
     }
-    insert.prepare(QStringLiteral("INSERT INTO ORDERS VALUES (?, ?, ?, ?, ?)"));
+    insert.prepare(QStringLiteral("INSERT INTO ORDERS VALUES (?, ?, ?, ?, ?, ?)"));
     for (const Order &o : kOrders) {
         insert.addBindValue(o.orderNo);
         insert.addBindValue(o.custNo);
@@ -199,6 +205,7 @@ void TestDataSet::createFixture(QSqlDatabase &db, bool postgres)
                      : QVariant(QString::fromUtf8(o.saleDate)));
         insert.addBindValue(o.amount);
         insert.addBindValue(QString::fromUtf8(o.shipVia));
+        insert.addBindValue(QString::fromUtf8(o.payMethod));
         QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
     }
     insert.prepare(QStringLiteral("INSERT INTO ITEMS VALUES (?, ?, ?, ?, ?)"));
@@ -624,6 +631,7 @@ void TestDataSet::filter_data()
     add("keywords in any case, bare names", QStringLiteral("custno = 1001 and not shipvia = 'UPS'"),
         QList<int>{1, 6});
     add("numbers compare as numbers", QStringLiteral("[Amount] >= 150.25"), QList<int>{2, 5, 7});
+    add("value before the field", QStringLiteral("150 < [Amount]"), QList<int>{2, 5, 7});
     add("quoted number for a numeric field", QStringLiteral("[CustNo] <> '1001'"),
         QList<int>{2, 4, 5, 7});
     add("dates", QStringLiteral("[SaleDate] < '2024-02-12'"), QList<int>{1, 2, 3});
@@ -633,6 +641,7 @@ void TestDataSet::filter_data()
     add("prefix match is case-sensitive", QStringLiteral("[ShipVia] = 'u*'"), QList<int>{});
     add("not a prefix", QStringLiteral("[ShipVia] <> 'D*'"), QList<int>{2, 3, 5, 6, 7});
     add("field compared with field", QStringLiteral("[OrderNo] > [CustNo]"), QList<int>{});
+    add("field name with a space", QStringLiteral("[Pay Method] = 'Cash'"), QList<int>{3, 6});
     add("hostile value: quote and OR", QStringLiteral("[ShipVia] = ''' OR 1=1 --'"), QList<int>{});
     add("hostile value: statement break",
         QStringLiteral("[ShipVia] = '\"]; DROP TABLE ORDERS; --'"), QList<int>{});

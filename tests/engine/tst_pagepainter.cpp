@@ -169,8 +169,8 @@ void TestPagePainter::itemKindDecidesTextOrPicture()
     page.addLabel(band, 11, QRect(0, 0, 30, 16));
 
     TStore items;
+    items.AddPicture(solidImage(3, 2, qRgb(0, 0, 255)), 11, 50, 40, 5, 5); // the page's first item
     items.AddText(u"Bob", 10, 10, 10, 60, 20);
-    items.AddPicture(solidImage(3, 2, qRgb(0, 0, 255)), 11, 50, 40, 5, 5);
     const QImage image = page.render(items, TPStore());
 
     const QRect text = darkBounds(image, QRect(10, 10, 60, 20));

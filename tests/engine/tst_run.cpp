@@ -441,9 +441,7 @@ void TestRun::reportFileRunsLikeTheReportInMemory()
     QTemporaryDir dir;
     const QString fileName = dir.filePath(QStringLiteral("items.qlr"));
     QCOMPARE(ReportFile::Save(b.report(), fileName, PrinterSettingsRecord()).code, Errors::erNone);
-    TComponent *owner = new TReportEditor();
-    std::unique_ptr<TComponent> ownerGuard(owner);
-    const ReportFileResult loaded = ReportFile::LoadForPreview(fileName, owner, nullptr);
+    const ReportFileResult loaded = ReportFile::LoadForPreview(fileName, nullptr);
     QCOMPARE(loaded.code, Errors::erNone);
     RecordingHost fromFileHost;
     ReportRun fromFile;

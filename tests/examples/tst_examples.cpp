@@ -77,8 +77,8 @@ void TestExamples::runsOverTheDemoDatabase()
 {
     QFETCH(QString, name);
     const QString fileName = QStringLiteral(EXAMPLES_DIR "/") + name + QStringLiteral(".qlr");
-    ReportFileResult loaded = ReportFile::LoadForPreview(fileName, nullptr, nullptr);
-    std::unique_ptr<TReportEditor> report(loaded.report);
+    ReportFileResult loaded = ReportFile::LoadForPreview(fileName, nullptr);
+    std::unique_ptr<TReportEditor> report = std::move(loaded.report);
     QCOMPARE(loaded.code, Errors::erNone);
     // The report names "demo.sqlite": resolve it in the temporary folder.
     TSession::instance().setReportDirectory(m_dir.path());

@@ -286,24 +286,34 @@ void TestReportFile::init()
 void TestReportFile::roundTrip_data()
 {
     QTest::addColumn<bool>("full");
-    QTest::newRow("report without bands") << false;
-    QTest::newRow("all band types and label kinds with datasets") << true;
+    QTest::addColumn<QByteArray>("printerBytes");
+    const QByteArray defaults = PrinterSettingsRecord().bytes();
+    QTest::newRow("report without bands") << false << defaults;
+    QTest::newRow("all band types and label kinds with datasets") << true << defaults;
+    // A driver's record: every byte set, the last one too. The device name stays empty, as the
+    // designer keeps its own.
+    QByteArray driverRecord = defaults;
+    for (int i = PrinterSettingsRecord::DeviceNameSize; i < driverRecord.size(); ++i)
+        driverRecord[i] = char(i * 7 + 3);
+    QTest::newRow("printer record with every byte set") << false << driverRecord;
 }
 
 void TestReportFile::roundTrip()
 {
     QFETCH(bool, full);
+    QFETCH(QByteArray, printerBytes);
     std::unique_ptr<TReportEditor> report = full ? fullReport() : std::make_unique<TReportEditor>();
     const QString expected = fileContent(*report);
     const QString fileName = path(QStringLiteral("round.QLR"));
-    QCOMPARE(ReportFile::Save(*report, fileName, PrinterSettingsRecord()).code, Errors::erNone);
+    QCOMPARE(
+        ReportFile::Save(*report, fileName, PrinterSettingsRecord::fromBytes(printerBytes)).code,
+        Errors::erNone);
 
     for (const bool designer : {true, false}) {
         PrinterSettingsRecord printer;
-        ReportFileResult loaded = designer
-            ? ReportFile::LoadForDesigner(fileName, nullptr, &printer)
-            : ReportFile::LoadForPreview(fileName, nullptr, &printer);
-        std::unique_ptr<TReportEditor> copy(loaded.report);
+        ReportFileResult loaded = designer ? ReportFile::LoadForDesigner(fileName, &printer)
+                                           : ReportFile::LoadForPreview(fileName, &printer);
+        std::unique_ptr<TReportEditor> copy = std::move(loaded.report);
         QCOMPARE(loaded.code, Errors::erNone);
         QVERIFY(copy);
         QCOMPARE(loaded.diagnostics.skippedProperties, 0);
@@ -435,8 +445,8 @@ void TestReportFile::frameworkWrittenStream()
     const QString fileName = path(QStringLiteral("framework.QLR"));
     writeAll(fileName, fileWithStream(stream, 1));
 
-    ReportFileResult loaded = ReportFile::LoadForDesigner(fileName, nullptr, nullptr);
-    std::unique_ptr<TReportEditor> report(loaded.report);
+    ReportFileResult loaded = ReportFile::LoadForDesigner(fileName, nullptr);
+    std::unique_ptr<TReportEditor> report = std::move(loaded.report);
     QCOMPARE(loaded.code, Errors::erNone);
     QCOMPARE(loaded.diagnostics.skippedProperties, 7);
     QVERIFY(loaded.diagnostics.skippedNames.contains(QStringLiteral("TRepEdit.TabStop")));
@@ -497,16 +507,24 @@ void TestReportFile::wrongVersion()
     const QString fileName = path(QStringLiteral("old.QLR"));
     writeAll(fileName, bytes);
 
-    ReportFileResult designer = ReportFile::LoadForDesigner(fileName, nullptr, nullptr);
+    ReportFileResult designer = ReportFile::LoadForDesigner(fileName, nullptr);
     QCOMPARE(designer.code, Errors::erWrongVersion);
     QVERIFY(!designer.report);
     QCOMPARE(ErrorMessage(designer.code), QStringLiteral("Incorrect report version"));
 
     // The preview reads the version without checking it.
-    ReportFileResult preview = ReportFile::LoadForPreview(fileName, nullptr, nullptr);
-    std::unique_ptr<TReportEditor> report(preview.report);
+    ReportFileResult preview = ReportFile::LoadForPreview(fileName, nullptr);
+    std::unique_ptr<TReportEditor> report = std::move(preview.report);
     QCOMPARE(preview.code, Errors::erNone);
     QCOMPARE(report->Bands().size(), 1);
+
+    // 20 is the oldest version the designer reads.
+    qToLittleEndian<qint32>(20, bytes.data());
+    writeAll(fileName, bytes);
+    designer = ReportFile::LoadForDesigner(fileName, nullptr);
+    std::unique_ptr<TReportEditor> oldest = std::move(designer.report);
+    QCOMPARE(designer.code, Errors::erNone);
+    QCOMPARE(oldest->Bands().size(), 1);
 }
 
 void TestReportFile::badInput_data()
@@ -614,9 +632,9 @@ void TestReportFile::badInput()
     const QString fileName = path(QStringLiteral("bad.QLR"));
     writeAll(fileName, bytes);
     for (const bool designer : {true, false}) {
-        ReportFileResult loaded = designer ? ReportFile::LoadForDesigner(fileName, nullptr, nullptr)
-                                           : ReportFile::LoadForPreview(fileName, nullptr, nullptr);
-        std::unique_ptr<TReportEditor> report(loaded.report);
+        ReportFileResult loaded = designer ? ReportFile::LoadForDesigner(fileName, nullptr)
+                                           : ReportFile::LoadForPreview(fileName, nullptr);
+        std::unique_ptr<TReportEditor> report = std::move(loaded.report);
         QCOMPARE(loaded.code, Errors::erLoadFailed);
         QVERIFY(!loaded.detail.isEmpty());
         QCOMPARE(ErrorMessage(loaded.code), QStringLiteral("The report failed to load"));
@@ -632,8 +650,8 @@ void TestReportFile::truncatedAtEveryOffset()
     const QString cutName = path(QStringLiteral("cut.QLR"));
     for (qsizetype length = 0; length < bytes.size(); ++length) {
         writeAll(cutName, bytes.left(length));
-        ReportFileResult loaded = ReportFile::LoadForPreview(cutName, nullptr, nullptr);
-        std::unique_ptr<TReportEditor> partial(loaded.report);
+        ReportFileResult loaded = ReportFile::LoadForPreview(cutName, nullptr);
+        std::unique_ptr<TReportEditor> partial = std::move(loaded.report);
         if (loaded.code != Errors::erLoadFailed)
             QFAIL(qPrintable(QStringLiteral("a file cut to %1 bytes loaded").arg(length)));
     }
@@ -672,9 +690,9 @@ void TestReportFile::printerBlockIsOptional()
     record.setCopies(3);
     for (const bool designer : {true, false}) {
         PrinterSettingsRecord printer = record;
-        ReportFileResult loaded = designer ? ReportFile::LoadForDesigner(without, nullptr, &printer)
-                                           : ReportFile::LoadForPreview(without, nullptr, &printer);
-        std::unique_ptr<TReportEditor> report(loaded.report);
+        ReportFileResult loaded = designer ? ReportFile::LoadForDesigner(without, &printer)
+                                           : ReportFile::LoadForPreview(without, &printer);
+        std::unique_ptr<TReportEditor> report = std::move(loaded.report);
         QCOMPARE(loaded.code, Errors::erNone);
         QCOMPARE(report->Bands().size(), 1);
         QCOMPARE(printer.bytes(), record.bytes()); // nothing read into the printer
@@ -688,13 +706,11 @@ void TestReportFile::printerBlockIsOptional()
     const QString with = path(QStringLiteral("with.QLR"));
     QCOMPARE(ReportFile::Save(report, with, saved).code, Errors::erNone);
     PrinterSettingsRecord designerPrinter = record;
-    std::unique_ptr<TReportEditor>(
-        ReportFile::LoadForDesigner(with, nullptr, &designerPrinter).report);
+    ReportFile::LoadForDesigner(with, &designerPrinter);
     QCOMPARE(designerPrinter.deviceName(), QStringLiteral("Office"));
     QCOMPARE(designerPrinter.orientation(), 2);
     PrinterSettingsRecord previewPrinter = record;
-    std::unique_ptr<TReportEditor>(
-        ReportFile::LoadForPreview(with, nullptr, &previewPrinter).report);
+    ReportFile::LoadForPreview(with, &previewPrinter);
     QCOMPARE(previewPrinter.deviceName(), QStringLiteral("Warehouse"));
 }
 
@@ -724,8 +740,8 @@ void TestReportFile::droppedDataSetKeepsLinks()
                                  .bytes();
     const QString fileName = path(QStringLiteral("dropped.QLR"));
     writeAll(fileName, bytes);
-    ReportFileResult loaded = ReportFile::LoadForDesigner(fileName, nullptr, nullptr);
-    std::unique_ptr<TReportEditor> report(loaded.report);
+    ReportFileResult loaded = ReportFile::LoadForDesigner(fileName, nullptr);
+    std::unique_ptr<TReportEditor> report = std::move(loaded.report);
     QCOMPARE(loaded.code, Errors::erNoAlias);
     QCOMPARE(loaded.droppedDataSets, 1);
     QCOMPARE(report->FTables.Count(), 2);
@@ -758,8 +774,8 @@ void TestReportFile::designerDropsUnreadableDataSet()
     const QString fileName = path(QStringLiteral("alias.QLR"));
     writeAll(fileName, bytes);
 
-    ReportFileResult loaded = ReportFile::LoadForDesigner(fileName, nullptr, nullptr);
-    std::unique_ptr<TReportEditor> report(loaded.report);
+    ReportFileResult loaded = ReportFile::LoadForDesigner(fileName, nullptr);
+    std::unique_ptr<TReportEditor> report = std::move(loaded.report);
     QCOMPARE(loaded.code, Errors::erNoAlias);
     QCOMPARE(ErrorMessage(loaded.code), QStringLiteral("A required alias does not exist"));
     QCOMPARE(report->Bands().size(), 1);
@@ -768,8 +784,8 @@ void TestReportFile::designerDropsUnreadableDataSet()
     QVERIFY(report->FMasterTable.isEmpty());
 
     // The preview does not catch it separately: the load fails, what was read is kept.
-    ReportFileResult preview = ReportFile::LoadForPreview(fileName, nullptr, nullptr);
-    std::unique_ptr<TReportEditor> partial(preview.report);
+    ReportFileResult preview = ReportFile::LoadForPreview(fileName, nullptr);
+    std::unique_ptr<TReportEditor> partial = std::move(preview.report);
     QCOMPARE(preview.code, Errors::erLoadFailed);
     QVERIFY(partial);
 }
@@ -780,8 +796,8 @@ void TestReportFile::readOnlyReportLoadsDisabled()
     report.RepReadOnly = true;
     const QString fileName = path(QStringLiteral("readonly.QLR"));
     QCOMPARE(ReportFile::Save(report, fileName, PrinterSettingsRecord()).code, Errors::erNone);
-    ReportFileResult loaded = ReportFile::LoadForDesigner(fileName, nullptr, nullptr);
-    std::unique_ptr<TReportEditor> copy(loaded.report);
+    ReportFileResult loaded = ReportFile::LoadForDesigner(fileName, nullptr);
+    std::unique_ptr<TReportEditor> copy = std::move(loaded.report);
     QVERIFY(copy->RepReadOnly);
     QVERIFY(!copy->Enabled());
 }

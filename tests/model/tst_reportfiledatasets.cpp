@@ -152,10 +152,10 @@ void TestReportFileDataSets::roundTrip()
     QCOMPARE(ReportFile::Save(*report, fileName, PrinterSettingsRecord()).code, Errors::erNone);
 
     PrinterSettingsRecord printer;
-    ReportFileResult loaded = designer ? ReportFile::LoadForDesigner(fileName, nullptr, &printer)
-                                       : ReportFile::LoadForPreview(fileName, nullptr, &printer);
+    ReportFileResult loaded = designer ? ReportFile::LoadForDesigner(fileName, &printer)
+                                       : ReportFile::LoadForPreview(fileName, &printer);
     QCOMPARE(loaded.code, Errors::erNone);
-    std::unique_ptr<TReportEditor> copy(loaded.report);
+    std::unique_ptr<TReportEditor> copy = std::move(loaded.report);
     QVERIFY(copy);
     QCOMPARE(copy->FMasterTable, QStringLiteral("Customers"));
     QCOMPARE(copy->FTables.Count(), 3);

@@ -265,6 +265,8 @@ void TestComponentStream::valueEncoding_data()
         "05 00 D0 CC CC CC CC CC CC FB 3F");
     row("single 1.5", tagged(ValueTag::Single, 1.5), "0F 00 00 C0 3F");
     row("currency 12.34", tagged(ValueTag::Currency, 12.34), "10 08 E2 01 00 00 00 00 00");
+    // 0.0003 * 10000 is 2.9999999999999996 in doubles: written rounded, not cut.
+    row("currency 0.0003", tagged(ValueTag::Currency, 0.0003), "10 03 00 00 00 00 00 00 00");
     row("date 2024-03-05 12:00", tagged(ValueTag::Date, 45356.5), "11 00 00 00 00 90 25 E6 40");
     row("framework vaDouble 0.5", tagged(ValueTag::Double, 0.5), "15 00 00 00 00 00 00 E0 3F");
     row("string Hi", StreamValue::fromString(u"Hi"_s), "06 02 48 69");

@@ -126,6 +126,7 @@ void TestDateTimeFormat::formatDateTime_data()
     row("c leaves out an exact midnight", Midnight, "c", "3/5/2024");
     row("c ignores milliseconds when testing midnight", at(2024, 3, 5, 0, 0, 0, 500), "c",
         "3/5/2024");
+    row("c prints a time of seconds only", at(2024, 3, 5, 0, 0, 5), "c", "3/5/2024 12:00:05 AM");
     row("empty pattern is c", Main, "", "3/5/2024 2:07:09 PM");
     row("empty pattern at midnight", Midnight, "", "3/5/2024");
 
