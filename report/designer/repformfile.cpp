@@ -166,7 +166,7 @@ void TRepForm::Load1Click(QObject *Sender)
     }
     UpDateMenus(fileName);
 
-    ReportFileResult loaded = ReportFile::LoadForDesigner(fileName, nullptr, &m_printer);
+    ReportFileResult loaded = ReportFile::LoadForDesigner(fileName, &m_printer);
     std::unique_ptr<TReportEditor> report(std::move(loaded.report));
     const bool accepted
         = report && (loaded.code == Errors::erNone || loaded.code == Errors::erNoAlias);

@@ -252,7 +252,7 @@ void TestRepForm::historyItemWhoseFileIsGoneRenamesTheWindow()
     QVERIFY(fixture.prompts->messages().isEmpty());
     form.Save1Click(form.Save1);
     QVERIFY(QFile::exists(gone));
-    const ReportFileResult reloaded = ReportFile::LoadForDesigner(gone, nullptr, nullptr);
+    ReportFileResult reloaded = ReportFile::LoadForDesigner(gone, nullptr);
     std::unique_ptr<TReportEditor> report(std::move(reloaded.report));
     QCOMPARE(report->Bands().size(), 1);
 }
