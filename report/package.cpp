@@ -1,9 +1,9 @@
 // The component package: registers every creatable class when the library is loaded.
-#include "componentregistration.h" // report/components
+#include "quillreports.h" // report/designer
 
 namespace {
 const bool registered = [] {
-    registerComponentClasses();
+    registerDesignerClasses();
     return true;
 }();
 } // namespace

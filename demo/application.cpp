@@ -1,0 +1,26 @@
+#include "application.h"
+
+#include "converterror.h"
+#include "prompts.h"
+
+DemoApplication::DemoApplication(int &argc, char **argv) : QApplication(argc, argv) { }
+
+bool DemoApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception &error) {
+        AppException(error);
+    } catch (...) {
+        AppException(std::runtime_error("Unknown error"));
+    }
+    return false;
+}
+
+void DemoApplication::AppException(const std::exception &error)
+{
+    if (const auto *convert = dynamic_cast<const EConvertError *>(&error))
+        Prompts::instance().ShowMessage(convert->message());
+    else
+        Prompts::instance().ShowMessage(QString::fromUtf8(error.what()));
+}

@@ -1,0 +1,75 @@
+#include "testunit.h"
+
+#include "quillpreview.h"
+#include "quillreports.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+static void initDemoResources()
+{
+    Q_INIT_RESOURCE(demo);
+}
+
+TForm1::TForm1(QWidget *parent)
+    : QWidget(parent), m_preview(std::make_unique<TQuillPreview>()),
+      m_reports(std::make_unique<TQuillReports>())
+{
+    initDemoResources();
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(tr("Demo"));
+    setFixedSize(199, 138);
+    m_reports->SetPreview(m_preview.get());
+
+    auto *picture = new QLabel(this);
+    picture->setGeometry(4, 4, 101, 109);
+    picture->setPixmap(QPixmap(QStringLiteral(":/demo/demo.svg")));
+    picture->setScaledContents(true);
+    picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+    const auto button
+        = [this](const char *name, const QString &caption, int row, void (TForm1::*handler)()) {
+              auto *pushButton = new QPushButton(caption, this);
+              pushButton->setObjectName(QLatin1String(name));
+              pushButton->setGeometry(108, 8 + 28 * row, 85, 25);
+              connect(pushButton, &QPushButton::clicked, this, handler);
+              return pushButton;
+          };
+    Button1 = button("Button1", tr("New Report"), 0, &TForm1::Button1Click);
+    Button2 = button("Button2", tr("Preview Report"), 1, &TForm1::Button2Click);
+    Button3 = button("Button3", tr("Load Report"), 2, &TForm1::Button3Click);
+    Button4 = button("Button4", tr("Print Report"), 3, &TForm1::Button4Click);
+}
+
+TForm1::~TForm1() = default;
+
+FileDialogOptions TForm1::OpenDialog1()
+{
+    FileDialogOptions options;
+    options.filter = QStringLiteral("Quill Reports|*.QLR|Backup|*.BAK");
+    options.defaultExt = QStringLiteral("*.QLR");
+    return options;
+}
+
+void TForm1::Button1Click()
+{
+    m_reports->NewReport();
+}
+
+void TForm1::Button2Click()
+{
+    if (const std::optional<QString> file = Prompts::instance().OpenDialog(OpenDialog1()))
+        m_preview->PreviewFromFile(*file);
+}
+
+void TForm1::Button3Click()
+{
+    if (const std::optional<QString> file = Prompts::instance().OpenDialog(OpenDialog1()))
+        m_reports->LoadReport(*file);
+}
+
+void TForm1::Button4Click()
+{
+    if (const std::optional<QString> file = Prompts::instance().OpenDialog(OpenDialog1()))
+        m_preview->PrintFromFile(*file);
+}

@@ -1,0 +1,855 @@
+#include "repform.h"
+
+#include "designerdialogs.h"
+
+#include "modalexec.h"
+#include "opform.h"
+#include "prompts.h"
+#include "quillpreview.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+// The resources of a static library are registered by name from code that is linked in.
+static void initDesignerResources()
+{
+    Q_INIT_RESOURCE(designer);
+}
+
+namespace RepUnit {
+TRepForm *RepForm = nullptr;
+QString RepFileName;
+QString LoadName;
+bool RepChanged = false;
+bool RepBusy = false;
+TQuillPreview *RepPreview = nullptr;
+QString AppDir;
+int BackCount = 0;
+} // namespace RepUnit
+
+using namespace RepUnit;
+
+namespace {
+
+QIcon designerIcon(const QString &name)
+{
+    return QIcon(QStringLiteral(":/designer/icons/%1.svg").arg(name));
+}
+
+// The silver of the scroll area and the ruler edges.
+constexpr QRgb Silver = qRgb(192, 192, 192);
+
+QFrame *rulerPanel(QWidget *parent, const char *name)
+{
+    auto *panel = new QFrame(parent);
+    panel->setObjectName(QLatin1String(name));
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel->setLineWidth(4);
+    panel->setAutoFillBackground(true);
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    panel->setPalette(palette);
+    return panel;
+}
+
+} // namespace
+
+void RulerImage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (image.size() != size()) {
+        QImage resized(size(), QImage::Format_RGB32);
+        resized.fill(Qt::white);
+        image = resized;
+    }
+}
+
+void RulerImage::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    painter.drawImage(0, 0, image);
+}
+
+CaptionEdit::CaptionEdit(TRepForm &form, QWidget *parent) : QLineEdit(parent), m_form(form) { }
+
+void CaptionEdit::keyPressEvent(QKeyEvent *event)
+{
+    quint16 key = 0;
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        key = 13;
+    else if (event->key() == Qt::Key_Escape)
+        key = 27;
+    if (key) {
+        m_form.Edit1KeyDown(key);
+        if (key == 0) {
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+void CaptionEdit::focusOutEvent(QFocusEvent *event)
+{
+    QLineEdit::focusOutEvent(event);
+    if (isVisible())
+        m_form.Edit1Exit();
+}
+
+TRepForm::TRepForm(QWidget *parent) : QDialog(parent)
+{
+    initDesignerResources();
+    setObjectName(QStringLiteral("RepForm"));
+    setWindowTitle(tr("Quill Reports V0.20 : (Nothing Loaded)"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    resize(1024, 768);
+    buildMenu();
+    buildToolBars();
+    buildWorkArea();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->setMenuBar(MainMenu1);
+    layout->addWidget(Panel1);
+    auto *middle = new QHBoxLayout;
+    middle->setSpacing(0);
+    middle->addWidget(ScrollBox1, 1);
+    middle->addWidget(Panel4);
+    layout->addLayout(middle, 1);
+    layout->addWidget(Panel5);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &TRepForm::Timer1Timer);
+    Timer1->start();
+
+    // Key preview: the window sees the Delete key before the focused control.
+    qApp->installEventFilter(this);
+    TRepEdit::captionEditorHook()
+        = [this](TRepEdit &band, TRepLabel &label) { StartCaptionEdit(band, label); };
+    bindDesignerDialogs();
+    FormCreate();
+}
+
+TRepForm::~TRepForm()
+{
+    qApp->removeEventFilter(this);
+    TRepEdit::captionEditorHook() = nullptr;
+    FormDestroy();
+    // The report goes before the scroll area that is its parent widget.
+    m_report.reset();
+}
+
+void TRepForm::buildMenu()
+{
+    MainMenu1 = new QMenuBar(this);
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    const auto item = [this](QMenu *menu, const char *name, const QString &caption,
+                             void (TRepForm::*handler)()) {
+        QAction *action = menu->addAction(caption);
+        action->setObjectName(QLatin1String(name));
+        if (handler)
+            connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+
+    QMenu *file = MainMenu1->addMenu(tr("&File"));
+    file->setObjectName(QStringLiteral("File1"));
+    New1 = item(file, "New1", tr("&New"), &TRepForm::New1Click);
+    New1->setIcon(designerIcon(QStringLiteral("new")));
+    CreateFrom1 = item(file, "CreateFrom1", tr("Create From..."), &TRepForm::CreateFrom1Click);
+    CreateFrom1->setEnabled(false);
+    Load1 = file->addMenu(designerIcon(QStringLiteral("open")), tr("Load"));
+    Load1->setObjectName(QStringLiteral("Load1"));
+    Load2 = Load1->addAction(tr("&Load Other ..."));
+    Load2->setObjectName(QStringLiteral("Load2"));
+    connect(Load2, &QAction::triggered, this, [this] { Load1Click(Load2); });
+    Load1->addSeparator()->setObjectName(QStringLiteral("N2"));
+    Save1 = file->addAction(designerIcon(QStringLiteral("save")), tr("&Save"));
+    Save1->setObjectName(QStringLiteral("Save1"));
+    connect(Save1, &QAction::triggered, this, [this] { Save1Click(Save1); });
+    SaveAs1 = file->addAction(tr("Save &As..."));
+    SaveAs1->setObjectName(QStringLiteral("SaveAs1"));
+    connect(SaveAs1, &QAction::triggered, this, [this] { SaveAs1Click(SaveAs1); });
+    ReportWizard1 = item(file, "ReportWizard1", tr("&Report Wizard"), nullptr);
+    ReportWizard1->setEnabled(false);
+    file->addSeparator()->setObjectName(QStringLiteral("N1"));
+    Quit1 = item(file, "Quit1", tr("Quit"), &TRepForm::Quit1Click);
+
+    QMenu *edit = MainMenu1->addMenu(tr("&Edit"));
+    edit->setObjectName(QStringLiteral("Edit2"));
+    Cut1 = item(edit, "Cut1", tr("&Cut"), &TRepForm::Cut1Click);
+    Cut1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
+    Cut1->setIcon(designerIcon(QStringLiteral("cut")));
+    Copy1 = item(edit, "Copy1", tr("C&opy"), &TRepForm::Copy1Click);
+    Copy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    Copy1->setIcon(designerIcon(QStringLiteral("copy")));
+    Paste1 = item(edit, "Paste1", tr("&Paste"), &TRepForm::Paste1Click);
+    Paste1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    Paste1->setIcon(designerIcon(QStringLiteral("paste")));
+    edit->addSeparator()->setObjectName(QStringLiteral("N3"));
+    SelectAll1 = item(edit, "SelectAll1", tr("&Select All"), &TRepForm::SelectAll1Click);
+
+    QMenu *options = MainMenu1->addMenu(tr("&Options"));
+    options->setObjectName(QStringLiteral("Options1"));
+    Report1 = item(options, "Report1", tr("&Report"), &TRepForm::Report1Click);
+    Tables1 = item(options, "Tables1", tr("&Tables"), &TRepForm::Tables1Click);
+
+    QMenu *printing = MainMenu1->addMenu(tr("Printing"));
+    printing->setObjectName(QStringLiteral("Printing1"));
+    Print1 = item(printing, "Print1", tr("&Print"), &TRepForm::Print1Click);
+    Print1->setShortcut(QKeySequence(Qt::Key_F8));
+    Preview1 = item(printing, "Preview1", tr("P&review"), &TRepForm::ToolButton9Click);
+    Preview1->setShortcut(QKeySequence(Qt::Key_F9));
+
+    QMenu *quickFormat = MainMenu1->addMenu(tr("&Quick Format"));
+    quickFormat->setObjectName(QStringLiteral("QuickFormat1"));
+    Precent1 = item(quickFormat, "Precent1", tr("&Precent"), &TRepForm::Precent1Click);
+    Currency1 = item(quickFormat, "Currency1", tr("&Currency"), &TRepForm::Currency1Click);
+    Fixed1 = item(quickFormat, "Fixed1", tr("&Fixed"), &TRepForm::Fixed1Click);
+    General1 = item(quickFormat, "General1", tr("&General"), &TRepForm::General1Click);
+    DDMMYY1 = item(quickFormat, "DDMMYY1", tr("DD/MM/YY"), &TRepForm::DDMMYY1Click);
+    DDMMYYYY1 = item(quickFormat, "DDMMYYYY1", tr("DD/MM/YYYY"), &TRepForm::DDMMYYYY1Click);
+}
+
+QToolButton *TRepForm::addButton(QToolBar *bar, const char *name, const QString &hint,
+                                 const QString &icon, void (TRepForm::*handler)())
+{
+    auto *button = new QToolButton(bar);
+    button->setObjectName(QLatin1String(name));
+    button->setToolTip(hint);
+    button->setIcon(designerIcon(icon));
+    button->setAutoRaise(true);
+    connect(button, &QToolButton::clicked, this, handler);
+    bar->addWidget(button);
+    return button;
+}
+
+void TRepForm::buildToolBars()
+{
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFixedHeight(50);
+    ToolBar1 = new QToolBar(Panel1);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setIconSize(QSize(16, 16));
+    ToolBar2 = new QToolBar(Panel1);
+    ToolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    ToolBar2->setIconSize(QSize(16, 16));
+    auto *panelLayout = new QVBoxLayout(Panel1);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(0);
+    panelLayout->addWidget(ToolBar1);
+    panelLayout->addWidget(ToolBar2);
+
+    QToolBar *bar = ToolBar1;
+    BitBtn1 = addButton(bar, "BitBtn1", tr("New Report"), QStringLiteral("new"),
+                        &TRepForm::BitBtn1Click);
+    BitBtn2 = addButton(bar, "BitBtn2", tr("Open Existing Report"), QStringLiteral("open"),
+                        &TRepForm::BitBtn2Click);
+    BitBtn3 = addButton(bar, "BitBtn3", tr("Save Report"), QStringLiteral("save"),
+                        &TRepForm::ToolButton4Click);
+    bar->addSeparator()->setObjectName(QStringLiteral("ToolButton4"));
+    SpeedButton1
+        = addButton(bar, "SpeedButton1", tr("Cut"), QStringLiteral("cut"), &TRepForm::eClick);
+    SpeedButton2
+        = addButton(bar, "SpeedButton2", tr("Copy"), QStringLiteral("copy"), &TRepForm::fClick);
+    SpeedButton3
+        = addButton(bar, "SpeedButton3", tr("Paste"), QStringLiteral("paste"), &TRepForm::gClick);
+    bar->addSeparator()->setObjectName(QStringLiteral("ToolButton8"));
+    BitBtn4 = addButton(bar, "BitBtn4", tr("Add Text Label"), QStringLiteral("textlabel"),
+                        &TRepForm::ToolButton5Click);
+    BitBtn5 = addButton(bar, "BitBtn5", tr("Add Database Label"), QStringLiteral("dblabel"),
+                        &TRepForm::ToolButton6Click);
+    BitBtn6 = addButton(bar, "BitBtn6", tr("Add Picture"), QStringLiteral("picture"),
+                        &TRepForm::ToolButton8ClickToolButton8Click);
+    BitBtn17 = addButton(bar, "BitBtn17", tr("Add Database Picture"), QStringLiteral("dbpicture"),
+                         &TRepForm::aClick);
+    BitBtn7 = addButton(bar, "BitBtn7", tr("Add Calculation Label"), QStringLiteral("calc"),
+                        &TRepForm::ToolButton19Click);
+    BitBtn19 = addButton(bar, "BitBtn19", tr("Add System Label"), QStringLiteral("system"),
+                         &TRepForm::BitBtn19Click);
+    bar->addSeparator()->setObjectName(QStringLiteral("ToolButton24"));
+    BitBtn8 = addButton(bar, "BitBtn8", tr("Preview"), QStringLiteral("preview"),
+                        &TRepForm::ToolButton9Click);
+    bar->addSeparator()->setObjectName(QStringLiteral("ToolButton26"));
+    ToolButton10 = addButton(bar, "ToolButton10", tr("Align Left"), QStringLiteral("alignleft"),
+                             &TRepForm::ToolButton10Click);
+    ToolButton11 = addButton(bar, "ToolButton11", tr("Align Top"), QStringLiteral("aligntop"),
+                             &TRepForm::ToolButton11Click);
+    ToolButton12 = addButton(bar, "ToolButton12", tr("Align Bottom"), QStringLiteral("alignbottom"),
+                             &TRepForm::ToolButton12Click);
+    ToolButton13 = addButton(bar, "ToolButton13", tr("Align Right"), QStringLiteral("alignright"),
+                             &TRepForm::ToolButton13Click);
+    ToolButton14 = addButton(bar, "ToolButton14", tr("Center Horizontaly"),
+                             QStringLiteral("centerh"), &TRepForm::ToolButton14Click);
+    ToolButton15 = addButton(bar, "ToolButton15", tr("Center Verticaly"), QStringLiteral("centerv"),
+                             &TRepForm::ToolButton15Click);
+    ToolButton17 = addButton(bar, "ToolButton17", tr("Space Equally Vertical"),
+                             QStringLiteral("spacev"), &TRepForm::ToolButton17Click);
+    ToolButton18 = addButton(bar, "ToolButton18", tr("Sapce Equally Horizontal"),
+                             QStringLiteral("spaceh"), &TRepForm::ToolButton18Click);
+    ToolButton20 = addButton(bar, "ToolButton20", tr("Snap to Grid"), QStringLiteral("snap"),
+                             &TRepForm::ToolButton20Click);
+    BitBtn20 = addButton(bar, "BitBtn20", tr("Grow to Largest"), QStringLiteral("grow"),
+                         &TRepForm::BitBtn20Click);
+    BitBtn21 = addButton(bar, "BitBtn21", tr("Shrink to Smallest"), QStringLiteral("shrink"),
+                         &TRepForm::BitBtn21Click);
+    for (QToolButton *button :
+         {ToolButton10, ToolButton11, ToolButton12, ToolButton13, ToolButton14, ToolButton15,
+          ToolButton17, ToolButton18, ToolButton20, BitBtn20, BitBtn21})
+        button->setEnabled(false);
+    bar->addSeparator()->setObjectName(QStringLiteral("ToolButton1"));
+    ToolButton2 = addButton(bar, "ToolButton2", tr("Exit Quill Reports"), QStringLiteral("exit"),
+                            &TRepForm::ToolButton2Click);
+
+    bar = ToolBar2;
+    ComboBox1 = new QComboBox(bar);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setToolTip(tr("Font"));
+    ComboBox1->setMinimumContentsLength(18);
+    connect(ComboBox1, &QComboBox::activated, this, &TRepForm::ComboBox1Change);
+    bar->addWidget(ComboBox1);
+    ComboBox2 = new QComboBox(bar);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->setToolTip(tr("Font Size"));
+    for (const char *size : {"6", "7", "8", "9", "10", "11", "12", "13", "14", "16", "18", "20",
+                             "24", "32", "48", "74"})
+        ComboBox2->addItem(QLatin1String(size));
+    connect(ComboBox2, &QComboBox::activated, this, &TRepForm::ComboBox2Change);
+    bar->addWidget(ComboBox2);
+    BitBtn9 = addButton(bar, "BitBtn9", tr("Left Justify Text"), QStringLiteral("justifyleft"),
+                        &TRepForm::BitBtn9Click);
+    BitBtn10 = addButton(bar, "BitBtn10", tr("Center Text"), QStringLiteral("justifycenter"),
+                         &TRepForm::BitBtn10Click);
+    BitBtn11 = addButton(bar, "BitBtn11", tr("Right Justify Text"), QStringLiteral("justifyright"),
+                         &TRepForm::BitBtn11Click);
+    BitBtn12 = addButton(bar, "BitBtn12", tr("Color"), QStringLiteral("color"),
+                         &TRepForm::BitBtn12Click);
+    BitBtn13
+        = addButton(bar, "BitBtn13", tr("Bold"), QStringLiteral("bold"), &TRepForm::BitBtn13Click);
+    BitBtn14 = addButton(bar, "BitBtn14", tr("Underline"), QStringLiteral("underline"),
+                         &TRepForm::BitBtn14Click);
+    BitBtn15 = addButton(bar, "BitBtn15", tr("Italics"), QStringLiteral("italic"),
+                         &TRepForm::BitBtn15Click);
+    BitBtn16 = addButton(bar, "BitBtn16", tr("Resize Label"), QStringLiteral("resize"),
+                         &TRepForm::BitBtn16Click);
+    bar->addSeparator()->setObjectName(QStringLiteral("ToolButton48"));
+    SpeedButton4 = addButton(bar, "SpeedButton4", tr("Add Band"), QStringLiteral("addband"),
+                             &TRepForm::SpeedButton4Click);
+    SpeedButton5 = addButton(bar, "SpeedButton5", tr("Delete Band"), QStringLiteral("deleteband"),
+                             &TRepForm::SpeedButton5Click);
+    SpeedButton6 = addButton(bar, "SpeedButton6", tr("Move Band Up One"), QStringLiteral("bandup"),
+                             &TRepForm::SpeedButton6Click);
+    SpeedButton7 = addButton(bar, "SpeedButton7", tr("Move Band To Bottom"),
+                             QStringLiteral("bandbottom"), &TRepForm::SpeedButton7Click);
+}
+
+void TRepForm::buildWorkArea()
+{
+    ScrollBox1 = new QWidget(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setAutoFillBackground(true);
+    QPalette silver = ScrollBox1->palette();
+    silver.setColor(QPalette::Window, QColor(Silver));
+    ScrollBox1->setPalette(silver);
+    ScrollBox1->setMinimumSize(100, 100);
+
+    m_report = std::make_unique<TReportEditor>();
+    m_report->setParent(ScrollBox1);
+    m_report->SetBounds(28, 28, TReportEditor::DefaultWidth, TReportEditor::DefaultHeight);
+    m_report->SetName(QStringLiteral("ReportEditor1"));
+    m_report->show();
+
+    Panel2 = rulerPanel(ScrollBox1, "Panel2");
+    Panel2->setGeometry(28, 0, 1005, 29);
+    Image1 = new RulerImage(Panel2);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(Panel2->contentsRect());
+    Panel3 = rulerPanel(ScrollBox1, "Panel3");
+    Panel3->setGeometry(0, 28, 29, 1011);
+    Image2 = new RulerImage(Panel3);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(Panel3->contentsRect());
+
+    Button1 = new QPushButton(ScrollBox1);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(0, 0, 29, 29);
+    Button1->setIcon(designerIcon(QStringLiteral("about")));
+    Button1->setAutoDefault(false);
+    Button1->setFocusPolicy(Qt::NoFocus);
+    connect(Button1, &QPushButton::clicked, this, &TRepForm::Button1Click);
+
+    Edit1 = new CaptionEdit(*this, ScrollBox1);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setFrame(false);
+    Edit1->hide();
+
+    Panel4 = new QFrame(this);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setFixedWidth(21);
+    ScrollBar1 = new QScrollBar(Qt::Vertical, Panel4);
+    ScrollBar1->setObjectName(QStringLiteral("ScrollBar1"));
+    ScrollBar1->setGeometry(3, 4, 16, 100);
+    Panel5 = new QFrame(this);
+    Panel5->setObjectName(QStringLiteral("Panel5"));
+    Panel5->setFixedHeight(23);
+    ScrollBar2 = new QScrollBar(Qt::Horizontal, Panel5);
+    ScrollBar2->setObjectName(QStringLiteral("ScrollBar2"));
+    ScrollBar2->setGeometry(4, 3, 100, 16);
+    for (QScrollBar *bar : {ScrollBar1, ScrollBar2}) {
+        bar->setRange(0, 100);
+        bar->setSingleStep(1);
+        bar->setPageStep(200);
+    }
+    connect(ScrollBar1, &QScrollBar::valueChanged, this, &TRepForm::ScrollBar1Scroll);
+    connect(ScrollBar2, &QScrollBar::valueChanged, this, &TRepForm::ScrollBar2Scroll);
+    Panel4->installEventFilter(this);
+    Panel5->installEventFilter(this);
+}
+
+void TRepForm::FormCreate()
+{
+    AppDir = DesignerFiles::settingsDirectory();
+    LoadName.clear();
+    if (const std::optional<QString> error
+        = m_history.load(AppDir + QLatin1String(DesignerFiles::HistoryFileName)))
+        Prompts::instance().ShowMessage(
+            tr("Cannot open file \"%1\". %2")
+                .arg(AppDir + QLatin1String(DesignerFiles::HistoryFileName), *error));
+    UpDateMenus(QString());
+}
+
+void TRepForm::FormShow()
+{
+    ToolBar1->update();
+    ToolBar2->update();
+}
+
+void TRepForm::FormActivate()
+{
+    BackCount = 0;
+    OpUnit::BackTime = 5;
+    readSettings();
+    RepBusy = false;
+    GetFontNames();
+    if (ComboBox1->count() > 0)
+        ComboBox1->setCurrentIndex(0);
+    ComboBox2->setCurrentIndex(4);
+    RepChanged = false;
+}
+
+void TRepForm::FormPaint()
+{
+    drawRulers();
+}
+
+bool TRepForm::FormClose()
+{
+    Timer1->stop();
+    if (RepChanged) {
+        const TModalResult answer = Prompts::instance().MessageDlg(
+            tr("Report is not saved. Save now?"), mtConfirmation, mbYesNoCancel);
+        if (answer == mrCancel)
+            return false;
+        if (answer == mrYes) {
+            Save1Click(this);
+            RepFileName.clear();
+        }
+    }
+    writeSettings();
+    return true;
+}
+
+void TRepForm::FormDestroy()
+{
+    m_history.save(AppDir + QLatin1String(DesignerFiles::HistoryFileName));
+    RepFileName.clear();
+}
+
+void TRepForm::FormKeyDown(quint16 &Key)
+{
+    if (Key != 46)
+        return;
+    if (m_report)
+        m_report->DeleteSelectComps();
+    Key = 0;
+}
+
+bool TRepForm::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowActivate && !m_activated) {
+        // Returning from the program's own dialogs does not count here: their results (a
+        // label's properties, the tables) must not lose the mark of unsaved changes.
+        m_activated = true;
+        FormActivate();
+    }
+    if (event->type() == QEvent::Show)
+        FormShow();
+    return QDialog::event(event);
+}
+
+bool TRepForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        if (keyEvent->key() == Qt::Key_Delete && widget && widget->window() == this) {
+            quint16 key = 46;
+            FormKeyDown(key);
+            return true;
+        }
+    }
+    if (event->type() == QEvent::Resize) {
+        if (watched == Panel4)
+            Panel4Resize();
+        else if (watched == Panel5)
+            Panel5Resize();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TRepForm::closeEvent(QCloseEvent *event)
+{
+    if (!FormClose()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    QDialog::done(QDialog::Accepted);
+}
+
+void TRepForm::reject()
+{
+    // Esc and the title bar's close button go through the close rule.
+    close();
+}
+
+void TRepForm::paintEvent(QPaintEvent *event)
+{
+    QDialog::paintEvent(event);
+    FormPaint();
+}
+
+void TRepForm::Quit1Click()
+{
+    close();
+}
+
+void TRepForm::CreateFrom1Click()
+{
+    TCreateForm form(this);
+    ModalExec::run(form);
+}
+
+void TRepForm::Cut1Click()
+{
+    m_report->Copy(true);
+}
+
+void TRepForm::Copy1Click()
+{
+    m_report->Copy(false);
+}
+
+void TRepForm::Paste1Click()
+{
+    m_report->Paste();
+}
+
+void TRepForm::SelectAll1Click()
+{
+    m_report->SelectAll();
+}
+
+void TRepForm::Report1Click()
+{
+    ResetScrolling();
+    ShowOptionsForm(*m_report, m_printer, this);
+    RepChanged = true;
+    writeSettings();
+    applyReadOnly();
+    m_report->ResizeGrid(m_report->FGridX, m_report->FGridY);
+}
+
+void TRepForm::Tables1Click()
+{
+    RepChanged = true;
+    m_report->EditTables();
+}
+
+void TRepForm::Print1Click()
+{
+    EndCaptionEdit();
+    m_report->DoPreview(RepPreview, true);
+}
+
+void TRepForm::ToolButton9Click()
+{
+    EndCaptionEdit();
+    m_report->DoPreview(RepPreview, false);
+}
+
+void TRepForm::Precent1Click()
+{
+    m_report->FormatSel(0);
+}
+
+void TRepForm::Currency1Click()
+{
+    m_report->FormatSel(1);
+}
+
+void TRepForm::Fixed1Click()
+{
+    m_report->FormatSel(2);
+}
+
+void TRepForm::General1Click()
+{
+    m_report->FormatSel(3);
+}
+
+void TRepForm::DDMMYY1Click()
+{
+    m_report->FormatSel(4);
+}
+
+void TRepForm::DDMMYYYY1Click()
+{
+    m_report->FormatSel(5);
+}
+
+void TRepForm::eClick()
+{
+    EndCaptionEdit();
+    m_report->Copy(true);
+}
+
+void TRepForm::fClick()
+{
+    EndCaptionEdit();
+    m_report->Copy(false);
+}
+
+void TRepForm::gClick()
+{
+    EndCaptionEdit();
+    m_report->Paste();
+}
+
+void TRepForm::addLabelTool(int kind)
+{
+    EndCaptionEdit();
+    m_report->EnableAdd(kind, ComboBox1->currentText(), ComboBox2->currentText());
+    FocusCurrentBand();
+}
+
+void TRepForm::alignComponents(int kind)
+{
+    EndCaptionEdit();
+    m_report->AlignComponents(kind);
+}
+
+void TRepForm::layoutCommand(void (TReportEditor::*operation)())
+{
+    EndCaptionEdit();
+    (m_report.get()->*operation)();
+}
+
+void TRepForm::ToolButton10Click()
+{
+    alignComponents(1);
+}
+
+void TRepForm::ToolButton11Click()
+{
+    alignComponents(2);
+}
+
+void TRepForm::ToolButton12Click()
+{
+    alignComponents(3);
+}
+
+void TRepForm::ToolButton13Click()
+{
+    alignComponents(4);
+}
+
+// The centre and spacing buttons are wired crosswise, as they have always been: the hint
+// "Center Horizontaly" runs CenterV and "Space Equally Vertical" runs SpaceH.
+void TRepForm::ToolButton14Click()
+{
+    layoutCommand(&TReportEditor::CenterV);
+}
+
+void TRepForm::ToolButton15Click()
+{
+    layoutCommand(&TReportEditor::CenterH);
+}
+
+void TRepForm::ToolButton17Click()
+{
+    layoutCommand(&TReportEditor::SpaceH);
+}
+
+void TRepForm::ToolButton18Click()
+{
+    layoutCommand(&TReportEditor::SpaceV);
+}
+
+void TRepForm::ToolButton20Click()
+{
+    layoutCommand(&TReportEditor::SnapToGrid);
+}
+
+void TRepForm::BitBtn20Click()
+{
+    EndCaptionEdit();
+    m_report->Grow(false);
+}
+
+void TRepForm::BitBtn21Click()
+{
+    EndCaptionEdit();
+    m_report->Grow(true);
+}
+
+void TRepForm::ComboBox1Change()
+{
+    m_report->SetFonts(ComboBox1->currentText());
+    FocusCurrentBand();
+}
+
+void TRepForm::ComboBox2Change()
+{
+    m_report->SetFontSize(ComboBox2->currentText().toInt());
+    FocusCurrentBand();
+}
+
+void TRepForm::alignCaptions(int kind)
+{
+    EndCaptionEdit();
+    m_report->AlignCaptions(kind);
+    FocusCurrentBand();
+}
+
+void TRepForm::setFontStyle(int kind)
+{
+    EndCaptionEdit();
+    m_report->SetFontStyle(kind);
+    FocusCurrentBand();
+}
+
+void TRepForm::BitBtn12Click()
+{
+    EndCaptionEdit();
+    TColor color = clBlack;
+    if (Prompts::instance().ColorDialog(color))
+        m_report->LabelColor(color);
+    FocusCurrentBand();
+}
+
+void TRepForm::BitBtn16Click()
+{
+    EndCaptionEdit();
+    m_report->AutoSize();
+    FocusCurrentBand();
+}
+
+void TRepForm::GetFontNames()
+{
+    // The list is kept between activations; a name already there is not added twice.
+    const QStringList families = QFontDatabase::families();
+    for (const QString &family : families) {
+        if (QFontDatabase::isScalable(family) && ComboBox1->findText(family) < 0)
+            ComboBox1->addItem(family);
+    }
+    ComboBox1->model()->sort(0);
+}
+
+void TRepForm::SetMenus(QAction *Sender)
+{
+    const int index = Sender->data().toInt();
+    const QList<TCustomControl *> &controls = m_report->Controls();
+    if (index < 0 || index >= controls.size())
+        return;
+    auto *band = dynamic_cast<TRepEdit *>(controls.at(index));
+    if (!band)
+        return;
+    if (!band->Labels().isEmpty()) {
+        Prompts::instance().ShowMessage(tr("Can't hide a band with fields on it."));
+        return;
+    }
+    Sender->setCheckable(true);
+    Sender->setChecked(!Sender->isChecked());
+    band->setVisible(Sender->isChecked());
+    int top = 0;
+    for (TRepEdit *each : m_report->Bands()) {
+        if (!each->isVisible())
+            continue;
+        each->SetTop(top);
+        top += each->Height();
+    }
+}
+
+void TRepForm::Button1Click()
+{
+    Prompts::instance().ShowMessage(tr("   Quill Report Writer") + QLatin1Char('\r')
+                                    + tr("         Version 0.20"));
+}
+
+void TRepForm::AfterPreview(TDataSet *&M)
+{
+    if (RepPreview)
+        RepPreview->DoAfter(M);
+}
+
+void NewReportCreate(TQuillPreview *Preview, TComponent *Owner)
+{
+    Q_UNUSED(Owner);
+    RepPreview = Preview;
+    if (RepForm)
+        return;
+    auto *form = new TRepForm(QApplication::activeWindow());
+    RepForm = form;
+    form->setWindowState(form->windowState() | Qt::WindowMaximized);
+    ModalExec::run(*form);
+    delete form;
+    RepForm = nullptr;
+    RepFileName.clear();
+}
+
+void LoadReportFromFile(const QString &FileName, TQuillPreview *Preview, TComponent *Owner)
+{
+    Q_UNUSED(Owner);
+    auto *form = new TRepForm(QApplication::activeWindow());
+    RepForm = form;
+    LoadName = FileName;
+    RepPreview = Preview;
+    form->Load1Click(nullptr);
+    form->setWindowState(form->windowState() | Qt::WindowMaximized);
+    ModalExec::run(*form);
+    delete form;
+    RepForm = nullptr;
+    RepFileName.clear();
+}

@@ -1,0 +1,252 @@
+// The designer's file commands (New, Save, Save As, Load), the settings file, the file
+// history and the timed backup.
+#include "repform.h"
+
+#include "opform.h"
+#include "prompts.h"
+#include "reportfile.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace RepUnit;
+
+namespace {
+
+FileDialogOptions reportSaveDialog(const QString &fileName)
+{
+    FileDialogOptions options;
+    options.defaultExt = QStringLiteral("*.QLR");
+    options.filter = QStringLiteral("Quill Reports|*.QLR|All Files|*.*");
+    options.options = TOpenOptions(ofOverwritePrompt) | ofPathMustExist;
+    options.fileName = fileName;
+    return options;
+}
+
+FileDialogOptions reportOpenDialog()
+{
+    FileDialogOptions options;
+    options.defaultExt = QStringLiteral("*.QLR");
+    options.filter = QStringLiteral("Quill Reports|*.QLR|Backup|*.BAK");
+    options.options = TOpenOptions(ofPathMustExist) | ofFileMustExist;
+    return options;
+}
+
+} // namespace
+
+void TRepForm::setCaptionFile(const QString &fileName)
+{
+    setWindowTitle(tr("Quill Reports V0.20 : ") + fileName);
+}
+
+void TRepForm::bindBand(TRepEdit &band)
+{
+    band.OnComponentSelected
+        = [this](TComponent *Sender) { ReportEditor1ComponentSelected(Sender); };
+    band.OnHasAdded = [this](TComponent *Sender) { ReportEditor1Added(Sender); };
+}
+
+void TRepForm::installReport(std::unique_ptr<TReportEditor> report, const QRect &bounds)
+{
+    EndCaptionEdit();
+    m_report.reset();
+    m_report = std::move(report);
+    m_report->setParent(ScrollBox1);
+    // Behind the rulers, the About button and the caption editor.
+    m_report->lower();
+    m_report->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+    m_report->show();
+    for (TRepEdit *band : m_report->Bands())
+        bindBand(*band);
+}
+
+void TRepForm::applyReadOnly()
+{
+    m_report->SetEnabled(!m_report->RepReadOnly);
+    ToolBar2->setEnabled(!m_report->RepReadOnly);
+}
+
+void TRepForm::New1Click()
+{
+    if (RepChanged) {
+        const TModalResult answer = Prompts::instance().MessageDlg(
+            tr("Report is not saved. Save now?"), mtConfirmation, mbYesNoCancel);
+        if (answer == mrCancel)
+            return;
+        if (answer == mrYes) {
+            Save1Click(BitBtn1);
+            RepFileName.clear();
+        }
+    }
+    LoadName.clear();
+    RepFileName.clear();
+    setWindowTitle(tr("Quill Reports V0.20 : (Nothing Loaded)"));
+    EndCaptionEdit();
+    const QRect bounds = m_report->geometry();
+    auto report = std::make_unique<TReportEditor>();
+    report->SetCaption(QString());
+    installReport(std::move(report), bounds);
+    ResetScrolling();
+}
+
+void TRepForm::BitBtn2Click()
+{
+    EndCaptionEdit();
+    Load1Click(BitBtn2);
+}
+
+void TRepForm::ToolButton4Click()
+{
+    EndCaptionEdit();
+    Save1Click(BitBtn3);
+    FocusCurrentBand();
+}
+
+void TRepForm::SaveAs1Click(QObject *Sender)
+{
+    Save1Click(Sender);
+}
+
+void TRepForm::Save1Click(QObject *Sender)
+{
+    Errors code = Errors::erNone;
+    RepBusy = true;
+    QString remembered = RepFileName;
+    if (Sender && Sender->objectName() == QLatin1String("SaveAs1"))
+        RepFileName.clear();
+    if (RepFileName.isEmpty()) {
+        const std::optional<QString> chosen
+            = Prompts::instance().SaveDialog(reportSaveDialog(remembered));
+        if (!chosen) {
+            RepFileName = remembered;
+            RepBusy = false;
+            return;
+        }
+        RepFileName = *chosen;
+    }
+    if (!RepFileName.contains(QLatin1String(".Bak")))
+        UpDateMenus(RepFileName);
+    RepChanged = false;
+    const ReportFileResult saved = ReportFile::Save(*m_report, RepFileName, m_printer);
+    if (saved.code != Errors::erNone) {
+        code = Errors::erSaveFailed;
+        // The report on screen is not in any file yet.
+        RepChanged = true;
+    } else {
+        setCaptionFile(RepFileName);
+    }
+    RepBusy = false;
+    DisplayErrorCode(code);
+}
+
+void TRepForm::Load1Click(QObject *Sender)
+{
+    Q_UNUSED(Sender);
+    ResetScrolling();
+    RepBusy = true;
+    QString fileName = LoadName;
+    if (fileName.isEmpty()) {
+        const std::optional<QString> chosen = Prompts::instance().OpenDialog(reportOpenDialog());
+        if (!chosen) {
+            RepBusy = false;
+            return;
+        }
+        fileName = *chosen;
+    }
+    if (!QFileInfo::exists(fileName)) {
+        // A name without a file: the report on screen is saved there next time.
+        RepFileName = fileName;
+        setCaptionFile(fileName);
+        LoadName.clear();
+        RepBusy = false;
+        return;
+    }
+    UpDateMenus(fileName);
+
+    ReportFileResult loaded = ReportFile::LoadForDesigner(fileName, &m_printer);
+    std::unique_ptr<TReportEditor> report(std::move(loaded.report));
+    const bool accepted
+        = report && (loaded.code == Errors::erNone || loaded.code == Errors::erNoAlias);
+    if (accepted) {
+        // The loaded report replaces the one on screen and the file becomes the report's.
+        RepFileName = fileName;
+        const QRect bounds(29, 29, report->Width(), report->Height());
+        installReport(std::move(report), bounds);
+        applyReadOnly();
+        m_report->ResizeGrid(10, 10);
+        setCaptionFile(fileName);
+    }
+    // A refused or unreadable file leaves the report on screen with its own name, so that a
+    // later Save never writes the shown report over the file that was refused.
+    const bool failed = !accepted && loaded.code != Errors::erWrongVersion;
+    const Errors code = failed ? Errors::erLoadFailed : loaded.code;
+    if (failed) {
+        RepBusy = false;
+        DisplayErrorCode(code);
+    }
+    LoadName.clear();
+    RepBusy = false;
+    readSettings();
+    if (!failed)
+        DisplayErrorCode(code);
+    if (m_report->RepReadOnly)
+        Prompts::instance().ShowMessage(tr("This Report is ReadOnly"));
+}
+
+bool TRepForm::readSettings()
+{
+    return DesignerFiles::readSettings(AppDir + QLatin1String(DesignerFiles::SettingsFileName),
+                                       *m_report, OpUnit::BackTime)
+        == 5;
+}
+
+void TRepForm::writeSettings()
+{
+    DesignerFiles::writeSettings(AppDir + QLatin1String(DesignerFiles::SettingsFileName), *m_report,
+                                 OpUnit::BackTime);
+}
+
+void TRepForm::UpDateMenus(const QString &Name)
+{
+    m_history.add(Name);
+    const QList<QAction *> items = Load1->actions();
+    for (qsizetype i = 2; i < items.size(); ++i) {
+        Load1->removeAction(items.at(i));
+        delete items.at(i);
+    }
+    const QStringList &entries = m_history.entries();
+    for (qsizetype i = entries.size() - 1; i >= 0; --i) {
+        QString caption = entries.at(i);
+        auto *item = new QAction(caption.replace(QLatin1Char('&'), QLatin1String("&&")), Load1);
+        item->setData(entries.at(i));
+        connect(item, &QAction::triggered, this, [this, item] { HistOnClick(item); });
+        Load1->addAction(item);
+    }
+}
+
+void TRepForm::HistOnClick(QAction *Sender)
+{
+    LoadName = Sender->data().toString();
+    Load1Click(Sender);
+}
+
+void TRepForm::Timer1Timer()
+{
+    ++BackCount;
+    if (int(OpUnit::BackTime) * 60 > BackCount)
+        return;
+    BackCount = 0;
+    if (RepFileName.isEmpty() || RepBusy)
+        return;
+    const QString remembered = RepFileName;
+    // A backup is no save of the report file: changes not yet saved there stay marked.
+    const bool changed = RepChanged;
+    RepFileName = DesignerFiles::BackupName(RepFileName);
+    Save1Click(this);
+    RepChanged = RepChanged || changed;
+    RepFileName = remembered;
+    setCaptionFile(RepFileName);
+}

@@ -1,0 +1,189 @@
+// The designer's settings file, file history and backup name, through the window that reads
+// and writes them.
+#include "designerfixture.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace {
+
+void writeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList historyItems(const TRepForm &form)
+{
+    QStringList captions;
+    const QList<QAction *> items = form.Load1->actions();
+    for (qsizetype i = 2; i < items.size(); ++i)
+        captions << items.at(i)->data().toString();
+    return captions;
+}
+
+} // namespace
+
+class TestDesignerFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerDesignerClasses(); }
+
+    void settingsRead_data();
+    void settingsRead();
+    void missingSettingsAreWrittenWithDefaultsOnClose();
+
+    void historyStartsEmptyWithoutAFile();
+    void historyKeepsSevenNewestFirst();
+    void knownNamesDoNotMove_data();
+    void knownNamesDoNotMove();
+    void tenNamesInTheFileKeepNine();
+
+    void backupName_data();
+    void backupName();
+};
+
+void TestDesignerFiles::settingsRead_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QList<int>>("expected"); // grid x, grid y, step x, step y, backup minutes
+    QTest::newRow("five lines") << QByteArray("20\r\n15\r\n2\r\n3\r\n9\r\n")
+                                << QList<int>{20, 15, 2, 3, 9};
+    QTest::newRow("a bad third line keeps steps and backup")
+        << QByteArray("20\r\n15\r\nx\r\n3\r\n9\r\n") << QList<int>{20, 15, 1, 1, 5};
+    QTest::newRow("fewer than five lines") << QByteArray("7\r\n8\r\n") << QList<int>{7, 8, 1, 1, 5};
+    QTest::newRow("a backup interval beyond a byte is not taken")
+        << QByteArray("20\r\n15\r\n2\r\n3\r\n300\r\n") << QList<int>{20, 15, 2, 3, 5};
+    QTest::newRow("line feeds only")
+        << QByteArray("12\n12\n4\n4\n0\n") << QList<int>{12, 12, 4, 4, 0};
+}
+
+void TestDesignerFiles::settingsRead()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QList<int>, expected);
+    DesignerFixture fixture;
+    writeFile(fixture.settingsFile(), contents);
+    TRepForm &form = fixture.open();
+
+    form.FormActivate();
+
+    const TReportEditor &report = *form.ReportEditor1();
+    QCOMPARE((QList<int>{report.FGridX, report.FGridY, report.FStepX, report.FStepY,
+                         int(OpUnit::BackTime)}),
+             expected);
+    QVERIFY(fixture.prompts->events().isEmpty());
+}
+
+void TestDesignerFiles::missingSettingsAreWrittenWithDefaultsOnClose()
+{
+    DesignerFixture fixture;
+    TRepForm &form = fixture.open();
+    form.FormActivate();
+    QCOMPARE(form.ReportEditor1()->FGridX, 10);
+    QCOMPARE(form.ReportEditor1()->FStepY, 1);
+    QCOMPARE(OpUnit::BackTime, quint8(5));
+
+    QVERIFY(form.FormClose());
+
+    QCOMPARE(fileBytes(fixture.settingsFile()), QByteArray("10\r\n10\r\n1\r\n1\r\n5\r\n"));
+}
+
+void TestDesignerFiles::historyStartsEmptyWithoutAFile()
+{
+    DesignerFixture fixture;
+    TRepForm &form = fixture.open();
+    QVERIFY(fixture.prompts->events().isEmpty());
+    QCOMPARE(form.Load1->actions().size(), 2); // "&Load Other ..." and the separator
+    fixture.form.reset();
+    QVERIFY(QFile::exists(fixture.historyFile()));
+}
+
+void TestDesignerFiles::historyKeepsSevenNewestFirst()
+{
+    DesignerFixture fixture;
+    TRepForm &form = fixture.open();
+    QStringList names;
+    for (int i = 1; i <= 8; ++i) {
+        names << saveSmallReport(fixture.path(QStringLiteral("r%1.QLR").arg(i)));
+        RepUnit::LoadName = names.last();
+        form.Load1Click();
+    }
+
+    QStringList newestFirst = names.mid(1);
+    std::reverse(newestFirst.begin(), newestFirst.end());
+    QCOMPARE(historyItems(form), newestFirst);
+    fixture.form.reset();
+    QStringList lines = QString::fromLocal8Bit(fileBytes(fixture.historyFile()))
+                            .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    QCOMPARE(lines, names.mid(1));
+}
+
+void TestDesignerFiles::knownNamesDoNotMove_data()
+{
+    QTest::addColumn<QString>("again");
+    QTest::newRow("the same name") << "b.QLR";
+    QTest::newRow("letters a to z in another case") << "B.qlr";
+}
+
+void TestDesignerFiles::knownNamesDoNotMove()
+{
+    QFETCH(QString, again);
+    DesignerFixture fixture;
+    writeFile(fixture.historyFile(), "a.QLR\r\nb.QLR\r\nc.QLR\r\n");
+    TRepForm &form = fixture.open();
+
+    form.UpDateMenus(again);
+
+    QCOMPARE(
+        form.history().entries(),
+        (QStringList{QStringLiteral("a.QLR"), QStringLiteral("b.QLR"), QStringLiteral("c.QLR")}));
+    QCOMPARE(historyItems(form).first(), QStringLiteral("c.QLR"));
+}
+
+void TestDesignerFiles::tenNamesInTheFileKeepNine()
+{
+    DesignerFixture fixture;
+    QByteArray contents;
+    for (int i = 0; i < 10; ++i)
+        contents += "name" + QByteArray::number(i) + ".QLR\r\n";
+    writeFile(fixture.historyFile(), contents);
+    TRepForm &form = fixture.open();
+    QCOMPARE(form.history().entries().size(), 9);
+    QCOMPARE(form.history().entries().first(), QStringLiteral("name1.QLR"));
+
+    form.UpDateMenus(QStringLiteral("new.QLR"));
+
+    QCOMPARE(form.history().entries().size(), 9);
+    QCOMPARE(form.history().entries().last(), QStringLiteral("new.QLR"));
+}
+
+void TestDesignerFiles::backupName_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("backup");
+    QTest::newRow("three-letter extension") << "/data/SALES.QLR"
+                                            << "/data/SALES.Bak";
+    QTest::newRow("no extension") << "/data/SALES"
+                                  << "/data/SALES.Bak";
+    QTest::newRow("a dot in a directory name only") << "/data/v1.2/SALES"
+                                                    << "/data/v1.2/SALES.Bak";
+    QTest::newRow("a dot in the directory and the file") << "/my.reports/SALES.qlr"
+                                                         << "/my.reports/SALES.Bak";
+    QTest::newRow("short extension") << "/data/SALES.Q"
+                                     << "/data/SALES.Bak";
+    QTest::newRow("first dot of the file name counts") << "/data/a.b.QLR"
+                                                       << "/data/a.BakLR";
+}
+
+void TestDesignerFiles::backupName()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, backup);
+    QCOMPARE(DesignerFiles::BackupName(fileName), backup);
+}
+
+QTEST_MAIN(TestDesignerFiles)
+#include "tst_designerfiles.moc"

@@ -1,0 +1,302 @@
+// The options dialog, the rulers and scrolling, the reports component and the Demo program's
+// buttons, as a user would click them.
+#include "designerfixture.h"
+
+#include "modalexec.h"
+#include "printform.h"
+#include "quillpreview.h"
+#include "rulers.h"
+#include "testunit.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPageLayout>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolBar>
+
+class TestDesignerParts : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerDesignerClasses(); }
+
+    void optionsDone_data();
+    void optionsDone();
+    void optionsRefuseANonInteger();
+    void printerSetupSizesTheReportAtOnce();
+    void reportOptionsAppliesReadOnly();
+
+    void rulerTicks();
+    void scrollMaxima();
+    void newResetsTheScrolling();
+
+    void newReportNeedsAPreviewComponent();
+    void secondNewReportWhileOpenDoesNothing();
+    void loadReportFromAMissingFileOpensAnEmptySurface();
+    void demoButtons();
+};
+
+void TestDesignerParts::optionsDone_data()
+{
+    QTest::addColumn<QString>("backupText");
+    QTest::addColumn<int>("backTime");
+    QTest::newRow("unchanged") << "5" << 5;
+    QTest::newRow("empty box backs up at every tick") << "" << 0;
+    QTest::newRow("above 30 comes back to 30") << "45" << 30;
+    QTest::newRow("zero becomes the minimum") << "0" << 1;
+}
+
+void TestDesignerParts::optionsDone()
+{
+    QFETCH(QString, backupText);
+    QFETCH(int, backTime);
+    ScopedPrompts<> prompts;
+    OpUnit::BackTime = 5;
+    TReportEditor report;
+    PrinterSettingsRecord printer;
+    TOpForm form(report, printer);
+    QCOMPARE(form.Edit1->text(), QStringLiteral("10"));
+    form.Edit1->setText(QStringLiteral("12"));
+    form.Edit4->setText(QStringLiteral("3"));
+    form.CheckBox1->setChecked(true);
+    form.SpinEdit1->findChild<QLineEdit *>()->setText(backupText);
+
+    form.Button1Click();
+
+    QCOMPARE(form.result(), int(QDialog::Accepted));
+    QCOMPARE(report.FGridX, 12);
+    QCOMPARE(report.FStepY, 3);
+    QVERIFY(report.AskFilter);
+    QCOMPARE(int(OpUnit::BackTime), backTime);
+}
+
+void TestDesignerParts::optionsRefuseANonInteger()
+{
+    ScopedPrompts<> prompts;
+    TReportEditor report;
+    PrinterSettingsRecord printer;
+    TOpForm form(report, printer);
+    form.Edit1->setText(QStringLiteral("15"));
+    form.Edit2->setText(QStringLiteral("wide"));
+    form.CheckBox2->setChecked(true);
+
+    form.Button1Click();
+
+    QCOMPARE(prompts->messages(),
+             QStringList{QStringLiteral("'wide' is not a valid integer value")});
+    QVERIFY(form.result() != QDialog::Accepted);
+    QCOMPARE(report.FGridX, 15); // taken before the refused value
+    QCOMPARE(report.FGridY, 10);
+    QVERIFY(report.RepReadOnly);
+}
+
+void TestDesignerParts::printerSetupSizesTheReportAtOnce()
+{
+    QCOMPARE(TOpForm::reportSizeForPage(QSize(2480, 3508)), QSize(729, 1031));
+    ScopedPrompts<> prompts;
+    prompts->queuePrinterSetup([](PrinterSettingsRecord &settings) {
+        settings.applyPageLayout(
+            QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+        return true;
+    });
+    TReportEditor report;
+    PrinterSettingsRecord printer;
+    TOpForm form(report, printer);
+
+    form.Button3Click();
+    form.Button2Click();
+
+    QCOMPARE(report.Width(), 729);
+    QCOMPARE(report.Height(), 1031);
+}
+
+void TestDesignerParts::reportOptionsAppliesReadOnly()
+{
+    DesignerFixture fixture;
+    TRepForm &form = fixture.open();
+    ScopedModalDriver driver([](QDialog &dialog) {
+        auto *options = qobject_cast<TOpForm *>(&dialog);
+        if (!options)
+            return int(QDialog::Rejected);
+        options->CheckBox2->setChecked(true);
+        options->Edit1->setText(QStringLiteral("8"));
+        options->Button1Click();
+        return options->result();
+    });
+
+    form.Report1Click();
+
+    QVERIFY(RepUnit::RepChanged);
+    QVERIFY(!form.ReportEditor1()->isEnabled());
+    QVERIFY(!form.ToolBar2->isEnabled());
+    QCOMPARE(fileBytes(fixture.settingsFile()), QByteArray("8\r\n10\r\n1\r\n1\r\n5\r\n"));
+}
+
+void TestDesignerParts::rulerTicks()
+{
+    const QList<Rulers::Tick> ticks = Rulers::ticks(100);
+    QList<int> numbered;
+    QList<int> numbers;
+    QList<int> shortMarks;
+    for (const Rulers::Tick &tick : ticks) {
+        if (tick.numbered) {
+            numbered << tick.position;
+            numbers << tick.number;
+        } else if (tick.position < 34) {
+            shortMarks << tick.position;
+        }
+    }
+    QCOMPARE(numbered, (QList<int>{1, 34, 67}));
+    QCOMPARE(numbers, (QList<int>{0, 1, 2}));
+    QCOMPARE(shortMarks, (QList<int>{8, 14, 21, 27}));
+    // The 6.6-pixel steps do not drift: tick 500 lies exactly on pixel 3301.
+    QCOMPARE(Rulers::ticks(3302).last().position, 3301);
+    QVERIFY(Rulers::ticks(3302).last().numbered);
+}
+
+void TestDesignerParts::scrollMaxima()
+{
+    DesignerFixture fixture;
+    TRepForm &form = fixture.open();
+    form.resize(2000, 2000);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.ScrollBox1->height() - 50 >= form.ReportEditor1()->Height());
+
+    form.ScrollBar1Scroll(10);
+    form.ScrollBar2Scroll(10);
+
+    QCOMPARE(form.ScrollBar1->maximum(), 0);
+    QCOMPARE(form.ScrollBar2->maximum(), 100);
+}
+
+void TestDesignerParts::newResetsTheScrolling()
+{
+    DesignerFixture fixture;
+    TRepForm &form = fixture.open();
+    form.resize(600, 400);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QPoint reportAt = form.ReportEditor1()->pos();
+    form.ScrollBar1->setValue(50);
+    form.ScrollBar2->setValue(30);
+    QCOMPARE(form.ReportEditor1()->pos(), reportAt - QPoint(30, 50));
+    QCOMPARE(form.Panel2->y(), 0);
+    QCOMPARE(form.Panel3->x(), 0);
+
+    form.New1Click();
+
+    QCOMPARE(form.ScrollBar1->value(), 0);
+    QCOMPARE(form.ScrollBar2->value(), 0);
+    QCOMPARE(form.ScrollBar1->maximum(), 100);
+    QCOMPARE(form.ScrollBar2->maximum(), 100);
+    QCOMPARE(form.ReportEditor1()->pos(), reportAt);
+    QCOMPARE(form.Panel2->pos(), QPoint(28, 0));
+    QCOMPARE(form.Panel3->pos(), QPoint(0, 28));
+}
+
+void TestDesignerParts::newReportNeedsAPreviewComponent()
+{
+    DesignerFixture fixture;
+    int windows = 0;
+    ScopedModalDriver driver([&windows](QDialog &) {
+        ++windows;
+        return int(QDialog::Accepted);
+    });
+    TQuillReports reports;
+
+    reports.NewReport();
+
+    QCOMPARE(fixture.prompts->messages(), QStringList{QStringLiteral("Preview component needed")});
+    QCOMPARE(windows, 0);
+}
+
+void TestDesignerParts::secondNewReportWhileOpenDoesNothing()
+{
+    DesignerFixture fixture;
+    TQuillPreview preview;
+    TQuillReports reports;
+    reports.SetPreview(&preview);
+    int windows = 0;
+    bool formIsTheOpenOne = false;
+    ScopedModalDriver driver([&](QDialog &dialog) {
+        ++windows;
+        formIsTheOpenOne = RepUnit::RepForm == qobject_cast<TRepForm *>(&dialog);
+        reports.NewReport(); // a second designer is not opened
+        return int(QDialog::Accepted);
+    });
+
+    reports.NewReport();
+
+    QCOMPARE(windows, 1);
+    QVERIFY(formIsTheOpenOne);
+    QCOMPARE(RepUnit::RepForm, nullptr);
+    QVERIFY(RepUnit::RepFileName.isEmpty());
+}
+
+void TestDesignerParts::loadReportFromAMissingFileOpensAnEmptySurface()
+{
+    DesignerFixture fixture;
+    const QString missing = fixture.path(QStringLiteral("missing.QLR"));
+    TQuillReports reports; // no preview component: loading works all the same
+    QString caption;
+    int bands = -1;
+    ScopedModalDriver driver([&](QDialog &dialog) {
+        auto *form = qobject_cast<TRepForm *>(&dialog);
+        caption = form->windowTitle();
+        bands = int(form->ReportEditor1()->Bands().size());
+        form->ToolButton9Click(); // Preview without a preview component does nothing
+        return int(QDialog::Accepted);
+    });
+
+    reports.LoadReport(missing);
+
+    QCOMPARE(caption, QStringLiteral("Quill Reports V0.20 : ") + missing);
+    QCOMPARE(bands, 0);
+    QVERIFY(fixture.prompts->messages().isEmpty());
+}
+
+void TestDesignerParts::demoButtons()
+{
+    DesignerFixture fixture;
+    const QString file = saveSmallReport(fixture.path(QStringLiteral("demo.QLR")));
+    TForm1 demo;
+    QCOMPARE(demo.windowTitle(), QStringLiteral("Demo"));
+    QStringList seen;
+    ScopedModalDriver driver([&](QDialog &dialog) {
+        if (auto *form = qobject_cast<TRepForm *>(&dialog)) {
+            seen << QStringLiteral("designer: ") + form->windowTitle();
+            // Preview from the designer goes through the demo's preview component.
+            form->ToolButton9Click();
+            return int(QDialog::Accepted);
+        }
+        if (auto *preview = qobject_cast<TPrintForm *>(&dialog)) {
+            seen << QStringLiteral("preview");
+            preview->startBuild();
+            if (!preview->isClosed())
+                preview->ToolButton7Click();
+            return preview->result();
+        }
+        return int(QDialog::Rejected);
+    });
+
+    demo.Button1->click();
+    fixture.prompts->queueFileName(file);
+    demo.Button3->click();
+    fixture.prompts->queueFileName(file);
+    demo.Button2->click();
+    fixture.prompts->queueFileName(std::nullopt);
+    demo.Button2->click(); // a cancelled open dialog does nothing
+
+    // Each preview reached the run, which refuses a report without tables in its own words.
+    QCOMPARE(seen,
+             (QStringList{QStringLiteral("designer: Quill Reports V0.20 : (Nothing Loaded)"),
+                          QStringLiteral("designer: Quill Reports V0.20 : ") + file}));
+    const QString noTables = QStringLiteral("No Tables have been selected!");
+    QCOMPARE(fixture.prompts->messages(), (QStringList{noTables, noTables, noTables}));
+}
+
+QTEST_MAIN(TestDesignerParts)
+#include "tst_designerparts.moc"
