@@ -100,6 +100,10 @@ void TFieldsForm::ListBox1Click()
             lookup ? ComboBox2->findText(lookup->Name(), Qt::MatchFixedString) : -1);
         Edit4->setText(field->LookupKeyFields());
         Edit5->setText(field->KeyFields());
+        // The result field belongs to the lookup dataset, whose names the list (the field's own
+        // dataset's names) does not hold as a rule: it is shown all the same.
+        if (ComboBox3->findText(field->LookupResultField()) < 0)
+            ComboBox3->addItem(field->LookupResultField());
         ComboBox3->setCurrentIndex(ComboBox3->findText(field->LookupResultField()));
     } else {
         ComboBox2->setCurrentIndex(-1);
