@@ -90,7 +90,7 @@ QList<QVariantList> pageRows(const PageStore &pages, int page)
 }
 
 bool write(const QString &fileName, const TReportEditor &report, const PageStore &pages,
-           PageRange range, QString *error)
+           PageRange range, QString *error, const PageExport::WriteProgress &progress)
 {
     Q_UNUSED(report);
     const QByteArray path = QFile::encodeName(fileName);
@@ -118,6 +118,10 @@ bool write(const QString &fileName, const TReportEditor &report, const PageStore
                 }
             }
         }
+    }
+    if (progress) {
+        const int count = int(PageExport::pagesIn(pages, range).size());
+        progress(count, count);
     }
     // A workbook needs at least one sheet.
     if (!workbook->num_sheets)

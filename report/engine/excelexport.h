@@ -24,6 +24,6 @@ QList<QVariantList> pageRows(const PageStore &pages, int page);
 
 // False with *error set when the workbook cannot be written.
 bool write(const QString &fileName, const TReportEditor &report, const PageStore &pages,
-           PageRange range, QString *error);
+           PageRange range, QString *error, const PageExport::WriteProgress &progress = {});
 
 } // namespace ExcelExport
