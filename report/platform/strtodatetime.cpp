@@ -141,8 +141,11 @@ std::optional<QDateTime> StrToAnswerDate(QStringView text, const FormatSettings 
                                          QDate today)
 {
     const QString trimmed = text.trimmed().toString();
-    if (const QDate date = QDate::fromString(trimmed, Qt::ISODate); date.isValid())
-        return date.startOfDay();
+    // QDate reads the first ten characters only and would drop a time after them.
+    if (trimmed.size() == 10) {
+        if (const QDate date = QDate::fromString(trimmed, Qt::ISODate); date.isValid())
+            return date.startOfDay();
+    }
     // Only a full ISO date and time; "3/5/2024 14:30" is for StrToDateTime.
     if (trimmed.size() > 10 && trimmed.at(4) == u'-') {
         if (const QDateTime moment = QDateTime::fromString(trimmed, Qt::ISODate); moment.isValid())
