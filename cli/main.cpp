@@ -391,7 +391,8 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt warns on stderr when there is no runtime directory (cron jobs, containers); a clean
-    // run prints nothing there, so such a process gets a private one for its lifetime.
+    // run prints nothing there but what it wrote, so such a process gets a private one for its
+    // lifetime.
     std::optional<QTemporaryDir> runtimeDirectory;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         runtimeDirectory.emplace(QDir::tempPath() + QStringLiteral("/quill-runtime-XXXXXX"));

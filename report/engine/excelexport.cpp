@@ -156,7 +156,7 @@ private:
 void SheetBuilder::findColumns()
 {
     std::map<int, int> widthByLeft;
-    const auto collect = [&](bool detailOnly) {
+    const auto collect = [&](bool detailOnly, bool valuesOnly) {
         for (const TRepLabel *label : m_index.labels()) {
             const auto *band = dynamic_cast<const TRepEdit *>(label->Parent());
             if (!band || label->isKind(tyPicture) || label->isKind(tyDBPicture))
@@ -164,13 +164,19 @@ void SheetBuilder::findColumns()
             // Detail bands and their child bands print the records.
             if (detailOnly && band->BandType() != DetailBand && band->BandType() != ChildBand)
                 continue;
+            if (valuesOnly && !printsValues(*label))
+                continue;
             int &width = widthByLeft[label->Left()];
             width = std::max(width, label->Width());
         }
     };
-    collect(true);
-    if (widthByLeft.empty()) // a report without a detail band: every label makes a column
-        collect(false);
+    // The values of the records make the columns; a caption beside them goes into theirs.
+    // Reports without such labels fall back to their detail captions, then to every label.
+    collect(true, true);
+    if (widthByLeft.empty())
+        collect(true, false);
+    if (widthByLeft.empty())
+        collect(false, false);
     for (const auto &[left, width] : widthByLeft) {
         m_lefts.append(left);
         m_widths.append(width);

@@ -2,8 +2,9 @@
 // (.xlsx, written by libxlsxwriter). The preview's "Excel" target and `quill render --format
 // xlsx` both write it.
 //
-// Columns come from the left edges of the text labels of the detail and child bands, in x order;
-// column k reaches from its left edge to the next one's. A text printed by any band goes to the
+// Columns come from the left edges of the field, calculation and system labels of the detail and
+// child bands, in x order (without such labels: of their captions, else of every label); column
+// k reaches from its left edge to the next one's. A text printed by any band goes to the
 // column its label's left edge lies in (left of the first column: the first). Each line a printed
 // band shows is one row, in page order; the page header's lines come once at the top (frozen there)
 // and the page footer's once at the bottom, from the first and the last page written. Texts that

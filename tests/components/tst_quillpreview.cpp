@@ -252,7 +252,7 @@ void TestQuillPreview::invalidDateIsAskedAgain()
                                         QStringLiteral("SELECT * FROM items WHERE Name <> :DATE"));
     ScopedPrompts prompts;
     prompts->queueInput(QStringLiteral("31/31/2024"));
-    prompts->queueInput(QStringLiteral("12/31/2024"));
+    prompts->queueInput(QStringLiteral("2024-12-31")); // ISO, whatever the short date format
     TQuillPreview preview;
     QVERIFY(preview.PromptQueryParams(m_builder->report()));
     QCOMPARE(prompts->texts(),

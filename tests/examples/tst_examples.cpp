@@ -373,15 +373,17 @@ void TestExamples::workbookReadsBackCellByCell_data()
     row("showcase offer", "showcase", 5, "4", "E6", "n", "^453\\.44$", "#,##0.00", "b");
     row("showcase stock value", "showcase", 5, "4", "D49", "n", "^2099609\\.85$", "#,##0.00", "");
     row("showcase page footer, once", "showcase", 5, "4", "E50", "s", "^Page 3$", "", "");
-    row("invoices title", "invoices", 8, "1", "A1", "s", "^Customer Invoices$", "", "b");
-    row("invoices customer", "invoices", 8, "1", "A2", "n", "^1221$", "", "b");
-    row("invoices company", "invoices", 8, "1", "C2", "s", "^Sea Breeze Dive Shop$", "", "b");
-    row("invoices order title", "invoices", 8, "1", "B3", "s", "^Order$", "", "i");
-    row("invoices order", "invoices", 8, "1", "B4", "n", "^1123$", "", "");
-    row("invoices sale date", "invoices", 8, "1", "D4", "n", "^34577$", "m/d/yyyy", "");
-    row("invoices ship via", "invoices", 8, "1", "E4", "s", "^US Mail$", "", "");
-    row("invoices amount paid", "invoices", 8, "1", "G4", "n", "^413\\.31$", "#,##0.00", "");
-    row("invoices customer total", "invoices", 8, "1", "F8", "n", "^22219\\.58$", "#,##0.00", "b");
+    row("invoices title", "invoices", 7, "1", "A1", "s", "^Customer Invoices$", "", "b");
+    row("invoices customer", "invoices", 7, "1", "A2", "n", "^1221$", "", "b");
+    row("invoices company", "invoices", 7, "1", "C2", "s", "^Sea Breeze Dive Shop$", "", "b");
+    row("invoices order title", "invoices", 7, "1", "B3", "s", "^Order$", "", "i");
+    row("invoices order", "invoices", 7, "1", "B4", "n", "^1123$", "", "");
+    row("invoices sale date", "invoices", 7, "1", "D4", "n", "^34577$", "m/d/yyyy", "");
+    row("invoices ship via", "invoices", 7, "1", "E4", "s", "^US Mail$", "", "");
+    row("invoices amount paid", "invoices", 7, "1", "G4", "n", "^413\\.31$", "#,##0.00", "");
+    // A caption goes into the column its left edge lies in, here the amounts'.
+    row("invoices amount title", "invoices", 7, "1", "G3", "s", "^Amount paid$", "", "i");
+    row("invoices customer total", "invoices", 7, "1", "F8", "n", "^22219\\.58$", "#,##0.00", "b");
 }
 
 void TestExamples::workbookReadsBackCellByCell()
