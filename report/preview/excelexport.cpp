@@ -90,7 +90,7 @@ QList<QVariantList> pageRows(const PageStore &pages, int page)
 }
 
 bool write(const QString &fileName, const TReportEditor &report, const PageStore &pages,
-           PageRange range, QString *error)
+           PageRange range, QString *error, const QString &title)
 {
     Q_UNUSED(report);
     const QByteArray path = QFile::encodeName(fileName);
@@ -98,6 +98,12 @@ bool write(const QString &fileName, const TReportEditor &report, const PageStore
     if (!workbook) {
         *error = QStringLiteral("%1: cannot be written").arg(fileName);
         return false;
+    }
+    const QByteArray titleText = title.toUtf8();
+    if (!title.isEmpty()) {
+        lxw_doc_properties properties = {};
+        properties.title = const_cast<char *>(titleText.constData()); // copied by the library
+        workbook_set_properties(workbook, &properties);
     }
     for (int page = std::max(0, range.first); page < pages.PageCount(); ++page) {
         if (!range.contains(page))

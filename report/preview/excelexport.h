@@ -22,8 +22,9 @@ namespace ExcelExport {
 // The cells of one page: rows of values (double or QString), row k being the k-th band.
 QList<QVariantList> pageRows(const PageStore &pages, int page);
 
-// False with *error set when the workbook cannot be written.
+// False with *error set when the workbook cannot be written. A non-empty `title` becomes the
+// workbook's title.
 bool write(const QString &fileName, const TReportEditor &report, const PageStore &pages,
-           PageRange range, QString *error);
+           PageRange range, QString *error, const QString &title = {});
 
 } // namespace ExcelExport
