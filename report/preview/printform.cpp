@@ -216,6 +216,7 @@ void TPrintForm::createControls()
     // The middle panel grows for "Cancelled after N pages".
     StatusPanels[1]->setMinimumWidth(widths[1]);
     StatusPanels[1]->setMaximumWidth(QWIDGETSIZE_MAX);
+    StatusPanels[2]->setText(QStringLiteral("%1 %").arg(displayPercent()));
     updatePageCount();
 
     Timer1 = new QTimer(this);
@@ -376,6 +377,7 @@ void TPrintForm::buildStarted(bool printOnly)
     repaint();
     m_zoom = 100;
     m_stepPercent = 0;
+    StatusPanels[2]->setText(QStringLiteral("%1 %").arg(displayPercent()));
     Button1->hide();
     Panel1->clear();
     if (printOnly) {

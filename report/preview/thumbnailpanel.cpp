@@ -66,7 +66,10 @@ ThumbnailPanel::ThumbnailPanel(const TReportEditor &report, const PageStore &pag
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // A click, or Enter on the thumbnail chosen with the keys.
     connect(this, &QListView::clicked, this,
+            [this](const QModelIndex &index) { emit pageClicked(index.row()); });
+    connect(this, &QListView::activated, this,
             [this](const QModelIndex &index) { emit pageClicked(index.row()); });
     pagesAdded();
 }

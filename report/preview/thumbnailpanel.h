@@ -1,5 +1,5 @@
 // ThumbnailPanel: the preview's side panel of page thumbnails, one column, page numbers under
-// the pictures. A click shows that page.
+// the pictures. A click (or Enter on the thumbnail chosen with the arrow keys) shows that page.
 //
 // The list asks for a thumbnail only when its row is in view (all rows have one size, so the
 // list never measures the others), and the thumbnails come from a bounded ThumbnailCache: a
