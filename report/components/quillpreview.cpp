@@ -71,7 +71,10 @@ void TQuillPreview::PreviewFromFile(const QString &FileName)
         return;
     // Relative database names are relative to the report file.
     TSession::instance().setReportDirectory(QFileInfo(FileName).absolutePath());
+    const QString earlierFileName = ReportFileName;
+    ReportFileName = FileName;
     Preview(report->FMasterTable, *report, printOnlyFlag);
+    ReportFileName = earlierFileName;
     m_filePrinter = PrinterSettingsRecord();
 }
 
@@ -122,6 +125,7 @@ void TQuillPreview::Preview(const QString &MasterName, TReportEditor &Report, bo
     PreviewOptions options;
     options.printer = m_filePrinter;
     options.printFileName = PrintFileName;
+    options.reportFileName = ReportFileName;
     RunPrint(MasterName, Report, this, PrintOnly, options);
 }
 

@@ -56,6 +56,9 @@ public:
     // Where print commands write when no printer is wanted (a PDF file); empty prints on the
     // printer. Not a published property: for headless use and tests.
     QString PrintFileName;
+    // The file the next run's report comes from: it names the preview window and the files
+    // exported from it. PreviewFromFile sets it; the designer sets it to the open report's file.
+    QString ReportFileName;
 
     static const ClassInfo &staticClassInfo();
     const ClassInfo &classInfo() const override { return staticClassInfo(); }

@@ -599,12 +599,16 @@ void TRepForm::Tables1Click()
 void TRepForm::Print1Click()
 {
     EndCaptionEdit();
+    if (RepPreview)
+        RepPreview->ReportFileName = RepFileName;
     m_report->DoPreview(RepPreview, true);
 }
 
 void TRepForm::ToolButton9Click()
 {
     EndCaptionEdit();
+    if (RepPreview)
+        RepPreview->ReportFileName = RepFileName;
     m_report->DoPreview(RepPreview, false);
 }
 

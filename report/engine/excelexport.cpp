@@ -438,7 +438,8 @@ QString excelDateFormat(const QString &pattern, const FormatSettings &settings)
 }
 
 bool write(const QString &fileName, const TReportEditor &report, const PageStore &pages,
-           PageRange range, QString *error, const PageExport::WriteProgress &progress)
+           PageRange range, QString *error, const PageExport::WriteProgress &progress,
+           const QString &title)
 {
     const Sheet sheet = sheetOf(report, pages, range);
     const QByteArray path = QFile::encodeName(fileName);
@@ -446,6 +447,12 @@ bool write(const QString &fileName, const TReportEditor &report, const PageStore
     if (!workbook) {
         *error = QStringLiteral("%1: cannot be written").arg(fileName);
         return false;
+    }
+    const QByteArray titleText = title.toUtf8();
+    if (!title.isEmpty()) {
+        lxw_doc_properties properties = {};
+        properties.title = const_cast<char *>(titleText.constData()); // copied by the library
+        workbook_set_properties(workbook, &properties);
     }
     lxw_worksheet *worksheet = workbook_add_worksheet(workbook, "Report");
     Formats formats(workbook);

@@ -51,8 +51,10 @@ QString excelNumberFormat(const QString &pattern);
 // ("dd/mm/yyyy hh:mm"); the named formats (ddddd, c, t, tt) are expanded from `settings`.
 QString excelDateFormat(const QString &pattern, const FormatSettings &settings);
 
-// False with *error set when the workbook cannot be written.
+// False with *error set when the workbook cannot be written. A non-empty `title` becomes the
+// workbook's title.
 bool write(const QString &fileName, const TReportEditor &report, const PageStore &pages,
-           PageRange range, QString *error, const PageExport::WriteProgress &progress = {});
+           PageRange range, QString *error, const PageExport::WriteProgress &progress = {},
+           const QString &title = {});
 
 } // namespace ExcelExport

@@ -4,10 +4,14 @@
 //
 // The panel reads the report and the page store it is given but owns neither: both must outlive
 // it, and the report must not change while its pages are shown.
+//
+// Found texts are marked by translucent boxes over the page, so the text stays readable.
 #pragma once
 
 #include "pagepainter.h"
 
+#include <QList>
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
@@ -27,6 +31,11 @@ public:
     void ShowPage(int page);
     int shownPage() const { return m_page; }
 
+    // Boxes (page pixels) drawn over the page shown, as found texts are marked; `current` is
+    // the index of the one drawn stronger, -1 for none. Cleared by showing another page.
+    void setHighlights(const QList<QRect> &boxes, int current);
+    const QList<QRect> &highlights() const { return m_highlights; }
+
     // Panel pixels per page pixel: the panel's width over the report's.
     double scale() const;
 
@@ -37,4 +46,6 @@ private:
     const PageStore *m_pages = nullptr;
     std::unique_ptr<PagePainter> m_painter;
     int m_page = -1;
+    QList<QRect> m_highlights;
+    int m_currentHighlight = -1;
 };

@@ -3,14 +3,20 @@
 #include "canvaspanel.h"
 #include "editor.h"
 #include "excelexport.h"
+#include "findbar.h"
 #include "pagepainter.h"
+#include "thumbnailpanel.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -24,6 +30,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <climits>
@@ -43,7 +50,47 @@ QToolButton *pictureButton(QWidget *parent, QStyle::StandardPixmap picture, cons
     return button;
 }
 
+// A button with the desktop theme's icon for what it does, Qt's own picture where the theme
+// has none.
+QToolButton *themedButton(QWidget *parent, const QString &themeName, const QIcon &fallback,
+                          const QString &hint)
+{
+    auto *button = new QToolButton(parent);
+    button->setIcon(QIcon::fromTheme(themeName, fallback));
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    button->setFixedHeight(28);
+    return button;
+}
+
+// Qt has no picture of a printer: a small one is drawn for desktops without an icon theme.
+QIcon drawnPrinterIcon()
+{
+    QPixmap pixmap(32, 32);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(60, 60, 60), 2));
+    painter.setBrush(Qt::white);
+    painter.drawRect(9, 3, 14, 9); // the paper going in
+    painter.setBrush(QColor(150, 150, 150));
+    painter.drawRoundedRect(3, 11, 26, 12, 2, 2); // the body
+    painter.setBrush(Qt::white);
+    painter.drawRect(8, 19, 16, 10); // the printed sheet
+    painter.drawLine(11, 23, 21, 23);
+    painter.drawLine(11, 26, 18, 26);
+    return QIcon(pixmap);
+}
+
+bool hasControl(Qt::KeyboardModifiers modifiers)
+{
+    return modifiers & Qt::ControlModifier;
+}
+
 } // namespace
+
+const QList<int> TPrintForm::ZoomSteps
+    = {10, 25, 33, 50, 67, 75, 90, 100, 110, 125, 150, 175, 200, 300, 400};
 
 const QStringList TPrintForm::OutputTargets
     = {QStringLiteral("Printer"), QStringLiteral("Text File"), QStringLiteral("Windows Print File"),
@@ -77,7 +124,10 @@ void TPrintForm::createControls()
     tools->setContentsMargins(2, 2, 2, 2);
     tools->setSpacing(2);
 
-    BitBtn1 = pictureButton(ToolBarPanel, QStyle::SP_DialogSaveButton, QStringLiteral("Print"));
+    BitBtn1 = themedButton(ToolBarPanel, QStringLiteral("document-print"), drawnPrinterIcon(),
+                           QStringLiteral("Print"));
+    BitBtn1->setText(tr("Print"));
+    BitBtn1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     BitBtn1->setEnabled(false);
     SpeedButton1 = pictureButton(ToolBarPanel, QStyle::SP_FileDialogDetailedView,
                                  QStringLiteral("Print Setup"));
@@ -87,29 +137,47 @@ void TPrintForm::createControls()
         = pictureButton(ToolBarPanel, QStyle::SP_MediaSeekBackward, QStringLiteral("Prior Page"));
     BitBtn5 = pictureButton(ToolBarPanel, QStyle::SP_MediaSeekForward, QStringLiteral("Next Page"));
     BitBtn6 = pictureButton(ToolBarPanel, QStyle::SP_MediaSkipForward, QStringLiteral("Last Page"));
-    BitBtn7 = pictureButton(ToolBarPanel, QStyle::SP_DialogCancelButton,
-                            QStringLiteral("Cancel Preview"));
+    BitBtn7 = themedButton(ToolBarPanel, QStringLiteral("process-stop"),
+                           style()->standardIcon(QStyle::SP_BrowserStop),
+                           QStringLiteral("Cancel Preview"));
+    BitBtn7->setFixedWidth(28);
     SpinEdit1 = new QSpinBox(ToolBarPanel);
     SpinEdit1->setToolTip(QStringLiteral("Page Number"));
-    SpinEdit1->setRange(INT_MIN, INT_MAX); // no limits of its own: the handler clamps
+    // The box goes from 1 to the pages stored so far (updatePageCount); the handler clamps too.
+    SpinEdit1->setRange(1, 1);
     SpinEdit1->setValue(1);
     SpinEdit1->setFixedWidth(70);
+    pageCountLabel = new QLabel(ToolBarPanel);
+    pageCountLabel->setMinimumWidth(60);
     Button2 = new QPushButton(QStringLiteral("Page Width"), ToolBarPanel);
     Button3 = new QPushButton(QStringLiteral("Page Fit"), ToolBarPanel);
     Button4 = new QPushButton(QStringLiteral("100%"), ToolBarPanel);
     // Enter belongs to no tool bar button (Esc is the window's cancel).
     for (QPushButton *button : {Button2, Button3, Button4})
         button->setAutoDefault(false);
-    BitBtn2 = pictureButton(ToolBarPanel, QStyle::SP_DialogCloseButton,
-                            QStringLiteral("Close Preview"));
+    BitBtn2 = themedButton(ToolBarPanel, QStringLiteral("window-close"),
+                           style()->standardIcon(QStyle::SP_TitleBarCloseButton),
+                           QStringLiteral("Close Preview"));
+    BitBtn2->setText(tr("Close"));
+    BitBtn2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ComboBox1 = new QComboBox(ToolBarPanel);
     ComboBox1->addItems(OutputTargets);
+    thumbnailsButton
+        = themedButton(ToolBarPanel, QStringLiteral("view-preview"),
+                       style()->standardIcon(QStyle::SP_FileDialogListView), tr("Thumbnails (F4)"));
+    thumbnailsButton->setCheckable(true);
+    thumbnailsButton->setFixedWidth(28);
+    findButton = themedButton(ToolBarPanel, QStringLiteral("edit-find"),
+                              style()->standardIcon(QStyle::SP_FileDialogContentsView),
+                              tr("Find (Ctrl+F)"));
+    findButton->setFixedWidth(28);
     Panel3 = new QLabel(QStringLiteral("Working..."), ToolBarPanel);
     Panel3->setStyleSheet(QStringLiteral("color: red"));
 
     for (QWidget *w : std::initializer_list<QWidget *>{
-             BitBtn1, SpeedButton1, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn7, SpinEdit1, Button2,
-             Button3, Button4, BitBtn2, ComboBox1})
+             BitBtn1, SpeedButton1, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn7, SpinEdit1,
+             pageCountLabel, Button2, Button3, Button4, BitBtn2, ComboBox1, thumbnailsButton,
+             findButton})
         tools->addWidget(w);
     tools->addStretch();
     tools->addWidget(Panel3);
@@ -131,9 +199,11 @@ void TPrintForm::createControls()
     PreviewPanel = new TCanvasPanel(m_scrollContents);
     PreviewPanel->setObjectName(QStringLiteral("PreviewPanel"));
     PreviewPanel->setReport(&m_report, &m_run.Pages());
-    PreviewPanel->move(CanvasOffset, CanvasOffset);
     ScrollBox1->setWidget(m_scrollContents);
     applyZoom(100);
+
+    findBar = new FindBar(this);
+    findBar->hide();
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setSizeGripEnabled(false);
@@ -143,6 +213,11 @@ void TPrintForm::createControls()
         StatusPanels[i]->setFixedWidth(widths[i]);
         StatusBar1->addWidget(StatusPanels[i]);
     }
+    // The middle panel grows for "Cancelled after N pages".
+    StatusPanels[1]->setMinimumWidth(widths[1]);
+    StatusPanels[1]->setMaximumWidth(QWIDGETSIZE_MAX);
+    StatusPanels[2]->setText(QStringLiteral("%1 %").arg(displayPercent()));
+    updatePageCount();
 
     Timer1 = new QTimer(this);
     Timer1->setInterval(1000);
@@ -162,6 +237,14 @@ void TPrintForm::createControls()
     connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    connect(thumbnailsButton, &QToolButton::toggled, this,
+            [this](bool on) { setThumbnailsVisible(on); });
+    connect(findButton, &QToolButton::clicked, this, [this] { showFindBar(); });
+    connect(findBar, &FindBar::searchChanged, this,
+            [this] { findText(findBar->text(), findBar->caseSensitivity()); });
+    connect(findBar, &FindBar::nextRequested, this, [this] { findNext(); });
+    connect(findBar, &FindBar::previousRequested, this, [this] { findPrevious(); });
+    connect(findBar, &FindBar::closeRequested, this, [this] { hideFindBar(); });
 }
 
 // The tool bar on top, the status bar at the bottom and the scroll box between them; the
@@ -171,17 +254,53 @@ void TPrintForm::arrangeControls()
     const int statusHeight = StatusBar1->sizeHint().height();
     ToolBarPanel->setGeometry(0, 0, width(), ToolBarHeight);
     StatusBar1->setGeometry(0, height() - statusHeight, width(), statusHeight);
-    ScrollBox1->setGeometry(0, ToolBarHeight, width(),
-                            std::max(0, height() - ToolBarHeight - statusHeight));
+    int bottom = height() - statusHeight;
+    if (findBar->isVisibleTo(this)) {
+        const int findHeight = findBar->sizeHint().height();
+        bottom -= findHeight;
+        findBar->setGeometry(0, bottom, width(), findHeight);
+    }
+    int left = 0;
+    if (thumbnailsVisible()) {
+        left = thumbnailPanel->preferredWidth();
+        thumbnailPanel->setGeometry(0, ToolBarHeight, left, std::max(0, bottom - ToolBarHeight));
+    }
+    ScrollBox1->setGeometry(left, ToolBarHeight, std::max(0, width() - left),
+                            std::max(0, bottom - ToolBarHeight));
     arrangeScrollContents();
+}
+
+QSize TPrintForm::visibleViewSize() const
+{
+    // Worked out from the scroll box's own size rather than its viewport's, which only follows
+    // once the box is laid out on screen. A scroll bar appears only for a page larger than the
+    // view, and one bar can make the other needed.
+    const QSize most = ScrollBox1->maximumViewportSize();
+    const int bar
+        = ScrollBox1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, ScrollBox1);
+    const QSize page = PreviewPanel->size() + QSize(2 * CanvasOffset, 2 * CanvasOffset);
+    const bool scrolling = ScrollBox1->verticalScrollBarPolicy() != Qt::ScrollBarAlwaysOff;
+    bool vertical = scrolling && page.height() > most.height();
+    bool horizontal = scrolling && page.width() > most.width() - (vertical ? bar : 0);
+    if (horizontal && !vertical)
+        vertical = scrolling && page.height() > most.height() - bar;
+    return QSize(most.width() - (vertical ? bar : 0), most.height() - (horizontal ? bar : 0));
+}
+
+int TPrintForm::displayPercent() const
+{
+    return m_stepPercent > 0 ? m_stepPercent : qRound(10000.0 / m_zoom);
 }
 
 void TPrintForm::arrangeScrollContents()
 {
-    const QSize viewport = ScrollBox1->viewport()->size();
+    const QSize viewport = visibleViewSize();
     const QSize contents(std::max(viewport.width(), PreviewPanel->width() + 2 * CanvasOffset),
                          std::max(viewport.height(), PreviewPanel->height() + 2 * CanvasOffset));
     m_scrollContents->resize(contents);
+    // The page stands in the middle of the view when it fits, else CanvasOffset from the edge.
+    PreviewPanel->move((contents.width() - PreviewPanel->width()) / 2,
+                       (contents.height() - PreviewPanel->height()) / 2);
     Panel1->setGeometry(QRect(QPoint(0, 0), contents));
     Button1->move((Panel1->width() - Button1->width()) / 2,
                   (Panel1->height() - Button1->height()) / 2 + 30);
@@ -190,9 +309,25 @@ void TPrintForm::arrangeScrollContents()
 void TPrintForm::applyZoom(int zoom)
 {
     m_zoom = std::max(1, zoom);
-    PreviewPanel->resize(qRound(m_report.Width() * 100.0 / m_zoom),
-                         qRound(m_report.Height() * 100.0 / m_zoom));
+    m_stepPercent = 0;
+    resizeCanvas(100.0 / m_zoom);
+}
+
+void TPrintForm::applyPercent(int percent)
+{
+    // Zoom, a whole shrink percentage, cannot say every step exactly (150 % would be 66.67):
+    // the canvas takes the step itself, and Zoom the nearest whole value.
+    m_zoom = std::max(1, qRound(10000.0 / percent));
+    m_stepPercent = percent;
+    resizeCanvas(percent / 100.0);
+}
+
+void TPrintForm::resizeCanvas(double factor)
+{
+    PreviewPanel->resize(qRound(m_report.Width() * factor), qRound(m_report.Height() * factor));
     arrangeScrollContents();
+    if (StatusPanels[2])
+        StatusPanels[2]->setText(QStringLiteral("%1 %").arg(displayPercent()));
 }
 
 void TPrintForm::setScrolling(bool on)
@@ -203,6 +338,8 @@ void TPrintForm::setScrolling(bool on)
     if (!on) {
         ScrollBox1->horizontalScrollBar()->setValue(0);
         ScrollBox1->verticalScrollBar()->setValue(0);
+    } else {
+        arrangeScrollContents(); // the page may need the scroll bars again
     }
 }
 
@@ -239,6 +376,8 @@ void TPrintForm::buildStarted(bool printOnly)
     ComboBox1->setCurrentIndex(0);
     repaint();
     m_zoom = 100;
+    m_stepPercent = 0;
+    StatusPanels[2]->setText(QStringLiteral("%1 %").arg(displayPercent()));
     Button1->hide();
     Panel1->clear();
     if (printOnly) {
@@ -262,8 +401,21 @@ void TPrintForm::setStatusText(const QString &text)
 
 void TPrintForm::pageStored(int pageIndex)
 {
-    if (pageIndex == m_showPage)
+    updatePageCount();
+    if (thumbnailPanel)
+        thumbnailPanel->pagesAdded();
+    if (!m_search.text().isEmpty()) {
+        const int before = m_search.count();
+        m_search.update(m_run.Pages());
+        if (before == 0 && m_search.count() > 0)
+            showCurrentMatch(); // the first match of a search typed during the build
+        else
+            showFindCount();
+    }
+    if (pageIndex == m_showPage) {
         PreviewPanel->update();
+        refreshHighlights();
+    }
 }
 
 void TPrintForm::firstPageReady()
@@ -279,6 +431,63 @@ void TPrintForm::processEvents()
 void TPrintForm::buildFinished()
 {
     BitBtn1->setEnabled(true);
+    updatePageCount();
+    // The last page of a cancelled build carries totals over the records read so far.
+    m_buildCancelled = m_cancelled;
+    if (m_buildCancelled) {
+        StatusPanels[1]->setText(PageCount() == 1
+                                     ? tr("Cancelled after 1 page")
+                                     : tr("Cancelled after %1 pages").arg(PageCount()));
+        setWindowTitle(windowTitle() + tr(" (cancelled)"));
+    }
+}
+
+void TPrintForm::updatePageCount()
+{
+    const int pages = PageCount();
+    {
+        // Only the range changes: the value stays unless it no longer fits.
+        const QSignalBlocker blocker(SpinEdit1);
+        SpinEdit1->setMaximum(std::max(1, pages));
+    }
+    pageCountLabel->setText(tr("of %1").arg(pages));
+}
+
+void TPrintForm::setReportFileName(const QString &fileName)
+{
+    m_reportFileName = fileName;
+    const QString name = reportName();
+    setWindowTitle(name.isEmpty() ? QStringLiteral("Preview")
+                                  : QStringLiteral("Preview - %1").arg(name));
+}
+
+QString TPrintForm::reportName() const
+{
+    if (!m_reportFileName.isEmpty())
+        return QFileInfo(m_reportFileName).completeBaseName();
+    return m_report.Name();
+}
+
+QString TPrintForm::documentTitle() const
+{
+    QString title = reportName();
+    if (title.isEmpty())
+        title = tr("Report");
+    if (m_buildCancelled)
+        title += PageCount() == 1 ? tr(" (cancelled after 1 page)")
+                                  : tr(" (cancelled after %1 pages)").arg(PageCount());
+    return title;
+}
+
+QString TPrintForm::suggestedFileName(const QString &extension) const
+{
+    QString name = reportName();
+    if (name.isEmpty())
+        name = tr("Report");
+    const QString file = name + u'.' + extension;
+    if (m_reportFileName.isEmpty())
+        return file;
+    return QFileInfo(m_reportFileName).absoluteDir().filePath(file);
 }
 
 void TPrintForm::printAll()
@@ -322,6 +531,9 @@ QDateTime TPrintForm::now() const
 void TPrintForm::PreviewPage(int page)
 {
     PreviewPanel->ShowPage(page);
+    refreshHighlights();
+    if (thumbnailPanel)
+        thumbnailPanel->setCurrentPage(page);
 }
 
 void TPrintForm::ToolButton3Click()
@@ -338,12 +550,14 @@ void TPrintForm::ToolButton4Click()
 
 void TPrintForm::ToolButton5Click()
 {
+    updatePageCount();
     m_showPage = std::max(0, std::min(m_showPage + 1, PageCount() - 1));
     SpinEdit1->setValue(m_showPage + 1);
 }
 
 void TPrintForm::ToolButton6Click()
 {
+    updatePageCount();
     m_showPage = std::max(0, PageCount() - 1);
     SpinEdit1->setValue(std::max(1, PageCount()));
 }
@@ -415,6 +629,290 @@ void TPrintForm::Button4Click()
     setScrolling(true);
 }
 
+void TPrintForm::zoomToPercent(int percent)
+{
+    // Zooming keeps the point in the middle of the view where it was.
+    QScrollBar *horizontal = ScrollBox1->horizontalScrollBar();
+    QScrollBar *vertical = ScrollBox1->verticalScrollBar();
+    const QSize view = visibleViewSize();
+    const double oldWidth = std::max(1, PreviewPanel->width());
+    const double oldHeight = std::max(1, PreviewPanel->height());
+    const double centreX
+        = (horizontal->value() + view.width() / 2.0 - PreviewPanel->x()) / oldWidth;
+    const double centreY
+        = (vertical->value() + view.height() / 2.0 - PreviewPanel->y()) / oldHeight;
+    applyPercent(percent);
+    const QSize newView = visibleViewSize();
+    horizontal->setRange(0, std::max(0, m_scrollContents->width() - newView.width()));
+    vertical->setRange(0, std::max(0, m_scrollContents->height() - newView.height()));
+    horizontal->setValue(
+        qRound(PreviewPanel->x() + centreX * PreviewPanel->width() - newView.width() / 2.0));
+    vertical->setValue(
+        qRound(PreviewPanel->y() + centreY * PreviewPanel->height() - newView.height() / 2.0));
+}
+
+void TPrintForm::zoomIn()
+{
+    const int current = displayPercent();
+    for (const int step : ZoomSteps) {
+        if (step > current) {
+            zoomToPercent(step);
+            return;
+        }
+    }
+}
+
+void TPrintForm::zoomOut()
+{
+    const int current = displayPercent();
+    for (auto step = ZoomSteps.crbegin(); step != ZoomSteps.crend(); ++step) {
+        if (*step < current) {
+            zoomToPercent(*step);
+            return;
+        }
+    }
+}
+
+// --- keys and scrolling ---
+
+void TPrintForm::scrollLines(int steps)
+{
+    QScrollBar *bar = ScrollBox1->verticalScrollBar();
+    bar->setRange(0, std::max(0, m_scrollContents->height() - visibleViewSize().height()));
+    if (steps > 0 && bar->value() >= bar->maximum()) {
+        if (m_showPage + 1 < PageCount()) {
+            ToolButton5Click();
+            bar->setValue(0);
+        }
+        return;
+    }
+    if (steps < 0 && bar->value() <= bar->minimum()) {
+        if (m_showPage > 0) {
+            ToolButton4Click();
+            bar->setValue(bar->maximum());
+        }
+        return;
+    }
+    bar->setValue(bar->value() + steps * bar->singleStep());
+}
+
+void TPrintForm::scrollColumns(int steps)
+{
+    QScrollBar *bar = ScrollBox1->horizontalScrollBar();
+    bar->setRange(0, std::max(0, m_scrollContents->width() - visibleViewSize().width()));
+    // A page as wide as the view: left and right page, as in other viewers.
+    if (bar->maximum() == 0) {
+        if (steps > 0)
+            ToolButton5Click();
+        else
+            ToolButton4Click();
+        return;
+    }
+    bar->setValue(bar->value() + steps * bar->singleStep());
+}
+
+bool TPrintForm::viewerKeyDown(int key, Qt::KeyboardModifiers modifiers, bool inTextField)
+{
+    const bool control = hasControl(modifiers);
+    const bool shift = modifiers & Qt::ShiftModifier;
+    // Keys that work wherever the focus is.
+    switch (key) {
+    case Qt::Key_PageDown:
+        ToolButton5Click();
+        return true;
+    case Qt::Key_PageUp:
+        ToolButton4Click();
+        return true;
+    case Qt::Key_F3:
+        if (shift)
+            findPrevious();
+        else
+            findNext();
+        return true;
+    case Qt::Key_F4:
+        thumbnailsButton->toggle();
+        return true;
+    case Qt::Key_F:
+        if (!control)
+            break;
+        showFindBar();
+        return true;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        if (!control)
+            break;
+        zoomIn();
+        return true;
+    case Qt::Key_Minus:
+        if (!control)
+            break;
+        zoomOut();
+        return true;
+    case Qt::Key_0:
+        if (!control)
+            break;
+        Button4Click();
+        return true;
+    default:
+        break;
+    }
+    if (inTextField || control)
+        return false;
+    // Keys a text field uses for editing.
+    switch (key) {
+    case Qt::Key_Space:
+        if (shift)
+            ToolButton4Click();
+        else
+            ToolButton5Click();
+        return true;
+    case Qt::Key_Backspace:
+        ToolButton4Click();
+        return true;
+    case Qt::Key_Home:
+        ToolButton3Click();
+        return true;
+    case Qt::Key_End:
+        ToolButton6Click();
+        return true;
+    case Qt::Key_Down:
+        scrollLines(1);
+        return true;
+    case Qt::Key_Up:
+        scrollLines(-1);
+        return true;
+    case Qt::Key_Right:
+        scrollColumns(1);
+        return true;
+    case Qt::Key_Left:
+        scrollColumns(-1);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool TPrintForm::isTextField(const QObject *watched) const
+{
+    return qobject_cast<const QLineEdit *>(watched) || qobject_cast<const QSpinBox *>(watched)
+        || qobject_cast<const QComboBox *>(watched);
+}
+
+// --- find ---
+
+void TPrintForm::showFindBar()
+{
+    const bool wasHidden = findBar->isHidden();
+    findBar->activate();
+    if (wasHidden)
+        arrangeControls();
+}
+
+void TPrintForm::hideFindBar()
+{
+    findBar->hide();
+    m_search.clear();
+    refreshHighlights();
+    arrangeControls();
+    ScrollBox1->setFocus();
+}
+
+void TPrintForm::findText(const QString &text, Qt::CaseSensitivity sensitivity)
+{
+    if (findBar->text() != text)
+        findBar->setText(text);
+    m_search.search(m_run.Pages(), text, sensitivity, m_showPage);
+    if (m_search.currentIndex() >= 0)
+        showCurrentMatch();
+    else
+        refreshHighlights();
+    showFindCount();
+}
+
+void TPrintForm::findNext()
+{
+    if (m_search.text() != findBar->text() || m_search.text().isEmpty()) {
+        findText(findBar->text(), findBar->caseSensitivity());
+        return;
+    }
+    m_search.update(m_run.Pages());
+    if (m_search.next())
+        showCurrentMatch();
+    showFindCount();
+}
+
+void TPrintForm::findPrevious()
+{
+    if (m_search.text() != findBar->text() || m_search.text().isEmpty()) {
+        findText(findBar->text(), findBar->caseSensitivity());
+        return;
+    }
+    m_search.update(m_run.Pages());
+    if (m_search.previous())
+        showCurrentMatch();
+    showFindCount();
+}
+
+void TPrintForm::showFindCount()
+{
+    findBar->showCount(m_search.currentIndex(), m_search.count());
+}
+
+void TPrintForm::showCurrentMatch()
+{
+    const PageMatch &match = m_search.current();
+    if (match.page != m_showPage || PreviewPanel->shownPage() != match.page)
+        SpinEdit1->setValue(match.page + 1);
+    refreshHighlights();
+    showFindCount();
+    // The match into view, with some room around it.
+    const double scale = PreviewPanel->scale();
+    const QPoint centre = PreviewPanel->pos()
+        + QPointF(match.box.center().x() * scale, match.box.center().y() * scale).toPoint();
+    ScrollBox1->ensureVisible(centre.x(), centre.y(), 50, 50);
+}
+
+void TPrintForm::refreshHighlights()
+{
+    const int page = PreviewPanel->shownPage();
+    if (m_search.count() == 0) {
+        if (!PreviewPanel->highlights().isEmpty())
+            PreviewPanel->setHighlights({}, -1);
+        return;
+    }
+    const QList<QRect> boxes = m_search.boxesOnPage(page);
+    int current = -1;
+    if (m_search.currentIndex() >= 0 && m_search.current().page == page)
+        current = int(boxes.indexOf(m_search.current().box));
+    PreviewPanel->setHighlights(boxes, current);
+}
+
+// --- thumbnails ---
+
+bool TPrintForm::thumbnailsVisible() const
+{
+    return thumbnailPanel && !thumbnailPanel->isHidden();
+}
+
+void TPrintForm::setThumbnailsVisible(bool visible)
+{
+    if (visible && !thumbnailPanel) {
+        thumbnailPanel = new ThumbnailPanel(m_report, m_run.Pages(), this);
+        thumbnailPanel->installEventFilter(this);
+        thumbnailPanel->viewport()->installEventFilter(this);
+        connect(thumbnailPanel, &ThumbnailPanel::pageClicked, this,
+                [this](int page) { SpinEdit1->setValue(page + 1); });
+        thumbnailPanel->setCurrentPage(PreviewPanel->shownPage());
+    }
+    if (thumbnailPanel)
+        thumbnailPanel->setVisible(visible);
+    if (thumbnailsButton->isChecked() != visible) {
+        const QSignalBlocker blocker(thumbnailsButton);
+        thumbnailsButton->setChecked(visible);
+    }
+    arrangeControls();
+}
+
 // --- closing ---
 
 void TPrintForm::ToolButton7Click()
@@ -480,8 +978,25 @@ bool TPrintForm::eventFilter(QObject *watched, QEvent *event)
         auto *key = static_cast<QKeyEvent *>(event);
         if (FormKeyDown(key->key(), key->modifiers()))
             return true;
-        if (!key->text().isEmpty() && FormKeyPress(key->text().at(0)))
+        // The find bar's text is the user's: "." and "," are typed there, not paged with.
+        const bool inFindBar = watched == findBar->edit();
+        if (!inFindBar && !key->text().isEmpty() && FormKeyPress(key->text().at(0)))
             return true;
+        const bool inList = thumbnailPanel
+            && (watched == thumbnailPanel || watched == thumbnailPanel->viewport());
+        if (viewerKeyDown(key->key(), key->modifiers(), isTextField(watched) || inList))
+            return true;
+    } else if (event->type() == QEvent::Wheel) {
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        const bool onPage = watched == PreviewPanel || watched == ScrollBox1->viewport()
+            || watched == m_scrollContents || watched == Panel1;
+        if (onPage && hasControl(wheel->modifiers())) {
+            if (wheel->angleDelta().y() > 0)
+                zoomIn();
+            else if (wheel->angleDelta().y() < 0)
+                zoomOut();
+            return true;
+        }
     } else if (event->type() == QEvent::FocusIn && watched == SpinEdit1) {
         QTimer::singleShot(0, this, [this] { SpinEdit1Enter(); });
     }
@@ -554,6 +1069,9 @@ std::optional<QString> TPrintForm::askOutputFile(const QString &title, const QSt
     options.title = title;
     options.filter = filter;
     options.defaultExt = extension;
+    options.fileName = suggestedFileName(extension);
+    if (!m_reportFileName.isEmpty())
+        options.initialDir = QFileInfo(m_reportFileName).absolutePath();
     options.options = TOpenOptions(ofOverwritePrompt) | ofPathMustExist;
     return Prompts::instance().SaveDialog(options);
 }
@@ -578,7 +1096,15 @@ bool TPrintForm::printToPrinter(const QList<int> &pages, const QString &outputFi
 
 bool TPrintForm::printPages(QPrinter &printer, const QList<int> &pages)
 {
-    printer.setDocName(QStringLiteral("Print%1").arg(QRandomGenerator::global()->bounded(100000)));
+    // A print file is a document of its own: it is titled after the report. A printer job
+    // keeps the job name printer queues have always shown.
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        printer.setDocName(documentTitle());
+        printer.setCreator(QStringLiteral("Quill Reports"));
+    } else {
+        printer.setDocName(
+            QStringLiteral("Print%1").arg(QRandomGenerator::global()->bounded(100000)));
+    }
     QPainter painter;
     if (!painter.begin(&printer)) {
         showMessage(QStringLiteral("The printer could not be started"));
@@ -659,7 +1185,8 @@ bool TPrintForm::exportExcel(const QList<int> &pages)
     if (!fileName)
         return false;
     QString error;
-    if (!ExcelExport::write(*fileName, m_report, m_run.Pages(), rangeOf(pages), &error)) {
+    if (!ExcelExport::write(*fileName, m_report, m_run.Pages(), rangeOf(pages), &error, {},
+                            documentTitle())) {
         showMessage(error);
         return false;
     }

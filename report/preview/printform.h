@@ -14,9 +14,16 @@
 //
 // Controls keep the names they have on the Windows form and the handlers are public, so tests
 // drive the window without an event loop.
+//
+// Around those controls the window works like today's document viewers: the title names the
+// report, "of N" stands beside the page number box, the usual keys page, scroll and zoom
+// (viewerKeyDown), Ctrl + wheel zooms, the page is centred in the view, a thumbnail panel (F4)
+// and a find bar (Ctrl+F) can be shown. A cancelled build says so in the status bar and in the
+// title of what is exported from it.
 #pragma once
 
 #include "pageexport.h"
+#include "pagesearch.h"
 #include "printersettings.h"
 #include "prompts.h"
 #include "reportrun.h"
@@ -36,7 +43,9 @@ class QSpinBox;
 class QStatusBar;
 class QTimer;
 class QToolButton;
+class FindBar;
 class TCanvasPanel;
+class ThumbnailPanel;
 class TReportEditor;
 
 class TPrintForm : public QDialog, public RunHost {
@@ -55,6 +64,20 @@ public:
 
     // The paper the pages are printed on (the report file's printer settings).
     void setPrinterSettings(const PrinterSettingsRecord &settings) { m_printerSettings = settings; }
+    // The report file the run comes from: it names the window and the exported files, which
+    // are proposed in its folder. Without one the report's own name is used.
+    void setReportFileName(const QString &fileName);
+    // The file's base name, else the report's name; may be empty.
+    QString reportName() const;
+    // The title of exported documents: the report's name, and that the build was cancelled.
+    QString documentTitle() const;
+    // The name proposed for an exported file with `extension`: REPORT.extension in the
+    // report's folder.
+    QString suggestedFileName(const QString &extension) const;
+
+    // The zoom steps, in percent of the page's actual size, that Ctrl +/- and Ctrl + wheel go
+    // through.
+    static const QList<int> ZoomSteps;
 
     // --- state ---
     int Zoom() const { return m_zoom; }
@@ -65,6 +88,12 @@ public:
     bool PrintOnly() const { return m_printOnly; }
     // True once the window was asked to close with a result (after the build).
     bool isClosed() const { return m_closed; }
+    // True when the user stopped the build before its end: the last page is not the report's.
+    bool buildWasCancelled() const { return m_buildCancelled; }
+    // The shown page in percent of its actual size (100 * 100 / Zoom).
+    int displayPercent() const;
+    // The viewport the page is shown in, without the scroll bars the page needs at this zoom.
+    QSize visibleViewSize() const;
     const ReportRun &Run() const { return m_run; }
     TReportEditor &Report() const { return m_report; }
 
@@ -94,6 +123,32 @@ public:
     bool FormKeyPress(QChar key);
     // Ctrl+F2 shows the memory sizes of the report and the window; true when the key was used.
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // The viewer's keys: PageDown, Space, PageUp, Backspace, Home, End, the arrows (scroll, and
+    // page at the ends), Ctrl + and Ctrl - (zoom steps), Ctrl+0 (100%), Ctrl+F (find), F3 and
+    // Shift+F3 (next and previous match), F4 (thumbnails). `inTextField` leaves the keys that
+    // edit text to the field that has them. True when the key was used.
+    bool viewerKeyDown(int key, Qt::KeyboardModifiers modifiers, bool inTextField = false);
+    // One zoom step larger or smaller (Ctrl +/-, Ctrl + wheel).
+    void zoomIn();
+    void zoomOut();
+    // Scrolls the view down (positive) or up by `steps` lines; at the end of a page it goes on
+    // to the next or the previous page.
+    void scrollLines(int steps);
+    void scrollColumns(int steps);
+
+    // Find: Ctrl+F shows the bar; findText searches every stored page from the shown one and
+    // shows the first match; findNext and findPrevious wrap around.
+    void showFindBar();
+    void hideFindBar();
+    void findText(const QString &text, Qt::CaseSensitivity sensitivity = Qt::CaseInsensitive);
+    void findNext();
+    void findPrevious();
+    const PageSearch &pageSearch() const { return m_search; }
+
+    // The thumbnail panel at the left (off at start; the panel is made when first shown).
+    void setThumbnailsVisible(bool visible);
+    bool thumbnailsVisible() const;
+
     // In print-only mode, closes the window.
     void Timer1Timer();
     // Draws page `page` (from 0) on the canvas at the current zoom.
@@ -120,6 +175,11 @@ public:
     QPushButton *Button3 = nullptr; // Page Fit
     QPushButton *Button4 = nullptr; // 100%
     QToolButton *BitBtn2 = nullptr; // Close Preview
+    QLabel *pageCountLabel = nullptr; // "of N" beside the page number box
+    QToolButton *thumbnailsButton = nullptr;
+    QToolButton *findButton = nullptr;
+    FindBar *findBar = nullptr;
+    ThumbnailPanel *thumbnailPanel = nullptr; // null until first shown
     QComboBox *ComboBox1 = nullptr; // output selector
     QLabel *Panel3 = nullptr; // "Working..."
     QScrollArea *ScrollBox1 = nullptr;
@@ -161,10 +221,21 @@ private:
     void arrangeControls();
     // Sizes the canvas to the page at 100/Zoom and the scroll area's contents around it.
     void applyZoom(int zoom);
+    // The canvas at `percent` of the page's size (the zoom steps).
+    void applyPercent(int percent);
+    void resizeCanvas(double factor);
     void arrangeScrollContents();
     void setScrolling(bool on);
     void showPrintCover(bool on);
     void closeWithCancel();
+    // The page box's maximum and "of N" follow the stored pages.
+    void updatePageCount();
+    void zoomToPercent(int percent);
+    // The matches of the search on the shown page, the current one marked.
+    void refreshHighlights();
+    void showCurrentMatch();
+    void showFindCount();
+
     // One entry of ComboBox1 run on `pages`; false when nothing was written (cancelled
     // dialog, cancelled printing or an error that was shown).
     bool printToPrinter(const QList<int> &pages, const QString &outputFileName);
@@ -173,6 +244,7 @@ private:
     bool exportExcel(const QList<int> &pages);
     std::optional<QString> askOutputFile(const QString &title, const QString &filter,
                                          const QString &extension);
+    bool isTextField(const QObject *watched) const;
     PageRange rangeOf(const QList<int> &pages) const;
 
     TReportEditor &m_report;
@@ -189,4 +261,8 @@ private:
     bool m_started = false;
     bool m_printing = false;
     bool m_closed = false;
+    bool m_buildCancelled = false;
+    int m_stepPercent = 0; // the zoom step shown, 0 when Zoom says it
+    QString m_reportFileName;
+    PageSearch m_search;
 };

@@ -16,6 +16,9 @@ struct PreviewOptions {
     // Not empty: the print command writes this file (PDF) instead of printing, for machines
     // without a printer and for headless runs.
     QString printFileName;
+    // The report file the run comes from (names the window and the exported files); may be
+    // empty for a report that was never saved.
+    QString reportFileName;
 };
 
 // Runs `Report` with its table list's dataset `MasterName` as the master. An empty MasterName

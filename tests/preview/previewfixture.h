@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QTimer>
 
 inline QStringList itemRows(int count)
 {
@@ -60,6 +61,23 @@ public:
         items->SetFilter(QStringLiteral("[Id]<=%1").arg(rows));
         items->SetFiltered(true);
         auto form = std::make_unique<TPrintForm>(report(), QStringLiteral("Items"), nullptr, false);
+        form->startBuild();
+        return form;
+    }
+
+    // A window over the whole item report (8 pages) whose build was cancelled once
+    // `pagesBeforeCancel` pages were stored.
+    std::unique_ptr<TPrintForm> cancelledForm(int pagesBeforeCancel)
+    {
+        buildItemReport(m_builder);
+        auto form = std::make_unique<TPrintForm>(report(), QStringLiteral("Items"), nullptr, false);
+        QTimer probe;
+        probe.setInterval(0);
+        QObject::connect(&probe, &QTimer::timeout, form.get(), [&form, pagesBeforeCancel] {
+            if (form->isBuilding() && form->PageCount() == pagesBeforeCancel)
+                form->ToolButton7Click();
+        });
+        probe.start();
         form->startBuild();
         return form;
     }

@@ -3,12 +3,16 @@
 #include "previewfixture.h"
 
 #include "canvaspanel.h"
+#include "findbar.h"
 #include "registration.h"
 #include "scopedprompts.h"
+#include "thumbnailpanel.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -31,6 +35,23 @@ private slots:
     void firstPageShowsWhileTheRestIsBuilt();
     void cancelMidBuildKeepsTheBuiltPages();
     void printOnlyClosesByItself();
+
+    void titleNamesTheReport_data();
+    void titleNamesTheReport();
+    void pageBoxShowsThePageCount();
+    void viewerKeys_data();
+    void viewerKeys();
+    void arrowsScrollThenPage();
+    void zoomSteps_data();
+    void zoomSteps();
+    void pageIsCentred_data();
+    void pageIsCentred();
+    void cancelledBuildSaysSo();
+    void exportNamesFollowTheReport_data();
+    void exportNamesFollowTheReport();
+    void findShowsAndMarksMatches();
+    void findWrapsAndReportsNothingFound();
+    void thumbnailsListThePagesAndShowOne();
 
 private:
     std::unique_ptr<ItemReportFixture> m_items;
@@ -228,6 +249,357 @@ void TestPrintForm::printOnlyClosesByItself()
     QVERIFY(!form.isVisible());
     QCOMPARE(form.PageCount(), 8);
     QCOMPARE(pdfPageCount(pdf), 8);
+}
+
+void TestPrintForm::titleNamesTheReport_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("reportName");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("report file") << QStringLiteral("/data/reports/orders.qlr") << QString()
+                                 << QStringLiteral("Preview - orders");
+    QTest::newRow("file wins over the report's name")
+        << QStringLiteral("/data/reports/Sales 2024.QLR") << QStringLiteral("ReportEditor1")
+        << QStringLiteral("Preview - Sales 2024");
+    QTest::newRow("unsaved report with a name")
+        << QString() << QStringLiteral("Invoices") << QStringLiteral("Preview - Invoices");
+    QTest::newRow("nothing to name it by") << QString() << QString() << QStringLiteral("Preview");
+}
+
+void TestPrintForm::titleNamesTheReport()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, reportName);
+    QFETCH(QString, title);
+    if (!reportName.isEmpty())
+        m_items->report().SetName(reportName);
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(10);
+    form->setReportFileName(fileName);
+    QCOMPARE(form->windowTitle(), title);
+}
+
+void TestPrintForm::pageBoxShowsThePageCount()
+{
+    buildItemReport(m_items->builder());
+    TPrintForm form(m_items->report(), QStringLiteral("Items"), nullptr, false);
+    QCOMPARE(form.pageCountLabel->text(), QStringLiteral("of 0"));
+    QStringList seenDuringBuild;
+    QTimer probe;
+    probe.setInterval(0);
+    connect(&probe, &QTimer::timeout, &form, [&] {
+        const QString seen = QStringLiteral("%1 %2")
+                                 .arg(form.pageCountLabel->text())
+                                 .arg(form.SpinEdit1->maximum());
+        if (form.isBuilding() && !seenDuringBuild.contains(seen))
+            seenDuringBuild << seen;
+    });
+    probe.start();
+    form.startBuild();
+    // The box's maximum grows with the pages while the build runs.
+    QVERIFY2(seenDuringBuild.contains(QStringLiteral("of 2 2")),
+             qPrintable(seenDuringBuild.join(u',')));
+    QVERIFY(seenDuringBuild.contains(QStringLiteral("of 5 5")));
+    QCOMPARE(form.pageCountLabel->text(), QStringLiteral("of 8"));
+    QCOMPARE(form.SpinEdit1->maximum(), 8);
+    QCOMPARE(form.SpinEdit1->minimum(), 1);
+}
+
+void TestPrintForm::viewerKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("inTextField");
+    QTest::addColumn<int>("startPage");
+    QTest::addColumn<int>("page"); // shown afterwards
+    QTest::addColumn<bool>("used");
+    const int none = Qt::NoModifier;
+    const int shift = Qt::ShiftModifier;
+    QTest::newRow("PageDown") << int(Qt::Key_PageDown) << none << false << 0 << 1 << true;
+    QTest::newRow("PageDown on the last page")
+        << int(Qt::Key_PageDown) << none << false << 2 << 2 << true;
+    QTest::newRow("PageUp") << int(Qt::Key_PageUp) << none << false << 2 << 1 << true;
+    QTest::newRow("PageUp in the page box")
+        << int(Qt::Key_PageUp) << none << true << 2 << 1 << true;
+    QTest::newRow("Space") << int(Qt::Key_Space) << none << false << 0 << 1 << true;
+    QTest::newRow("Shift+Space") << int(Qt::Key_Space) << shift << false << 1 << 0 << true;
+    QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << false << 1 << 0 << true;
+    QTest::newRow("Home") << int(Qt::Key_Home) << none << false << 2 << 0 << true;
+    QTest::newRow("End") << int(Qt::Key_End) << none << false << 0 << 2 << true;
+    QTest::newRow("Home edits the page box")
+        << int(Qt::Key_Home) << none << true << 2 << 2 << false;
+    QTest::newRow("Backspace edits the page box")
+        << int(Qt::Key_Backspace) << none << true << 1 << 1 << false;
+    QTest::newRow("other keys pass") << int(Qt::Key_A) << none << false << 1 << 1 << false;
+}
+
+void TestPrintForm::viewerKeys()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, inTextField);
+    QFETCH(int, startPage);
+    QFETCH(int, page);
+    QFETCH(bool, used);
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
+    form->SpinEdit1->setValue(startPage + 1);
+    QCOMPARE(form->viewerKeyDown(key, Qt::KeyboardModifiers(modifiers), inTextField), used);
+    QCOMPARE(form->PreviewPanel->shownPage(), page);
+    QCOMPARE(form->SpinEdit1->value(), page + 1);
+}
+
+void TestPrintForm::arrowsScrollThenPage()
+{
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
+    form->ScrollBox1->resize(900, 500);
+    form->Button4Click(); // 100%: the page is taller than the view
+    QScrollBar *bar = form->ScrollBox1->verticalScrollBar();
+    QVERIFY(form->viewerKeyDown(Qt::Key_Down, Qt::NoModifier));
+    QVERIFY(bar->value() > 0);
+    QCOMPARE(form->ShowPage(), 0);
+    // Down at the foot of the page goes on at the top of the next one.
+    bar->setValue(bar->maximum());
+    form->viewerKeyDown(Qt::Key_Down, Qt::NoModifier);
+    QCOMPARE(form->ShowPage(), 1);
+    QCOMPARE(bar->value(), 0);
+    // Up at its top goes back to the foot of the page before.
+    form->viewerKeyDown(Qt::Key_Up, Qt::NoModifier);
+    QCOMPARE(form->ShowPage(), 0);
+    QCOMPARE(bar->value(), bar->maximum());
+    // The page fits across the view: left and right page.
+    form->viewerKeyDown(Qt::Key_Right, Qt::NoModifier);
+    QCOMPARE(form->ShowPage(), 1);
+    form->viewerKeyDown(Qt::Key_Left, Qt::NoModifier);
+    QCOMPARE(form->ShowPage(), 0);
+}
+
+void TestPrintForm::zoomSteps_data()
+{
+    QTest::addColumn<QString>("steps"); // + zoom in, - out, 0 Ctrl+0, w / u wheel down / up
+    QTest::addColumn<int>("percent");
+    QTest::newRow("Ctrl+ from 100%") << QStringLiteral("+") << 110;
+    QTest::newRow("Ctrl- from 100%") << QStringLiteral("-") << 90;
+    QTest::newRow("three steps in") << QStringLiteral("+++") << 150;
+    QTest::newRow("stops at the largest step") << QStringLiteral("++++++++++") << 400;
+    QTest::newRow("stops at the smallest step") << QStringLiteral("----------") << 10;
+    QTest::newRow("Ctrl+0 back to 100%") << QStringLiteral("--0") << 100;
+    QTest::newRow("Ctrl + wheel up") << QStringLiteral("u") << 110;
+    QTest::newRow("Ctrl + wheel down twice") << QStringLiteral("ww") << 75;
+    // Page Width gives 124 (80.6 %); the next step out is 75 %.
+    QTest::newRow("from Page Width") << QStringLiteral("W-") << 75;
+}
+
+void TestPrintForm::zoomSteps()
+{
+    QFETCH(QString, steps);
+    QFETCH(int, percent);
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
+    form->ScrollBox1->resize(600, 700);
+    for (const QChar step : steps) {
+        if (step == u'+')
+            QVERIFY(form->viewerKeyDown(Qt::Key_Plus, Qt::ControlModifier));
+        else if (step == u'-')
+            QVERIFY(form->viewerKeyDown(Qt::Key_Minus, Qt::ControlModifier));
+        else if (step == u'0')
+            QVERIFY(form->viewerKeyDown(Qt::Key_0, Qt::ControlModifier));
+        else if (step == u'W')
+            form->Button2Click();
+        else {
+            QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(),
+                              QPoint(0, step == u'u' ? 120 : -120), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(form->PreviewPanel, &wheel);
+        }
+    }
+    QCOMPARE(form->displayPercent(), percent);
+    QCOMPARE(form->PreviewPanel->width(), qRound(701 * percent / 100.0));
+    QCOMPARE(form->Zoom(), qRound(10000.0 / percent));
+    // Paging keeps the zoom.
+    form->viewerKeyDown(Qt::Key_PageDown, Qt::NoModifier);
+    QCOMPARE(form->displayPercent(), percent);
+    QCOMPARE(form->PreviewPanel->shownPage(), 1);
+}
+
+void TestPrintForm::pageIsCentred_data()
+{
+    QTest::addColumn<QSize>("box");
+    QTest::addColumn<int>("button"); // 3 Page Fit, 4 100%
+    QTest::addColumn<bool>("fitsAcross");
+    QTest::addColumn<bool>("fitsDown");
+    QTest::newRow("page fit") << QSize(600, 700) << 3 << true << true;
+    QTest::newRow("page fit in a wide box") << QSize(1200, 700) << 3 << true << true;
+    QTest::newRow("100% in a wide box") << QSize(1000, 700) << 4 << true << false;
+    QTest::newRow("100% in a large box") << QSize(1000, 1200) << 4 << true << true;
+    QTest::newRow("100% in a narrow box") << QSize(600, 700) << 4 << false << false;
+}
+
+void TestPrintForm::pageIsCentred()
+{
+    QFETCH(QSize, box);
+    QFETCH(int, button);
+    QFETCH(bool, fitsAcross);
+    QFETCH(bool, fitsDown);
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
+    form->ScrollBox1->resize(box);
+    if (button == 3)
+        form->Button3Click();
+    else
+        form->Button4Click();
+    const QRect page = form->PreviewPanel->geometry();
+    const QSize view = form->visibleViewSize();
+    const QSize contents = form->ScrollBox1->widget()->size();
+    // Across: centred in the view, no scrolling; else 5 pixels from the edge, scrolling.
+    if (fitsAcross) {
+        QVERIFY(qAbs(page.center().x() * 2 - view.width()) <= 2);
+        QCOMPARE(contents.width(), view.width());
+    } else {
+        QCOMPARE(page.left(), 5);
+        QVERIFY(contents.width() > view.width());
+    }
+    if (fitsDown) {
+        QVERIFY(qAbs(page.center().y() * 2 - view.height()) <= 2);
+        QCOMPARE(contents.height(), view.height());
+    } else {
+        QCOMPARE(page.top(), 5);
+        QVERIFY(contents.height() > view.height());
+    }
+    // A scroll bar takes room from the view only when the page needs it.
+    const QSize most = form->ScrollBox1->maximumViewportSize();
+    QCOMPARE(view.width() == most.width(), fitsDown);
+    QCOMPARE(view.height() == most.height(), fitsAcross);
+}
+
+void TestPrintForm::cancelledBuildSaysSo()
+{
+    std::unique_ptr<TPrintForm> form = m_items->cancelledForm(3);
+    form->setReportFileName(QStringLiteral("/data/items.qlr"));
+    QVERIFY(form->buildWasCancelled());
+    QCOMPARE(form->StatusPanels[1]->text(), QStringLiteral("Cancelled after 4 pages"));
+    QCOMPARE(form->documentTitle(), QStringLiteral("items (cancelled after 4 pages)"));
+
+    ItemReportFixture other;
+    std::unique_ptr<TPrintForm> complete = other.builtForm(120);
+    complete->setReportFileName(QStringLiteral("/data/items.qlr"));
+    QVERIFY(!complete->buildWasCancelled());
+    QCOMPARE(complete->StatusPanels[1]->text(), QStringLiteral("Pages : 3"));
+    QCOMPARE(complete->documentTitle(), QStringLiteral("items"));
+}
+
+void TestPrintForm::exportNamesFollowTheReport_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QString>("suggested");
+    QTest::newRow("text beside the report")
+        << QStringLiteral("/data/reports/orders.qlr") << QStringLiteral("txt")
+        << QStringLiteral("/data/reports/orders.txt");
+    QTest::newRow("pdf") << QStringLiteral("/data/reports/orders.qlr") << QStringLiteral("pdf")
+                         << QStringLiteral("/data/reports/orders.pdf");
+    QTest::newRow("workbook") << QStringLiteral("/data/a.b/Sales.QLR") << QStringLiteral("xlsx")
+                              << QStringLiteral("/data/a.b/Sales.xlsx");
+    QTest::newRow("unsaved report: its name, no folder")
+        << QString() << QStringLiteral("pdf") << QStringLiteral("Invoices.pdf");
+}
+
+void TestPrintForm::exportNamesFollowTheReport()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QString, extension);
+    QFETCH(QString, suggested);
+    m_items->report().SetName(QStringLiteral("Invoices"));
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(10);
+    form->setReportFileName(fileName);
+    QCOMPARE(form->suggestedFileName(extension), suggested);
+}
+
+void TestPrintForm::findShowsAndMarksMatches()
+{
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
+    QVERIFY(form->findBar->isHidden());
+    QVERIFY(form->viewerKeyDown(Qt::Key_F, Qt::ControlModifier));
+    QVERIFY(!form->findBar->isHidden());
+
+    // "item 7" (any case): Item 7 and Item 70 .. 79, the latter on page 2.
+    form->findText(QStringLiteral("item 7"));
+    QCOMPARE(form->pageSearch().count(), 11);
+    QCOMPARE(form->findBar->countText(), QStringLiteral("Match 1 of 11"));
+    QCOMPARE(form->PreviewPanel->shownPage(), 0);
+    QCOMPARE(form->PreviewPanel->highlights().size(), 1);
+
+    QVERIFY(form->viewerKeyDown(Qt::Key_F3, Qt::NoModifier));
+    QCOMPARE(form->findBar->countText(), QStringLiteral("Match 2 of 11"));
+    QCOMPARE(form->PreviewPanel->shownPage(), form->pageSearch().current().page);
+    QCOMPARE(form->PreviewPanel->shownPage(), 1);
+    QCOMPARE(form->SpinEdit1->value(), 2);
+    // Every match on the page is marked; the current one is the first of them.
+    const QList<QRect> marked = form->PreviewPanel->highlights();
+    QCOMPARE(marked, form->pageSearch().boxesOnPage(1));
+    QCOMPARE(marked.first(), form->pageSearch().current().box);
+
+    // The search starts on the page shown.
+    form->ToolButton6Click();
+    form->findText(QStringLiteral("Item 11"));
+    QCOMPARE(form->PreviewPanel->shownPage(), 2);
+    QCOMPARE(form->pageSearch().current().page, 2);
+
+    // Closing the bar takes the marks away.
+    form->hideFindBar();
+    QVERIFY(form->PreviewPanel->highlights().isEmpty());
+}
+
+void TestPrintForm::findWrapsAndReportsNothingFound()
+{
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
+    form->showFindBar();
+    form->findText(QStringLiteral("Item 120"));
+    QCOMPARE(form->findBar->countText(), QStringLiteral("Match 1 of 1"));
+    QCOMPARE(form->PreviewPanel->shownPage(), 2);
+    form->findNext(); // wraps onto itself
+    QCOMPARE(form->pageSearch().currentIndex(), 0);
+
+    form->ToolButton3Click();
+    form->findText(QStringLiteral("Item 11")); // Item 11, 110 .. 119
+    QCOMPARE(form->pageSearch().count(), 11);
+    form->findPrevious(); // from the first match back to the last
+    QCOMPARE(form->findBar->countText(), QStringLiteral("Match 11 of 11"));
+    QCOMPARE(form->PreviewPanel->shownPage(), 2);
+    QVERIFY(form->viewerKeyDown(Qt::Key_F3, Qt::NoModifier));
+    QCOMPARE(form->findBar->countText(), QStringLiteral("Match 1 of 11"));
+    QCOMPARE(form->PreviewPanel->shownPage(), 0);
+
+    form->findText(QStringLiteral("Madrid"));
+    QCOMPARE(form->findBar->countText(), QStringLiteral("No matches"));
+    QVERIFY(form->PreviewPanel->highlights().isEmpty());
+    QCOMPARE(form->PreviewPanel->shownPage(), 0);
+    form->findNext();
+    QCOMPARE(form->PreviewPanel->shownPage(), 0);
+
+    // "." and "," are typed in the find bar, not paged with.
+    form->findBar->edit()->clear();
+    QTest::keyClicks(form->findBar->edit(), QStringLiteral("1.5,"));
+    QCOMPARE(form->findBar->text(), QStringLiteral("1.5,"));
+    QCOMPARE(form->PreviewPanel->shownPage(), 0);
+}
+
+void TestPrintForm::thumbnailsListThePagesAndShowOne()
+{
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
+    form->resize(1000, 700);
+    QVERIFY(!form->thumbnailsVisible()); // the window starts as it always looked
+    QVERIFY(form->viewerKeyDown(Qt::Key_F4, Qt::NoModifier));
+    QVERIFY(form->thumbnailsVisible());
+    QVERIFY(form->thumbnailsButton->isChecked());
+    QCOMPARE(form->thumbnailPanel->pageRows(), 3);
+    QCOMPARE(form->ScrollBox1->x(), form->thumbnailPanel->width());
+
+    emit form->thumbnailPanel->pageClicked(2);
+    QCOMPARE(form->PreviewPanel->shownPage(), 2);
+    QCOMPARE(form->SpinEdit1->value(), 3);
+    form->ToolButton3Click();
+    QCOMPARE(form->thumbnailPanel->currentIndex().row(), 0);
+
+    form->thumbnailsButton->click();
+    QVERIFY(!form->thumbnailsVisible());
+    QCOMPARE(form->ScrollBox1->x(), 0);
 }
 
 QTEST_MAIN(TestPrintForm)

@@ -30,6 +30,8 @@ private slots:
     void textFileReadsBack();
     void excelWorkbookReadsBack();
     void cancelledFileDialogKeepsTheWindowOpen();
+    void exportsAreTitledAfterTheReport_data();
+    void exportsAreTitledAfterTheReport();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -244,6 +246,67 @@ void TestPrinting::cancelledFileDialogKeepsTheWindowOpen()
     form->ToolButton1Click();
     QVERIFY(form->isClosed());
     QCOMPARE(pdfPageCount(fileName), 3);
+}
+
+namespace {
+
+// The "Title:" and "Creator:" lines pdfinfo prints.
+QString pdfInfoLine(const QString &fileName, const QString &key)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdfinfo"), {fileName});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {};
+    for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n')) {
+        if (line.startsWith(key + u':'))
+            return line.mid(key.size() + 1).trimmed();
+    }
+    return {};
+}
+
+} // namespace
+
+void TestPrinting::exportsAreTitledAfterTheReport_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("cancelled");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("print file") << QStringLiteral("Windows Print File") << false
+                                << QStringLiteral("items");
+    QTest::newRow("print file of a cancelled build")
+        << QStringLiteral("Windows Print File") << true
+        << QStringLiteral("items (cancelled after 3 pages)");
+    QTest::newRow("workbook") << QStringLiteral("Excel") << false << QStringLiteral("items");
+    QTest::newRow("workbook of a cancelled build")
+        << QStringLiteral("Excel") << true << QStringLiteral("items (cancelled after 3 pages)");
+}
+
+void TestPrinting::exportsAreTitledAfterTheReport()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, cancelled);
+    QFETCH(QString, title);
+    std::unique_ptr<TPrintForm> form
+        = cancelled ? m_items->cancelledForm(2) : m_items->builtForm(120);
+    form->setReportFileName(path(QStringLiteral("items.qlr")));
+    ScopedPrompts prompts;
+    const QString fileName = form->suggestedFileName(
+        target == QStringLiteral("Excel") ? QStringLiteral("xlsx") : QStringLiteral("pdf"));
+    QCOMPARE(fileName,
+             path(target == QStringLiteral("Excel") ? QStringLiteral("items.xlsx")
+                                                    : QStringLiteral("items.pdf")));
+    prompts->queueFileName(fileName);
+    form->ComboBox1->setCurrentText(target);
+    form->ToolButton1Click();
+    QVERIFY(form->isClosed());
+    if (target == QStringLiteral("Excel")) {
+        const QString core = unzipEntry(fileName, QStringLiteral("docProps/core.xml"));
+        QVERIFY2(core.contains(QStringLiteral("<dc:title>%1</dc:title>").arg(title)),
+                 qPrintable(core));
+    } else {
+        QCOMPARE(pdfInfoLine(fileName, QStringLiteral("Title")), title);
+        QCOMPARE(pdfInfoLine(fileName, QStringLiteral("Creator")), QStringLiteral("Quill Reports"));
+    }
 }
 
 QTEST_MAIN(TestPrinting)
