@@ -29,7 +29,8 @@ QString driverReason(const QSqlError &error)
 }
 } // namespace
 
-DatabaseConnection::DatabaseConnection(const DatabaseLocation &location, const QString &connectionName)
+DatabaseConnection::DatabaseConnection(const DatabaseLocation &location,
+                                       const QString &connectionName)
     : m_location(location), m_connectionName(connectionName)
 {
 }
@@ -50,7 +51,7 @@ QSqlDatabase DatabaseConnection::database() const
 
 QString DatabaseConnection::failure(const QString &what, const QString &reason) const
 {
-    return QStringLiteral("%1 on %2: %3").arg(what, m_location.description(), reason);
+    return tr("%1 on %2: %3").arg(what, m_location.description(), reason);
 }
 
 std::unique_ptr<DatabaseConnection> DatabaseConnection::open(const DatabaseLocation &location)
@@ -58,16 +59,16 @@ std::unique_ptr<DatabaseConnection> DatabaseConnection::open(const DatabaseLocat
     const QString name = nextConnectionName();
     std::unique_ptr<DatabaseConnection> connection(new DatabaseConnection(location, name));
     const auto cannotOpen = [&](const QString &reason) {
-        return EDatabaseError(QStringLiteral("Cannot open %1: %2").arg(location.description(), reason));
+        return EDatabaseError(tr("Cannot open %1: %2").arg(location.description(), reason));
     };
     if (location.engine == DatabaseLocation::Engine::SQLite) {
         const QFileInfo file(location.filePath);
         if (!file.exists())
-            throw cannotOpen(QStringLiteral("the file does not exist"));
+            throw cannotOpen(tr("the file does not exist"));
         if (!file.isFile())
-            throw cannotOpen(QStringLiteral("it is not a file"));
+            throw cannotOpen(tr("it is not a file"));
         if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
-            throw cannotOpen(QStringLiteral("the Qt SQLite driver is not installed"));
+            throw cannotOpen(tr("the Qt SQLite driver is not installed"));
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(location.filePath);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
@@ -82,7 +83,7 @@ std::unique_ptr<DatabaseConnection> DatabaseConnection::open(const DatabaseLocat
     }
 
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        throw cannotOpen(QStringLiteral("the Qt PostgreSQL driver is not installed"));
+        throw cannotOpen(tr("the Qt PostgreSQL driver is not installed"));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
     db.setHostName(location.host);
     if (location.port > 0)
@@ -211,15 +212,15 @@ QList<TFieldDef> DatabaseConnection::columns(const QString &table) const
 {
     QList<TFieldDef> result = isSqlite() ? sqliteColumns(table) : postgresColumns(table);
     if (result.isEmpty())
-        throw EDatabaseError(failure(QStringLiteral("Reading the columns of %1").arg(table),
-                                     QStringLiteral("no such table")));
+        throw EDatabaseError(
+            failure(tr("Reading the columns of %1").arg(table), tr("no such table")));
     m_columnCache.insert(table.toLower(), result);
     return result;
 }
 
 QList<TFieldDef> DatabaseConnection::sqliteColumns(const QString &table) const
 {
-    const QString what = QStringLiteral("Reading the columns of %1").arg(table);
+    const QString what = tr("Reading the columns of %1").arg(table);
     const QString quoted = quoteTableName(table);
     QSqlQuery info = execute({QStringLiteral("PRAGMA table_info(%1)").arg(quoted), {}}, true, what);
     struct Column {
@@ -281,7 +282,7 @@ QList<TFieldDef> DatabaseConnection::sqliteColumns(const QString &table) const
 
 QList<TFieldDef> DatabaseConnection::postgresColumns(const QString &table) const
 {
-    const QString what = QStringLiteral("Reading the columns of %1").arg(table);
+    const QString what = tr("Reading the columns of %1").arg(table);
     QSqlQuery query = execute(
         {QStringLiteral(
              "SELECT a.attname, a.atttypid::int, a.atttypmod, a.attnotnull, "
@@ -354,7 +355,7 @@ QList<TFieldDef> DatabaseConnection::describeResult(const QSqlQuery &query) cons
 
 QList<TIndexDef> DatabaseConnection::indexes(const QString &table) const
 {
-    const QString what = QStringLiteral("Reading the indexes of %1").arg(table);
+    const QString what = tr("Reading the indexes of %1").arg(table);
     QList<TIndexDef> result;
     if (!isSqlite()) {
         QSqlQuery query = execute(

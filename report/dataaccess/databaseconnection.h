@@ -16,6 +16,7 @@
 #include "indexdef.h"
 #include "sqlstatement.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -24,6 +25,8 @@
 #include <optional>
 
 class DatabaseConnection {
+    Q_DECLARE_TR_FUNCTIONS(DatabaseConnection)
+
 public:
     // Opens a connection; throws EDatabaseError naming the alias or file and the driver's reason.
     static std::unique_ptr<DatabaseConnection> open(const DatabaseLocation &location);

@@ -17,7 +17,8 @@ const QStringList kPostgresOptions{
 
 [[noreturn]] void aliasError(const QString &alias, const QString &reason)
 {
-    throw EDatabaseError(QStringLiteral("Alias %1: %2").arg(alias, reason));
+    throw EDatabaseError(
+        QCoreApplication::translate("DatabaseLocation", "Alias %1: %2").arg(alias, reason));
 }
 } // namespace
 
@@ -25,16 +26,16 @@ QString DatabaseLocation::description() const
 {
     QString target;
     if (engine == Engine::SQLite) {
-        target = QStringLiteral("SQLite file %1").arg(filePath);
+        target = tr("SQLite file %1").arg(filePath);
     } else {
-        target = QStringLiteral("PostgreSQL database %1 on %2")
+        target = tr("PostgreSQL database %1 on %2")
                      .arg(databaseName, host.isEmpty() ? QStringLiteral("localhost") : host);
         if (port > 0)
             target += QStringLiteral(":%1").arg(port);
     }
     if (aliasName.isEmpty())
         return target;
-    return QStringLiteral("alias %1 (%2)").arg(aliasName, target);
+    return tr("alias %1 (%2)").arg(aliasName, target);
 }
 
 QString DatabaseLocation::key() const
@@ -61,11 +62,11 @@ DatabaseLocation DatabaseLocation::forSqliteFile(const QString &absolutePath)
 }
 
 DatabaseLocation DatabaseLocation::fromAliasLocation(const QString &alias, const QString &text,
-                                         const QString &baseDirectory)
+                                                     const QString &baseDirectory)
 {
     const qsizetype colon = text.indexOf(u':');
     if (colon <= 0)
-        aliasError(alias, QStringLiteral("expected sqlite:PATH or postgres:key=value;..."));
+        aliasError(alias, tr("expected sqlite:PATH or postgres:key=value;..."));
     const QString driver = text.left(colon).trimmed().toLower();
     const QString rest = text.mid(colon + 1);
     QMap<QString, QString> values;
@@ -84,20 +85,21 @@ DatabaseLocation DatabaseLocation::fromAliasLocation(const QString &alias, const
     return fromKeyValues(alias, values, baseDirectory);
 }
 
-DatabaseLocation DatabaseLocation::fromKeyValues(const QString &alias, const QMap<QString, QString> &values,
-                                         const QString &baseDirectory)
+DatabaseLocation DatabaseLocation::fromKeyValues(const QString &alias,
+                                                 const QMap<QString, QString> &values,
+                                                 const QString &baseDirectory)
 {
     if (values.contains(QStringLiteral("password")))
         aliasError(alias,
-                   QStringLiteral("a password may not be written in clear text; use the "
-                                  "driver's password file (~/.pgpass) or passwordEnv"));
+                   tr("a password may not be written in clear text; use the "
+                      "driver's password file (~/.pgpass) or passwordEnv"));
     const QString driver = values.value(QStringLiteral("driver")).toLower();
     DatabaseLocation location;
     location.aliasName = alias;
     if (driver == QLatin1String("sqlite") || driver == QLatin1String("qsqlite")) {
         const QString path = values.value(QStringLiteral("database"));
         if (path.isEmpty())
-            aliasError(alias, QStringLiteral("no database file given"));
+            aliasError(alias, tr("no database file given"));
         location.engine = Engine::SQLite;
         location.filePath = QDir::cleanPath(QDir(baseDirectory).absoluteFilePath(path));
         for (auto it = values.cbegin(); it != values.cend(); ++it) {
@@ -142,6 +144,6 @@ DatabaseLocation DatabaseLocation::fromKeyValues(const QString &alias, const QMa
         }
     }
     if (location.databaseName.isEmpty())
-        aliasError(alias, QStringLiteral("no dbname given"));
+        aliasError(alias, tr("no dbname given"));
     return location;
 }

@@ -13,10 +13,13 @@
 // file, or the working directory for an alias defined at run time).
 #pragma once
 
+#include <QCoreApplication>
 #include <QMap>
 #include <QString>
 
 struct DatabaseLocation {
+    Q_DECLARE_TR_FUNCTIONS(DatabaseLocation)
+public:
     enum class Engine { SQLite, PostgreSQL };
 
     Engine engine = Engine::SQLite;
@@ -38,8 +41,9 @@ struct DatabaseLocation {
     // Throws EDatabaseError naming the alias when the location is malformed, names an unknown
     // driver or key, or holds a password.
     static DatabaseLocation fromAliasLocation(const QString &alias, const QString &location,
-                                      const QString &baseDirectory);
-    static DatabaseLocation fromKeyValues(const QString &alias, const QMap<QString, QString> &values,
-                                      const QString &baseDirectory);
+                                              const QString &baseDirectory);
+    static DatabaseLocation fromKeyValues(const QString &alias,
+                                          const QMap<QString, QString> &values,
+                                          const QString &baseDirectory);
     static DatabaseLocation forSqliteFile(const QString &absolutePath);
 };

@@ -82,7 +82,7 @@ void TDataSet::checkInactive(const QString &what) const
 {
     if (Active())
         throw EDatabaseError(
-            QStringLiteral("%1: Cannot change %2 of an open dataset").arg(displayName(), what));
+            tr("%1: Cannot change %2 of an open dataset").arg(displayName(), what));
 }
 
 DatabaseConnection &TDataSet::sharedConnection() const
@@ -94,7 +94,7 @@ void TDataSet::SetDatabaseName(const QString &name)
 {
     if (name == m_databaseName)
         return;
-    checkInactive(QStringLiteral("the database"));
+    checkInactive(tr("the database"));
     m_databaseName = name;
 }
 
@@ -144,8 +144,7 @@ quint64 TDataSet::recordSerial() const
 SqlStatement TDataSet::sourceClause(const DatabaseConnection &connection)
 {
     Q_UNUSED(connection);
-    throw EDatabaseError(
-        QStringLiteral("%1: A %2 has no rows of its own").arg(displayName(), ClassName()));
+    throw EDatabaseError(tr("%1: A %2 has no rows of its own").arg(displayName(), ClassName()));
 }
 
 QList<TFieldDef> TDataSet::columnsOf(const DatabaseConnection &connection)
@@ -251,7 +250,7 @@ void TDataSet::bindFields()
         const int column = record.indexOf(field->FieldName());
         if (column < 0)
             throw EDatabaseError(
-                QStringLiteral("%1: Field '%2' not found").arg(displayName(), field->FieldName()));
+                tr("%1: Field '%2' not found").arg(displayName(), field->FieldName()));
         field->m_column = column;
     }
 }
@@ -308,8 +307,8 @@ void TDataSet::Close()
 void TDataSet::First()
 {
     if (!Active())
-        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
-                                 .arg(displayName()));
+        throw EDatabaseError(
+            tr("%1: Cannot perform this operation on a closed dataset").arg(displayName()));
     rememberMasterPosition();
     runCursor();
 }
@@ -317,8 +316,8 @@ void TDataSet::First()
 void TDataSet::Next()
 {
     if (!Active())
-        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
-                                 .arg(displayName()));
+        throw EDatabaseError(
+            tr("%1: Cannot perform this operation on a closed dataset").arg(displayName()));
     followMaster();
     if (m_eof)
         return;
@@ -333,8 +332,8 @@ void TDataSet::Next()
 void TDataSet::Prior()
 {
     if (!Active())
-        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
-                                 .arg(displayName()));
+        throw EDatabaseError(
+            tr("%1: Cannot perform this operation on a closed dataset").arg(displayName()));
     followMaster();
     if (!m_cursor->hasRow()) {
         m_bof = m_eof = true;
@@ -362,8 +361,8 @@ bool TDataSet::Bof() const
 void TDataSet::Edit()
 {
     if (!Active())
-        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
-                                 .arg(displayName()));
+        throw EDatabaseError(
+            tr("%1: Cannot perform this operation on a closed dataset").arg(displayName()));
     followMaster();
     m_state = dsEdit;
 }
@@ -371,8 +370,8 @@ void TDataSet::Edit()
 int TDataSet::RecordCount() const
 {
     if (!Active())
-        throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on a closed dataset")
-                                 .arg(displayName()));
+        throw EDatabaseError(
+            tr("%1: Cannot perform this operation on a closed dataset").arg(displayName()));
     followMaster();
     auto *self = const_cast<TDataSet *>(this);
     const DatabaseConnection &connection = sharedConnection();
@@ -400,7 +399,7 @@ TField *TDataSet::FieldByName(const QString &name) const
 {
     if (TField *field = FindField(name))
         return field;
-    throw EDatabaseError(QStringLiteral("%1: Field '%2' not found").arg(displayName(), name));
+    throw EDatabaseError(tr("%1: Field '%2' not found").arg(displayName(), name));
 }
 
 void TDataSet::GetFieldNames(QStringList &list) const
@@ -478,8 +477,7 @@ QVariant TDataSet::lookupValue(const QStringList &keyFields, const QVariantList 
     const auto column = [&](const QString &name) {
         const TFieldDef *found = findColumn(columns, name);
         if (!found)
-            throw EDatabaseError(
-                QStringLiteral("%1: Field '%2' not found").arg(displayName(), name));
+            throw EDatabaseError(tr("%1: Field '%2' not found").arg(displayName(), name));
         return connection.quoteIdentifier(found->Name());
     };
     const SqlStatement source = sourceClause(connection);

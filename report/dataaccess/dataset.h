@@ -21,6 +21,7 @@
 #include "fieldtypes.h"
 #include "sqlstatement.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QVariant>
 
@@ -32,6 +33,8 @@ class TDataSource;
 class TField;
 
 class TDataSet : public TComponent {
+    Q_DECLARE_TR_FUNCTIONS(TDataSet)
+
 public:
     explicit TDataSet(TComponent *owner = nullptr);
     ~TDataSet() override;

@@ -62,10 +62,9 @@ void TField::SetValue(const QVariant &value)
 {
     if (m_fieldKind == fkData)
         throw EDatabaseError(
-            QStringLiteral("Field '%1' cannot be modified: report data is read-only")
-                .arg(m_fieldName));
+            tr("Field '%1' cannot be modified: report data is read-only").arg(m_fieldName));
     if (!m_dataSet || !m_dataSet->Active())
-        throw EDatabaseError(QStringLiteral("Field '%1' has no open dataset").arg(m_fieldName));
+        throw EDatabaseError(tr("Field '%1' has no open dataset").arg(m_fieldName));
     m_storedValue = ValueConversion::toFieldValue(value, m_dataType);
     if (!value.isNull() && m_storedValue.isNull())
         conversionError(FieldTypes::typeNames().value(m_dataType));
@@ -74,8 +73,7 @@ void TField::SetValue(const QVariant &value)
 
 void TField::conversionError(const QString &target) const
 {
-    throw EDatabaseError(
-        QStringLiteral("Field '%1': the value cannot be read as %2").arg(m_fieldName, target));
+    throw EDatabaseError(tr("Field '%1': the value cannot be read as %2").arg(m_fieldName, target));
 }
 
 QString TField::AsString() const

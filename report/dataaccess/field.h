@@ -17,12 +17,15 @@
 #include "fieldtypes.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QVariant>
 
 class TDataSet;
 
 class TField : public TComponent {
+    Q_DECLARE_TR_FUNCTIONS(TField)
+
 public:
     explicit TField(TComponent *owner = nullptr);
     ~TField() override;

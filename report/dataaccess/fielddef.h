@@ -5,6 +5,7 @@
 
 #include "fieldtypes.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 class TComponent;
@@ -12,6 +13,8 @@ class TDataSet;
 class TField;
 
 class TFieldDef {
+    Q_DECLARE_TR_FUNCTIONS(TFieldDef)
+
 public:
     TFieldDef(TDataSet *dataSet, const QString &name, TFieldType dataType, int size, bool required)
         : m_dataSet(dataSet), m_name(name), m_dataType(dataType), m_size(size), m_required(required)

@@ -52,8 +52,9 @@ TField *create(TFieldType type, TComponent *owner)
         break;
     case ftUnknown:
     case ftCursor:
-        throw EDatabaseError(QStringLiteral("No field class holds the type %1")
-                                 .arg(FieldTypes::typeNames().value(type)));
+        throw EDatabaseError(
+            QCoreApplication::translate("FieldFactory", "No field class holds the type %1")
+                .arg(FieldTypes::typeNames().value(type)));
     }
     field->setDataType(type);
     return field;

@@ -4,6 +4,8 @@
 #include "filtererror.h"
 #include "valueconversion.h"
 
+#include <QCoreApplication>
+
 #include <optional>
 
 namespace {
@@ -35,10 +37,13 @@ public:
             } else if (c == u'[') {
                 const qsizetype end = m_text.indexOf(u']', i + 1);
                 if (end < 0)
-                    throw EFilterError(QStringLiteral("missing ] after the field name"), position);
+                    throw EFilterError(QCoreApplication::translate(
+                                           "FilterParser", "missing ] after the field name"),
+                                       position);
                 const QString name = m_text.mid(i + 1, end - i - 1).trimmed();
                 if (name.isEmpty())
-                    throw EFilterError(QStringLiteral("empty field name"), position);
+                    throw EFilterError(
+                        QCoreApplication::translate("FilterParser", "empty field name"), position);
                 result.append({TokenKind::Field, name, position});
                 i = end + 1;
             } else if (c == u'\'') {
@@ -58,7 +63,9 @@ public:
                     value += m_text.at(j++);
                 }
                 if (!closed)
-                    throw EFilterError(QStringLiteral("text is not closed by a quote"), position);
+                    throw EFilterError(QCoreApplication::translate("FilterParser",
+                                                                   "text is not closed by a quote"),
+                                       position);
                 result.append({TokenKind::Text, value, position});
                 i = j + 1;
             } else if (c.isDigit() || (c == u'-' && i + 1 < length && m_text.at(i + 1).isDigit())
@@ -96,14 +103,18 @@ public:
                         op += d;
                 }
                 if (op == QLatin1String("!"))
-                    throw EFilterError(QStringLiteral("unexpected character '!'"), position);
+                    throw EFilterError(
+                        QCoreApplication::translate("FilterParser", "unexpected character '!'"),
+                        position);
                 const qsizetype consumed = op.size();
                 if (op == QLatin1String("!="))
                     op = QStringLiteral("<>");
                 result.append({TokenKind::Operator, op, position});
                 i += consumed;
             } else {
-                throw EFilterError(QStringLiteral("unexpected character '%1'").arg(c), position);
+                throw EFilterError(
+                    QCoreApplication::translate("FilterParser", "unexpected character '%1'").arg(c),
+                    position);
             }
         }
         result.append({TokenKind::End, QString(), int(length) + 1});
@@ -146,7 +157,9 @@ private:
     void checkDepth(int depth) const
     {
         if (depth > kMaximumNesting)
-            throw EFilterError(QStringLiteral("the filter is nested too deeply"), peek().position);
+            throw EFilterError(
+                QCoreApplication::translate("FilterParser", "the filter is nested too deeply"),
+                peek().position);
     }
 
     QString expression(int depth)
@@ -181,9 +194,10 @@ private:
             const Token open = take();
             QString inner = expression(depth + 1);
             if (peek().kind != TokenKind::Close)
-                throw EFilterError(
-                    QStringLiteral("missing ) for the ( at position %1").arg(open.position),
-                    peek().position);
+                throw EFilterError(QCoreApplication::translate("FilterParser",
+                                                               "missing ) for the ( at position %1")
+                                       .arg(open.position),
+                                   peek().position);
             take();
             return u'(' + inner + u')';
         }
@@ -213,8 +227,10 @@ private:
         case TokenKind::Text:
             return result;
         case TokenKind::End:
-            throw EFilterError(QStringLiteral("the filter ends where a field or value is expected"),
-                               token.position);
+            throw EFilterError(
+                QCoreApplication::translate("FilterParser",
+                                            "the filter ends where a field or value is expected"),
+                token.position);
         default:
             throw EFilterError(
                 QStringLiteral("a field or value is expected, not \"%1\"").arg(token.text),
@@ -243,7 +259,8 @@ private:
         const QString text = literal.text;
         const auto fail = [&](const QString &what) -> EFilterError {
             return EFilterError(
-                QStringLiteral("'%1' is not %2 (field %3)").arg(text, what, column.columnName),
+                QCoreApplication::translate("FilterParser", "'%1' is not %2 (field %3)")
+                    .arg(text, what, column.columnName),
                 literal.position);
         };
         const TFieldType type = column.type;
@@ -257,28 +274,32 @@ private:
             const double number = text.trimmed().toDouble(&ok);
             if (ok)
                 return number;
-            throw fail(QStringLiteral("a number"));
+            throw fail(QCoreApplication::translate("FilterParser", "a number"));
         }
         if (type == ftBoolean) {
             if (const auto truth = ValueConversion::readBoolean(text))
                 return *truth;
-            throw fail(QStringLiteral("a truth value"));
+            throw fail(QCoreApplication::translate("FilterParser", "a truth value"));
         }
         if (FieldTypes::isDateOrTime(type)) {
             const QDateTime value = ValueConversion::readDateTime(text);
             bool isNumber = false;
             text.toDouble(&isNumber);
             if (!value.isValid() || isNumber)
-                throw fail(type == ftTime ? QStringLiteral("a time (hh:mm:ss)")
-                                          : QStringLiteral("a date (yyyy-mm-dd)"));
+                throw fail(
+                    type == ftTime
+                        ? QCoreApplication::translate("FilterParser", "a time (hh:mm:ss)")
+                        : QCoreApplication::translate("FilterParser", "a date (yyyy-mm-dd)"));
             if (type == ftDate)
                 return value.date();
             if (type == ftTime)
                 return value.time();
             return value;
         }
-        throw EFilterError(QStringLiteral("field %1 cannot be compared").arg(column.columnName),
-                           literal.position);
+        throw EFilterError(
+            QCoreApplication::translate("FilterParser", "field %1 cannot be compared")
+                .arg(column.columnName),
+            literal.position);
     }
 
     QVariant literalValue(const Token &literal) const
@@ -291,7 +312,8 @@ private:
             return integer;
         const double number = literal.text.toDouble(&ok);
         if (!ok)
-            throw EFilterError(QStringLiteral("'%1' is not a number").arg(literal.text),
+            throw EFilterError(QCoreApplication::translate("FilterParser", "'%1' is not a number")
+                                   .arg(literal.text),
                                literal.position);
         return number;
     }
@@ -303,11 +325,14 @@ private:
             if (left.isColumn && left.type == ftBoolean)
                 return left.sql + QStringLiteral(" = ") + bind(true);
             const Token &next = peek();
-            throw EFilterError(next.kind == TokenKind::End
-                                   ? QStringLiteral("a comparison operator is expected at the end")
-                                   : QStringLiteral("a comparison operator is expected, not \"%1\"")
-                                         .arg(next.text),
-                               next.position);
+            throw EFilterError(
+                next.kind == TokenKind::End
+                    ? QCoreApplication::translate("FilterParser",
+                                                  "a comparison operator is expected at the end")
+                    : QCoreApplication::translate("FilterParser",
+                                                  "a comparison operator is expected, not \"%1\"")
+                          .arg(next.text),
+                next.position);
         }
         const Token op = take();
         const Operand right = operand();

@@ -17,7 +17,7 @@ TParam &TParams::ParamByName(const QString &name) const
 {
     if (TParam *param = FindParam(name))
         return *param;
-    throw EDatabaseError(QStringLiteral("Parameter '%1' not found").arg(name));
+    throw EDatabaseError(tr("Parameter '%1' not found").arg(name));
 }
 
 TParam &TParams::CreateParam(TFieldType dataType, const QString &name, TParamType paramType)

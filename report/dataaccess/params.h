@@ -3,10 +3,13 @@
 
 #include "param.h"
 
+#include <QCoreApplication>
 #include <memory>
 #include <vector>
 
 class TParams {
+    Q_DECLARE_TR_FUNCTIONS(TParams)
+
 public:
     int Count() const { return int(m_items.size()); }
     TParam &Items(int index) const { return *m_items.at(index); }

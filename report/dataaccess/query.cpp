@@ -29,7 +29,7 @@ SqlStatement TQuery::statementWithParams(bool forCount) const
     while (text.endsWith(u';'))
         text = text.left(text.size() - 1).trimmed();
     if (text.isEmpty())
-        throw EDatabaseError(QStringLiteral("%1: The query has no SQL").arg(displayName()));
+        throw EDatabaseError(tr("%1: The query has no SQL").arg(displayName()));
     const SqlParameterScan scan = SqlParameterScanner::scan(text);
     SqlStatement statement{scan.positionalSql, {}};
     // Only a sort that binds no parameter is dropped, so the values stay in step with the SQL.

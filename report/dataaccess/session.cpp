@@ -96,7 +96,7 @@ void TSession::GetAliasNames(QStringList &list) const
 void TSession::defineAlias(const QString &name, const QString &location)
 {
     if (name.trimmed().isEmpty())
-        throw EDatabaseError(QStringLiteral("An alias needs a name"));
+        throw EDatabaseError(tr("An alias needs a name"));
     const QString base = QDir::currentPath();
     // Parsing first reports a malformed location now rather than at first use.
     DatabaseLocation::fromAliasLocation(name, location, base);
@@ -128,7 +128,7 @@ DatabaseLocation TSession::resolve(const QString &databaseName) const
 {
     const QString name = databaseName.trimmed();
     if (name.isEmpty())
-        throw EDatabaseError(QStringLiteral("No database name given"));
+        throw EDatabaseError(tr("No database name given"));
     for (const AliasEntry &entry : allAliases()) {
         if (entry.name.compare(name, Qt::CaseInsensitive) == 0)
             return DatabaseLocation::fromKeyValues(entry.name, entry.values, entry.baseDirectory);
@@ -148,8 +148,8 @@ DatabaseLocation TSession::resolve(const QString &databaseName) const
         return DatabaseLocation::forSqliteFile(candidate);
     if (!tried.contains(candidate))
         tried << candidate;
-    throw EDatabaseError(QStringLiteral("Database %1 is neither an alias nor an existing SQLite "
-                                        "file (looked for %2)")
+    throw EDatabaseError(tr("Database %1 is neither an alias nor an existing SQLite "
+                            "file (looked for %2)")
                              .arg(name, tried.join(QStringLiteral(", "))));
 }
 

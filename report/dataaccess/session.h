@@ -24,6 +24,7 @@
 
 #include "databaseconnection.h"
 
+#include <QCoreApplication>
 #include <QMap>
 #include <QStringList>
 
@@ -31,6 +32,8 @@
 #include <memory>
 
 class TSession {
+    Q_DECLARE_TR_FUNCTIONS(TSession)
+
 public:
     static TSession &instance();
 

@@ -28,9 +28,9 @@ bool SqlCursor::fetch()
     if (!m_query.next()) {
         m_exhausted = true;
         if (m_query.lastError().isValid())
-            throw EDatabaseError(
-                QStringLiteral("%1 on %2: %3")
-                    .arg(m_what, m_connection.location().description(), m_query.lastError().text()));
+            throw EDatabaseError(tr("%1 on %2: %3")
+                                     .arg(m_what, m_connection.location().description(),
+                                          m_query.lastError().text()));
         return false;
     }
     if (m_fetched < 0)
@@ -81,7 +81,7 @@ bool SqlCursor::prior()
     execute();
     while (m_fetched < target) {
         if (!fetch())
-            throw EDatabaseError(QStringLiteral("%1 on %2: the rows changed while being read")
+            throw EDatabaseError(tr("%1 on %2: the rows changed while being read")
                                      .arg(m_what, m_connection.location().description()));
     }
     m_position = target;

@@ -12,6 +12,7 @@
 
 #include "sqlstatement.h"
 
+#include <QCoreApplication>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QVariantList>
@@ -19,6 +20,8 @@
 class DatabaseConnection;
 
 class SqlCursor {
+    Q_DECLARE_TR_FUNCTIONS(SqlCursor)
+
 public:
     // `what` names the dataset in error messages.
     SqlCursor(const DatabaseConnection &connection, SqlStatement statement, QString what);

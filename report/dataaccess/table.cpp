@@ -41,7 +41,7 @@ void TTable::SetTableName(const QString &name)
 {
     if (name == m_tableName)
         return;
-    checkInactive(QStringLiteral("the table name"));
+    checkInactive(tr("the table name"));
     m_tableName = name;
     m_indexDefs.Clear();
 }
@@ -77,8 +77,7 @@ void TTable::SetMasterSource(TDataSource *source)
     if (source == m_masterSource)
         return;
     if (source && source->DataSet() == this)
-        throw EDatabaseError(
-            QStringLiteral("%1: A table cannot be its own master").arg(displayName()));
+        throw EDatabaseError(tr("%1: A table cannot be its own master").arg(displayName()));
     m_masterSource = source;
     refresh();
 }
@@ -94,11 +93,12 @@ TDataSet *TTable::linkMaster() const
 QString TTable::catalogueName(const DatabaseConnection &connection) const
 {
     if (m_tableName.trimmed().isEmpty())
-        throw EDatabaseError(QStringLiteral("%1: No table name given").arg(displayName()));
+        throw EDatabaseError(tr("%1: No table name given").arg(displayName()));
     const std::optional<QString> found = connection.findTable(m_tableName);
     if (!found)
-        throw EDatabaseError(QStringLiteral("%1: Table '%2' does not exist in %3")
-                                 .arg(displayName(), m_tableName, connection.location().description()));
+        throw EDatabaseError(
+            tr("%1: Table '%2' does not exist in %3")
+                .arg(displayName(), m_tableName, connection.location().description()));
     return *found;
 }
 
@@ -135,8 +135,8 @@ QString TTable::quotedColumn(const DatabaseConnection &connection, const QList<T
         if (column.Name().compare(name, Qt::CaseInsensitive) == 0)
             return connection.quoteIdentifier(column.Name());
     }
-    throw EDatabaseError(QStringLiteral("%1: %2 '%3' is not a field of table %4")
-                             .arg(displayName(), role, name, m_tableName));
+    throw EDatabaseError(
+        tr("%1: %2 '%3' is not a field of table %4").arg(displayName(), role, name, m_tableName));
 }
 
 QStringList TTable::orderFields(const DatabaseConnection &connection,
@@ -151,7 +151,7 @@ QStringList TTable::orderFields(const DatabaseConnection &connection,
             if (index.Name().compare(m_indexName.trimmed(), Qt::CaseInsensitive) == 0)
                 return index.fieldList();
         }
-        throw EDatabaseError(QStringLiteral("%1: Index '%2' not found for table %3")
+        throw EDatabaseError(tr("%1: Index '%2' not found for table %3")
                                  .arg(displayName(), m_indexName, m_tableName));
     }
     for (const TIndexDef &index : indexes) {
@@ -165,7 +165,7 @@ QString TTable::orderClause(const DatabaseConnection &connection, const QList<TF
 {
     QStringList quoted;
     for (const QString &field : orderFields(connection, columns))
-        quoted << quotedColumn(connection, columns, field, QStringLiteral("Index field"));
+        quoted << quotedColumn(connection, columns, field, tr("Index field"));
     return quoted.join(QStringLiteral(", "));
 }
 
@@ -180,15 +180,14 @@ SqlStatement TTable::linkCondition(const DatabaseConnection &connection,
     if (splitNames(m_indexFieldNames).isEmpty() && m_indexName.trimmed().isEmpty())
         detailFields = masterFields;
     if (detailFields.size() < masterFields.size())
-        throw EDatabaseError(
-            QStringLiteral("%1: MasterFields names %2 fields but the index has only %3")
-                .arg(displayName())
-                .arg(masterFields.size())
-                .arg(detailFields.size()));
+        throw EDatabaseError(tr("%1: MasterFields names %2 fields but the index has only %3")
+                                 .arg(displayName())
+                                 .arg(masterFields.size())
+                                 .arg(detailFields.size()));
     SqlStatement condition;
     QStringList parts;
     for (qsizetype i = 0; i < masterFields.size(); ++i) {
-        parts << quotedColumn(connection, columns, detailFields.at(i), QStringLiteral("Link field"))
+        parts << quotedColumn(connection, columns, detailFields.at(i), tr("Link field"))
                 + QStringLiteral(" = ?");
         condition.values << master->FieldByName(masterFields.at(i))->Value();
     }

@@ -12,6 +12,7 @@
 
 #include <QVarLengthArray>
 
+#include <QCoreApplication>
 #include <cmath>
 #include <cstring>
 
@@ -316,7 +317,9 @@ TDataSet *LabelCalculator::tableAt(int index) const
     TDataSet *dataSet = tables.Objects(index);
     if (!dataSet)
         throw EDatabaseError(
-            QStringLiteral("Table %1 (%2) has no dataset").arg(index).arg(tables.Strings(index)));
+            QCoreApplication::translate("LabelCalculator", "Table %1 (%2) has no dataset")
+                .arg(index)
+                .arg(tables.Strings(index)));
     return dataSet;
 }
 

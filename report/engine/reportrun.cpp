@@ -5,6 +5,7 @@
 #include "editor.h"
 #include "listerror.h"
 #include "runhost.h"
+#include <QCoreApplication>
 
 namespace {
 
@@ -39,7 +40,8 @@ RunResult ReportRun::RunPrint(const QString &MasterName, TReportEditor &Report, 
     m_state.MasterName = MasterName;
     m_state.ErrorCode = Errors::erNone;
     if (MasterName.isEmpty()) {
-        Caller.showMessage(QStringLiteral("No Tables have been selected!"));
+        Caller.showMessage(
+            QCoreApplication::translate("ReportRun", "No Tables have been selected!"));
         return RunResult::NoTables;
     }
     m_state.Cancelled = false;
@@ -122,7 +124,8 @@ void ReportRun::FormActivate()
         m_printer.NewPage();
 
     // The last page.
-    host.setStatusText(QStringLiteral("Pages : ") + QString::number(s.PageCount + 1));
+    host.setStatusText(QCoreApplication::translate("ReportRun", "Pages : ")
+                       + QString::number(s.PageCount + 1));
     m_printer.PrintBand(s.FooterBand);
     m_printer.StorePage();
 

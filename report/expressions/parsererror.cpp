@@ -1,4 +1,5 @@
 #include "parsererror.h"
+#include <QCoreApplication>
 
 EParserError::EParserError(Kind kind, const QString &message, int position)
     : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message),
@@ -10,15 +11,15 @@ QString EParserError::text(Kind kind)
 {
     switch (kind) {
     case HasBlanks:
-        return QStringLiteral("Expression has blanks");
+        return QCoreApplication::translate("EParserError", "Expression has blanks");
     case MissingBrackets:
-        return QStringLiteral("Missing brackets in expression");
+        return QCoreApplication::translate("EParserError", "Missing brackets in expression");
     case SyntaxError:
-        return QStringLiteral("Error parsing expression:");
+        return QCoreApplication::translate("EParserError", "Error parsing expression:");
     case TooManyNestings:
-        return QStringLiteral("Expression contains too many nestings");
+        return QCoreApplication::translate("EParserError", "Expression contains too many nestings");
     case TooComplex:
-        return QStringLiteral("Expression is too complex");
+        return QCoreApplication::translate("EParserError", "Expression is too complex");
     case InternalError:
         return QStringLiteral("TParser internal error");
     case DivisionByZero:
@@ -31,17 +32,21 @@ QString EParserError::text(Kind kind)
 
 EParserError EParserError::divisionByZero()
 {
-    return EParserError(DivisionByZero, QStringLiteral("Division by zero"));
+    return EParserError(DivisionByZero,
+                        QCoreApplication::translate("EParserError", "Division by zero"));
 }
 
 EParserError EParserError::invalidArgument(const QString &functionName)
 {
-    return EParserError(InvalidArgument, QStringLiteral("Invalid argument to ") + functionName);
+    return EParserError(InvalidArgument,
+                        QCoreApplication::translate("EParserError", "Invalid argument to ")
+                            + functionName);
 }
 
 EParserError EParserError::overflow()
 {
-    return EParserError(Overflow, QStringLiteral("Floating point overflow"));
+    return EParserError(Overflow,
+                        QCoreApplication::translate("EParserError", "Floating point overflow"));
 }
 
 QDebug operator<<(QDebug debug, const EParserError &error)

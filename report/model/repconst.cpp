@@ -1,6 +1,7 @@
 #include "repconst.h"
 
 #include "prompts.h"
+#include <QCoreApplication>
 
 QString ErrorMessage(quint8 code)
 {
@@ -8,25 +9,26 @@ QString ErrorMessage(quint8 code)
     case Errors::erNone:
         return {};
     case Errors::erNoAlias:
-        return QStringLiteral("A required alias does not exist");
+        return QCoreApplication::translate("Errors", "A required alias does not exist");
     case Errors::erUnknown:
-        return QStringLiteral("An unknown error occured");
+        return QCoreApplication::translate("Errors", "An unknown error occured");
     case Errors::erNoDetail:
-        return QStringLiteral("No detail band was found");
+        return QCoreApplication::translate("Errors", "No detail band was found");
     case Errors::erOpenTable:
-        return QStringLiteral("A table failed to open");
+        return QCoreApplication::translate("Errors", "A table failed to open");
     case Errors::erCloseTable:
-        return QStringLiteral("A table failed to close");
+        return QCoreApplication::translate("Errors", "A table failed to close");
     case Errors::erDetailNoTable:
-        return QStringLiteral("A detail or child band was found with no table");
+        return QCoreApplication::translate("Errors",
+                                           "A detail or child band was found with no table");
     case Errors::erSaveFailed:
-        return QStringLiteral("The report failed to save");
+        return QCoreApplication::translate("Errors", "The report failed to save");
     case Errors::erLoadFailed:
-        return QStringLiteral("The report failed to load");
+        return QCoreApplication::translate("Errors", "The report failed to load");
     case Errors::erWrongVersion:
-        return QStringLiteral("Incorrect report version");
+        return QCoreApplication::translate("Errors", "Incorrect report version");
     case Errors::erNoFile:
-        return QStringLiteral("File does not exist");
+        return QCoreApplication::translate("Errors", "File does not exist");
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "editor.h"
 #include "labelpainter.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 namespace {
@@ -140,7 +141,8 @@ void TRepEdit::Paint(QPainter &painter)
         const QFont font = smallFont(clRed).toQFont();
         painter.setFont(font);
         painter.setPen(toQColor(clRed));
-        painter.drawText(QPointF(5, 5 + fontMetrics96(font).ascent()), QStringLiteral("Active"));
+        painter.drawText(QPointF(5, 5 + fontMetrics96(font).ascent()),
+                         QCoreApplication::translate("TRepEdit", "Active"));
     }
 
     // The labels repaint themselves over this; the handles follow in paintOverChild.

@@ -6,6 +6,7 @@
 #include <QSaveFile>
 #include <QtEndian>
 
+#include <QCoreApplication>
 #include <memory>
 #include <stdexcept>
 
@@ -32,16 +33,18 @@ public:
     {
         char bytes[4];
         if (m_device.read(bytes, 4) != 4)
-            formatError(QStringLiteral("The file ends before the %1 (offset %2)")
-                            .arg(QLatin1StringView(what))
-                            .arg(m_device.pos()));
+            formatError(
+                QCoreApplication::translate("ReportFile", "The file ends before the %1 (offset %2)")
+                    .arg(QLatin1StringView(what))
+                    .arg(m_device.pos()));
         return qFromLittleEndian<qint32>(bytes);
     }
 
     QByteArray readBytes(qint64 count, const char *what)
     {
         if (count < 0 || count > remaining())
-            formatError(QStringLiteral("The %1 (%2 bytes at offset %3) is longer than the file")
+            formatError(QCoreApplication::translate(
+                            "ReportFile", "The %1 (%2 bytes at offset %3) is longer than the file")
                             .arg(QLatin1StringView(what))
                             .arg(count)
                             .arg(m_device.pos()));
@@ -70,9 +73,10 @@ public:
         StreamReadError error;
         std::optional<StreamObject> tree = BinaryComponentReader::read(m_device, &error);
         if (!tree)
-            formatError(QStringLiteral("The %1 cannot be read: %2 (offset %3)")
-                            .arg(QLatin1StringView(what), error.message)
-                            .arg(error.offset));
+            formatError(
+                QCoreApplication::translate("ReportFile", "The %1 cannot be read: %2 (offset %3)")
+                    .arg(QLatin1StringView(what), error.message)
+                    .arg(error.offset));
         return std::move(*tree);
     }
 
@@ -81,8 +85,9 @@ public:
         const StreamObject tree = readTree("report stream");
         if (!ClassRegistry::find(tree.className)
             || !ClassRegistry::find(tree.className)->inheritsFrom(TReportEditor::staticClassInfo()))
-            formatError(
-                QStringLiteral("The report stream holds a %1, not a report").arg(tree.className));
+            formatError(QCoreApplication::translate("ReportFile",
+                                                    "The report stream holds a %1, not a report")
+                            .arg(tree.className));
         try {
             return std::unique_ptr<TReportEditor>(
                 static_cast<TReportEditor *>(ComponentStreamer::read(tree, nullptr, &diagnostics)));
@@ -109,8 +114,9 @@ TDataSet *createDataSet(const StreamObject &tree, TReportEditor &report,
 {
     const ClassInfo *info = ClassRegistry::find(tree.className);
     if (!info || !info->inheritsFrom(TDataSet::staticClassInfo()))
-        throw EReadError(
-            QStringLiteral("Class %1 is not a dataset").arg(tree.className).toStdString());
+        throw EReadError(QCoreApplication::translate("ReportFile", "Class %1 is not a dataset")
+                             .arg(tree.className)
+                             .toStdString());
     return static_cast<TDataSet *>(ComponentStreamer::read(tree, &report, &diagnostics));
 }
 
@@ -146,7 +152,8 @@ void readTablesAndBands(ReportReader &reader, TReportEditor &report, LoadPath pa
     const qint32 lastIndex = reader.readInt("last dataset index");
     // Each entry takes at least its index and a stream signature.
     if (lastIndex < -1 || qint64(lastIndex) + 1 > reader.remaining() / 8)
-        formatError(QStringLiteral("The file cannot hold %1 datasets").arg(qint64(lastIndex) + 1));
+        formatError(QCoreApplication::translate("ReportFile", "The file cannot hold %1 datasets")
+                        .arg(qint64(lastIndex) + 1));
 
     QList<DataSetEntry> loaded;
     for (int i = 0; i <= lastIndex; ++i) {
@@ -219,7 +226,7 @@ ReportFileResult load(const QString &fileName, PrinterSettingsRecord *printer, L
         const qint32 version = reader.readInt("version");
         if (path == LoadPath::Designer && version < ReportFile::OldestVersion) {
             result.code = Errors::erWrongVersion;
-            result.detail = QStringLiteral("Version %1").arg(version);
+            result.detail = QCoreApplication::translate("ReportFile", "Version %1").arg(version);
             return result;
         }
         reader.readPrinterBlock(printer, path == LoadPath::Designer);

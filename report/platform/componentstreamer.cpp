@@ -2,6 +2,7 @@
 
 #include "componentstream.h"
 
+#include <QCoreApplication>
 #include <limits>
 #include <memory>
 
@@ -72,7 +73,8 @@ private:
     {
         const ClassInfo *info = ClassRegistry::find(tree.className);
         if (!info || !info->create)
-            fail(QStringLiteral("Class %1 not found").arg(tree.className));
+            fail(QCoreApplication::translate("ComponentStreamer", "Class %1 not found")
+                     .arg(tree.className));
         return info->create(owner);
     }
 
@@ -110,7 +112,7 @@ private:
                 throw;
             } catch (const std::exception &error) {
                 fail(
-                    QStringLiteral("Error reading %1.%2: %3")
+                    QCoreApplication::translate("ComponentStreamer", "Error reading %1.%2: %3")
                         .arg(info.className, property->name, QString::fromStdString(error.what())));
             }
         }
@@ -123,7 +125,8 @@ private:
 
     static QString invalidValue(const ClassInfo &info, const PropertyInfo &property)
     {
-        return QStringLiteral("Error reading %1.%2: Invalid property value")
+        return QCoreApplication::translate("ComponentStreamer",
+                                           "Error reading %1.%2: Invalid property value")
             .arg(info.className, property.name);
     }
 
@@ -235,7 +238,8 @@ StreamValue ComponentStreamer::encode(const PropertyInfo &property, const QVaria
 QVariant ComponentStreamer::decode(const PropertyInfo &property, const StreamValue &value)
 {
     const auto invalid = [&property]() {
-        fail(QStringLiteral("Invalid value for property %1").arg(property.name));
+        fail(QCoreApplication::translate("ComponentStreamer", "Invalid value for property %1")
+                 .arg(property.name));
     };
     switch (property.type) {
     case PropertyType::Integer: {

@@ -3,6 +3,7 @@
 
 #include <QIODevice>
 
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace {
@@ -10,13 +11,13 @@ QString typeCaption(TMsgDlgType type)
 {
     switch (type) {
     case mtWarning:
-        return QStringLiteral("Warning");
+        return QCoreApplication::translate("HeadlessPrompts", "Warning");
     case mtError:
-        return QStringLiteral("Error");
+        return QCoreApplication::translate("HeadlessPrompts", "Error");
     case mtInformation:
-        return QStringLiteral("Information");
+        return QCoreApplication::translate("HeadlessPrompts", "Information");
     case mtConfirmation:
-        return QStringLiteral("Confirm");
+        return QCoreApplication::translate("HeadlessPrompts", "Confirm");
     case mtCustom:
         break;
     }
@@ -52,37 +53,40 @@ bool HeadlessPrompts::InputQuery(const QString &caption, const QString &prompt, 
 
 std::optional<QString> HeadlessPrompts::OpenDialog(const FileDialogOptions &options)
 {
-    writeCancelled(options.title.isEmpty() ? QStringLiteral("Open") : options.title);
+    writeCancelled(options.title.isEmpty() ? QCoreApplication::translate("HeadlessPrompts", "Open")
+                                           : options.title);
     return std::nullopt;
 }
 
 std::optional<QString> HeadlessPrompts::SaveDialog(const FileDialogOptions &options)
 {
-    writeCancelled(options.title.isEmpty() ? QStringLiteral("Save As") : options.title);
+    writeCancelled(options.title.isEmpty()
+                       ? QCoreApplication::translate("HeadlessPrompts", "Save As")
+                       : options.title);
     return std::nullopt;
 }
 
 bool HeadlessPrompts::ColorDialog(TColor & /*color*/)
 {
-    writeCancelled(QStringLiteral("Color"));
+    writeCancelled(QCoreApplication::translate("HeadlessPrompts", "Color"));
     return false;
 }
 
 bool HeadlessPrompts::FontDialog(TFont & /*font*/)
 {
-    writeCancelled(QStringLiteral("Font"));
+    writeCancelled(QCoreApplication::translate("HeadlessPrompts", "Font"));
     return false;
 }
 
 bool HeadlessPrompts::PrintDialog(PrintDialogOptions & /*options*/)
 {
-    writeCancelled(QStringLiteral("Print"));
+    writeCancelled(QCoreApplication::translate("HeadlessPrompts", "Print"));
     return false;
 }
 
 bool HeadlessPrompts::PrinterSetupDialog(PrinterSettingsRecord & /*settings*/)
 {
-    writeCancelled(QStringLiteral("Print Setup"));
+    writeCancelled(QCoreApplication::translate("HeadlessPrompts", "Print Setup"));
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "picture.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QtEndian>
@@ -108,14 +109,17 @@ void TPicture::setData(const QByteArray &data)
         throw EInvalidGraphic("Picture data ends before the graphic's size");
     const quint32 size = qFromLittleEndian<quint32>(data.constData() + sizeOffset);
     if (size != quint64(data.size() - sizeOffset - 4))
-        throw EInvalidGraphic(QStringLiteral("Picture size %1 does not match the %2 bytes present")
+        throw EInvalidGraphic(QCoreApplication::translate(
+                                  "TPicture", "Picture size %1 does not match the %2 bytes present")
                                   .arg(size)
                                   .arg(data.size() - sizeOffset - 4)
                                   .toStdString());
     const QImage image = decodeImage(data.mid(sizeOffset + 4), format);
     if (image.isNull())
         throw EInvalidGraphic(
-            QStringLiteral("The %1 data is not a valid picture").arg(className).toStdString());
+            QCoreApplication::translate("TPicture", "The %1 data is not a valid picture")
+                .arg(className)
+                .toStdString());
     m_image = image;
     m_className = className;
     m_data = data;

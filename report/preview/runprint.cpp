@@ -3,15 +3,18 @@
 #include "modalexec.h"
 #include "printform.h"
 #include "prompts.h"
+#include <QCoreApplication>
 
 void RunPrint(const QString &MasterName, TReportEditor &Report, RunHost *Caller, bool PrintOnly,
               const PreviewOptions &options)
 {
     if (MasterName.isEmpty()) {
         if (Caller)
-            Caller->showMessage(QStringLiteral("No Tables have been selected!"));
+            Caller->showMessage(
+                QCoreApplication::translate("RunPrint", "No Tables have been selected!"));
         else
-            Prompts::instance().ShowMessage(QStringLiteral("No Tables have been selected!"));
+            Prompts::instance().ShowMessage(
+                QCoreApplication::translate("RunPrint", "No Tables have been selected!"));
         return;
     }
     TPrintForm form(Report, MasterName, Caller, PrintOnly);
