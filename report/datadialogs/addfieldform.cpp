@@ -42,8 +42,10 @@ TAddFieldForm::TAddFieldForm(TDataSet &dataSet, const TStringObjectList<TDataSet
     ComboBox4->addItems(fieldNames);
     ComboBox4->setCurrentIndex(-1);
     ComboBox4->installEventFilter(this);
-    for (QPushButton *b : {Button1, Button2})
+    for (QPushButton *b : {Button1, Button2}) {
         b->setAutoDefault(false);
+        b->setFixedWidth(32);
+    }
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     const auto withButton = [](QLineEdit *edit, QPushButton *button) {

@@ -94,12 +94,15 @@ void TOTableForm::addDataSet(TDataSet *dataSet)
 
 void TOTableForm::AddTableClick()
 {
-    WaitCursor wait;
     auto *table = new TTable(&m_report);
     auto *query = new TQuery(&m_report);
     Gettable(table, query);
-    if (TDataSet *added = table ? static_cast<TDataSet *>(table) : query)
+    if (TDataSet *added = table ? static_cast<TDataSet *>(table) : query) {
+        // The hourglass while the new dataset's fields are read; not over the dialog the user
+        // works in.
+        WaitCursor wait;
         addDataSet(added);
+    }
     if (!ListBox1->currentItem() && ListBox1->count() > 0)
         ListBox1->setCurrentRow(0);
     if (ComboBox1->currentIndex() < 0 && ComboBox1->count() > 0)

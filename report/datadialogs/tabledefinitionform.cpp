@@ -71,6 +71,7 @@ TNewForm2::TNewForm2(TTable *table, TQuery *query, QWidget *parent)
     ComboBox1->setMinimumContentsLength(30);
     Button1 = new QPushButton(QStringLiteral("..."), this);
     Button1->setAutoDefault(false);
+    Button1->setFixedWidth(32);
     Button1->setToolTip(tr("Choose a database file"));
     connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
     auto *database = new QHBoxLayout;
@@ -88,6 +89,7 @@ TNewForm2::TNewForm2(TTable *table, TQuery *query, QWidget *parent)
     Edit2 = new QLineEdit(GroupBox1);
     Button2 = new QPushButton(QStringLiteral("..."), GroupBox1);
     Button2->setAutoDefault(false);
+    Button2->setFixedWidth(32);
     Button2->setToolTip(tr("Filter Wizard"));
     connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     connect(ComboBox2, &QComboBox::textActivated, this, [this] { ComboBox2Change(); });
@@ -147,9 +149,13 @@ void TNewForm2::done(int result)
 
 bool TNewForm2::eventFilter(QObject *watched, QEvent *event)
 {
+    // A drop-down's own popup takes and gives back the focus: that is no entering or leaving
+    // (refilling the list there would lose the entry just chosen).
+    const bool focusChange = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+    if (!focusChange || static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
+        return QDialog::eventFilter(watched, event);
     const bool focusIn = event->type() == QEvent::FocusIn;
-    const bool focusOut = event->type() == QEvent::FocusOut
-        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason;
+    const bool focusOut = !focusIn;
     if (watched == ComboBox2 && focusIn)
         ComboBox2Enter();
     else if (watched == ComboBox2 && focusOut)
@@ -323,7 +329,9 @@ bool TNewForm2::applyTable()
         Prompts::instance().ShowMessage(tr("Table name not unique"));
         return false;
     }
+    // A filter written in the box is meant to restrict the table, as one the wizard applied.
     m_table->SetFilter(Edit2->text());
+    m_table->SetFiltered(!Edit2->text().isEmpty());
     if (!ComboBox3->currentText().isEmpty())
         m_table->SetIndexName(ComboBox3->currentText());
     m_table->IndexDefs().Update();

@@ -131,6 +131,7 @@ private slots:
     void addQueryOnEachEngine_data();
     void addQueryOnEachEngine();
     void cancelAddsNothing();
+    void filterBoxCapitalsOutsideQuotes();
     void okRefusals_data();
     void okRefusals();
     void dateMarker_data();
@@ -263,6 +264,7 @@ void TestReportTables::addTableOnEachEngine()
     QCOMPARE(table->DatabaseName(), database);
     QCOMPARE(table->IndexName(), QStringLiteral("ORDERS_BYCUST"));
     QCOMPARE(table->Filter(), QStringLiteral("[AMOUNT]>'20'"));
+    QVERIFY(table->Filtered());
     QVERIFY(!table->Active());
     QStringList fields;
     table->GetFieldNames(fields);
@@ -322,6 +324,18 @@ void TestReportTables::cancelAddsNothing()
     QCOMPARE(report.ComponentCount(), components);
     QCOMPARE(tables.ListBox1->count(), 0);
     QCOMPARE(tables.ComboBox1->count(), 0);
+}
+
+void TestReportTables::filterBoxCapitalsOutsideQuotes()
+{
+    auto *table = new TTable;
+    auto *query = new TQuery;
+    TNewForm2 form(table, query);
+    QTest::keyClicks(form.Edit2, QStringLiteral("[city]='Paris' and [name]<>'o''hara'"));
+    QCOMPARE(form.Edit2->text(), QStringLiteral("[CITY]='Paris' AND [NAME]<>'o''hara'"));
+    form.BitBtn2Click();
+    QCOMPARE(form.table(), nullptr);
+    QCOMPARE(form.query(), nullptr);
 }
 
 void TestReportTables::okRefusals_data()
