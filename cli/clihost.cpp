@@ -1,5 +1,6 @@
 #include "clihost.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QTextStream>
 
@@ -25,7 +26,9 @@ void CliHost::setStatusText(const QString &text)
     if (!ok)
         return;
     showBar(percent / 200.0,
-            QStringLiteral("pages %1, building %2 %").arg(count(m_pages)).arg(int(percent)));
+            QCoreApplication::translate("quill", "pages %1, building %2 %")
+                .arg(count(m_pages))
+                .arg(int(percent)));
 }
 
 void CliHost::pageStored(int pageIndex)
@@ -39,7 +42,7 @@ void CliHost::writing(const QString &what, int done, int total)
         return;
     const double written = total > 0 ? double(done) / total : 1.0;
     showBar(0.5 + written / 2.0,
-            QStringLiteral("pages %1/%1, writing %2 %3 %")
+            QCoreApplication::translate("quill", "pages %1/%1, writing %2 %3 %")
                 .arg(count(m_pages), what)
                 .arg(int(written * 100)));
 }

@@ -21,6 +21,7 @@
 #include "strtodatetime.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -46,54 +47,60 @@ QTextStream &err()
     return stream;
 }
 
-const char *const RenderUsage
-    = "usage: quill render REPORT.qlr|- -o OUT|- [--format pdf|png|txt|json|xlsx] [--pages A-B]\n"
-      "                    [--dpi N] [--alias NAME=TARGET]... [--date DATE] [--progress] "
-      "[--quiet]\n";
+const char *const RenderUsage = QT_TRANSLATE_NOOP(
+    "quill",
+    "usage: quill render REPORT.qlr|- -o OUT|- [--format pdf|png|txt|json|xlsx] [--pages A-B]\n"
+    "                    [--dpi N] [--alias NAME=TARGET]... [--date DATE] [--progress] "
+    "[--quiet]\n");
 
-const char *const Usage
-    = "usage: quill render REPORT.qlr|- -o OUT|- [OPTIONS]   (quill help render)\n"
-      "       quill info REPORT.qlr\n"
-      "       quill help [COMMAND] | --help | --version\n";
+const char *const Usage = QT_TRANSLATE_NOOP(
+    "quill",
+    "usage: quill render REPORT.qlr|- -o OUT|- [OPTIONS]   (quill help render)\n"
+    "       quill info REPORT.qlr\n"
+    "       quill help [COMMAND] | --help | --version\n");
 
-const char *const GeneralHelp
-    = "quill: renders Quill Reports report files (.qlr) without a window, and describes them.\n"
-      "\n"
-      "Commands:\n"
-      "  render   render a report to PDF, PNG, text, JSON or an XLSX workbook\n"
-      "  info     print a report file's objects, datasets and band records\n"
-      "  help     this text, or a command's (quill help render)\n"
-      "\n"
-      "Options: --help (-h) prints this text, --version the version.\n"
-      "Exit status: 0 the run completed cleanly; 1 it completed with an error code or message,\n"
-      "or the output could not be written; 2 unusable arguments or a report that does not load.\n";
+const char *const GeneralHelp = QT_TRANSLATE_NOOP(
+    "quill",
+    "quill: renders Quill Reports report files (.qlr) without a window, and describes them.\n"
+    "\n"
+    "Commands:\n"
+    "  render   render a report to PDF, PNG, text, JSON or an XLSX workbook\n"
+    "  info     print a report file's objects, datasets and band records\n"
+    "  help     this text, or a command's (quill help render)\n"
+    "\n"
+    "Options: --help (-h) prints this text, --version the version.\n"
+    "Exit status: 0 the run completed cleanly; 1 it completed with an error code or message,\n"
+    "or the output could not be written; 2 unusable arguments or a report that does not load.\n");
 
-const char *const RenderHelp
-    = "Renders a report headless.\n"
-      "\n"
-      "  REPORT.qlr        the report file; - reads it from standard input (its databases are\n"
-      "                    then found relative to the working directory)\n"
-      "  -o, --output OUT  the output file; - writes to standard output (not for png)\n"
-      "  --format F        pdf, png, txt, json or xlsx; without it the extension of OUT\n"
-      "                    decides (.pdf .png .txt .json .xlsx), other extensions are refused\n"
-      "  --pages A-B       only pages A to B (also A- and A); pages past the last one are an\n"
-      "                    error\n"
-      "  --dpi N           resolution of PNG pages (96); PNG pages are OUT-01.png, OUT-02.png...\n"
-      "  --alias NAME=TARGET  a database alias: sqlite:PATH or postgres:host=...;dbname=...\n"
-      "  --date DATE       the date a dated query asks for, as YYYY-MM-DD or in the short date\n"
-      "                    format; without it a date line is read from standard input when\n"
-      "                    that is not a terminal, and asked for when it is\n"
-      "  --progress        a progress line on stderr while pages are built and written\n"
-      "  -q, --quiet       no \"wrote N pages to OUT\" line on stderr after the run\n"
-      "  -h, --help        this text\n";
+const char *const RenderHelp = QT_TRANSLATE_NOOP(
+    "quill",
+    "Renders a report headless.\n"
+    "\n"
+    "  REPORT.qlr        the report file; - reads it from standard input (its databases are\n"
+    "                    then found relative to the working directory)\n"
+    "  -o, --output OUT  the output file; - writes to standard output (not for png)\n"
+    "  --format F        pdf, png, txt, json or xlsx; without it the extension of OUT\n"
+    "                    decides (.pdf .png .txt .json .xlsx), other extensions are refused\n"
+    "  --pages A-B       only pages A to B (also A- and A); pages past the last one are an\n"
+    "                    error\n"
+    "  --dpi N           resolution of PNG pages (96); PNG pages are OUT-01.png, OUT-02.png...\n"
+    "  --alias NAME=TARGET  a database alias: sqlite:PATH or postgres:host=...;dbname=...\n"
+    "  --date DATE       the date a dated query asks for, as YYYY-MM-DD or in the short date\n"
+    "                    format; without it a date line is read from standard input when\n"
+    "                    that is not a terminal, and asked for when it is\n"
+    "  --progress        a progress line on stderr while pages are built and written\n"
+    "  -q, --quiet       no \"wrote N pages to OUT\" line on stderr after the run\n"
+    "  -h, --help        this text\n");
 
-const char *const InfoHelp = "usage: quill info REPORT.qlr\n"
-                             "Prints the report's objects in text form, then its datasets and "
-                             "band records.\n";
+const char *const InfoHelp
+    = QT_TRANSLATE_NOOP("quill",
+                        "usage: quill info REPORT.qlr\n"
+                        "Prints the report's objects in text form, then its datasets and "
+                        "band records.\n");
 
 int usage()
 {
-    err() << Usage << Qt::flush;
+    err() << QCoreApplication::translate("quill", Usage) << Qt::flush;
     return ExitUnusable;
 }
 
@@ -105,7 +112,7 @@ int unusable(const QString &problem)
 
 int printToStdout(const char *text)
 {
-    QTextStream(stdout) << text;
+    QTextStream(stdout) << QCoreApplication::translate("quill", text);
     return ExitOk;
 }
 
@@ -153,11 +160,13 @@ std::optional<LoadedReport> loadReport(const QString &argument)
     if (argument == RenderOptions::Standard) {
         loaded.copyOfStdin = saveStdin();
         if (!loaded.copyOfStdin) {
-            err() << "quill: standard input holds no report file\n";
+            err() << "quill: "
+                  << QCoreApplication::translate("quill", "standard input holds no report file")
+                  << "\n";
             return std::nullopt;
         }
         fileName = loaded.copyOfStdin->fileName();
-        shownName = QStringLiteral("standard input");
+        shownName = QCoreApplication::translate("quill", "standard input");
     } else if (!QFileInfo::exists(fileName)) {
         err() << "quill: " << ErrorMessage(Errors::erNoFile) << ": " << fileName << "\n";
         return std::nullopt;
@@ -166,10 +175,15 @@ std::optional<LoadedReport> loadReport(const QString &argument)
     loaded.report = std::move(result.report);
     if (result.failed()) {
         if (!loaded.report && !looksLikeReportFile(fileName))
-            err() << "quill: " << shownName << " is not a report file (" << result.detail << ")\n";
+            err() << "quill: "
+                  << QCoreApplication::translate("quill", "%1 is not a report file (%2)")
+                         .arg(shownName, result.detail)
+                  << "\n";
         else
-            err() << "quill: An error occured during loading: " << shownName << ": "
-                  << result.detail << "\n";
+            err() << "quill: "
+                  << QCoreApplication::translate("quill", "An error occured during loading: %1: %2")
+                         .arg(shownName, result.detail)
+                  << "\n";
         return std::nullopt;
     }
     TSession::instance().setReportDirectory(
@@ -192,8 +206,12 @@ bool answerQueryDate(TReportEditor &report, const RenderOptions &options)
         return true;
     std::optional<QDateTime> date = options.date;
     const auto noDate = [&] {
-        err() << "quill: the report's query " << query->Name() << " needs a date: give it with "
-              << "--date " << AnswerDateForms() << " or as a line on standard input\n";
+        err() << "quill: "
+              << QCoreApplication::translate("quill",
+                                             "the report's query %1 needs a date: give it with "
+                                             "--date %2 or as a line on standard input")
+                     .arg(query->Name(), AnswerDateForms())
+              << "\n";
         return false;
     };
     if (!date && options.reportFromStdin())
@@ -205,19 +223,23 @@ bool answerQueryDate(TReportEditor &report, const RenderOptions &options)
             return noDate();
         date = StrToAnswerDate(line);
         if (!date) {
-            err() << "quill: the date read from standard input, \"" << line.trimmed()
-                  << "\", is no date (" << AnswerDateForms() << ")\n";
+            err() << "quill: "
+                  << QCoreApplication::translate(
+                         "quill", "the date read from standard input, \"%1\", is no date (%2)")
+                         .arg(line.trimmed(), AnswerDateForms())
+                  << "\n";
             return false;
         }
     }
     while (!date) {
-        err() << "Todays Date? (" << AnswerDateForms() << ") " << Qt::flush;
+        err() << QCoreApplication::translate("quill", "Todays Date? (%1) ").arg(AnswerDateForms())
+              << Qt::flush;
         const QString line = in.readLine();
         if (line.isNull())
             return false;
         date = StrToAnswerDate(line);
         if (!date)
-            err() << "Invalid Value\n";
+            err() << QCoreApplication::translate("quill", "Invalid Value") << "\n";
     }
     query->Params().Items(0).SetAsDateTime(*date);
     return true;
@@ -270,13 +292,14 @@ bool copyToStdout(const QString &fileName, QString *error)
     QFile in(fileName);
     QFile out;
     if (!in.open(QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly)) {
-        *error = QStringLiteral("standard output: %1").arg(in.errorString());
+        *error = QCoreApplication::translate("quill", "standard output: %1").arg(in.errorString());
         return false;
     }
     while (!in.atEnd()) {
         const QByteArray chunk = in.read(1 << 16);
         if (out.write(chunk) != chunk.size()) {
-            *error = QStringLiteral("standard output: %1").arg(out.errorString());
+            *error = QCoreApplication::translate("quill", "standard output: %1")
+                         .arg(out.errorString());
             return false;
         }
     }
@@ -286,16 +309,16 @@ bool copyToStdout(const QString &fileName, QString *error)
 // "wrote 11 pages to orders.pdf", "wrote 11 pages to out-01.png ... out-11.png".
 QString wroteLine(int pages, const QStringList &files, bool toStdout)
 {
-    const QString count
-        = pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pages);
-    QString target = QStringLiteral("standard output");
+    QString target = QCoreApplication::translate("quill", "standard output");
     if (!toStdout && files.size() == 1)
         target = files.first();
     else if (!toStdout && files.size() > 1)
         target = QStringLiteral("%1 ... %2").arg(files.first(), files.last());
     else if (!toStdout)
-        target = QStringLiteral("no file");
-    return QStringLiteral("wrote %1 to %2").arg(count, target);
+        target = QCoreApplication::translate("quill", "no file");
+    if (pages == 1)
+        return QCoreApplication::translate("quill", "wrote 1 page to %1").arg(target);
+    return QCoreApplication::translate("quill", "wrote %1 pages to %2").arg(pages).arg(target);
 }
 
 int render(const QStringList &arguments)
@@ -305,7 +328,7 @@ int render(const QStringList &arguments)
     if (!options)
         return unusable(problem);
     if (options->help) {
-        QTextStream(stdout) << RenderUsage << "\n";
+        QTextStream(stdout) << QCoreApplication::translate("quill", RenderUsage) << "\n";
         return printToStdout(RenderHelp);
     }
     for (const AliasDefinition &alias : options->aliases) {
@@ -331,8 +354,11 @@ int render(const QStringList &arguments)
     if (!options->pages.isEmpty()
         && (options->firstPage > pageCount || options->lastPage > pageCount)) {
         host.endProgress();
-        err() << "quill: --pages " << options->pages << ": report has " << pageCount
-              << (pageCount == 1 ? " page\n" : " pages\n");
+        err() << "quill: --pages " << options->pages << ": "
+              << (pageCount == 1
+                      ? QCoreApplication::translate("quill", "report has 1 page")
+                      : QCoreApplication::translate("quill", "report has %1 pages").arg(pageCount))
+              << "\n";
         return ExitUnusable;
     }
 
@@ -414,16 +440,16 @@ int main(int argc, char *argv[])
     if (command == u"help") {
         const QString topic = arguments.value(1);
         if (arguments.size() > 2)
-            return unusable(QStringLiteral("help takes one command"));
+            return unusable(QCoreApplication::translate("quill", "help takes one command"));
         if (topic.isEmpty())
             return printToStdout(GeneralHelp);
         if (topic == u"render") {
-            QTextStream(stdout) << RenderUsage << "\n";
+            QTextStream(stdout) << QCoreApplication::translate("quill", RenderUsage) << "\n";
             return printToStdout(RenderHelp);
         }
         if (topic == u"info")
             return printToStdout(InfoHelp);
-        return unusable(QStringLiteral("unknown command %1").arg(topic));
+        return unusable(QCoreApplication::translate("quill", "unknown command %1").arg(topic));
     }
     try {
         if (command == u"render")
@@ -433,9 +459,10 @@ int main(int argc, char *argv[])
             if (rest.contains(QStringLiteral("--help")) || rest.contains(QStringLiteral("-h")))
                 return printToStdout(InfoHelp);
             if (rest.size() != 1)
-                return unusable(QStringLiteral("info takes one report file"));
+                return unusable(QCoreApplication::translate("quill", "info takes one report file"));
             if (rest.first().startsWith(u'-'))
-                return unusable(QStringLiteral("unknown option %1").arg(rest.first()));
+                return unusable(
+                    QCoreApplication::translate("quill", "unknown option %1").arg(rest.first()));
             return info(rest.first());
         }
     } catch (const std::exception &error) {
@@ -443,6 +470,6 @@ int main(int argc, char *argv[])
         return ExitRunFailed;
     }
     if (command.startsWith(u'-'))
-        return unusable(QStringLiteral("unknown option %1").arg(command));
-    return unusable(QStringLiteral("unknown command %1").arg(command));
+        return unusable(QCoreApplication::translate("quill", "unknown option %1").arg(command));
+    return unusable(QCoreApplication::translate("quill", "unknown command %1").arg(command));
 }

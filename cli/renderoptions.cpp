@@ -2,6 +2,7 @@
 
 #include "strtodatetime.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace {
@@ -63,39 +64,45 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
         if (argument == u"-o" || argument == u"--output") {
             const auto output = value();
             if (!output)
-                return fail(QStringLiteral("%1 needs a file name").arg(argument));
+                return fail(
+                    QCoreApplication::translate("quill", "%1 needs a file name").arg(argument));
             options.output = *output;
         } else if (argument == u"--format") {
             const auto name = value();
             const auto format = name ? formatByName(*name) : std::nullopt;
             if (!format)
-                return fail(QStringLiteral("--format takes pdf, png, txt, json or xlsx"));
+                return fail(QCoreApplication::translate(
+                    "quill", "--format takes pdf, png, txt, json or xlsx"));
             options.format = *format;
             formatGiven = true;
         } else if (argument == u"--pages") {
             const auto range = value();
             if (!range || !parsePages(*range, &options.firstPage, &options.lastPage))
-                return fail(QStringLiteral("--pages takes a range such as 2-5, 3- or 4"));
+                return fail(QCoreApplication::translate(
+                    "quill", "--pages takes a range such as 2-5, 3- or 4"));
             options.pages = *range;
         } else if (argument == u"--dpi") {
             const auto text = value();
             bool ok = false;
             const int dpi = text ? text->toInt(&ok) : 0;
             if (!ok || dpi < 10 || dpi > 1200)
-                return fail(QStringLiteral("--dpi takes a number from 10 to 1200"));
+                return fail(
+                    QCoreApplication::translate("quill", "--dpi takes a number from 10 to 1200"));
             options.dpi = dpi;
         } else if (argument == u"--alias") {
             const auto definition = value();
             const qsizetype equals = definition ? definition->indexOf(u'=') : -1;
             if (equals <= 0)
-                return fail(QStringLiteral("--alias takes NAME=sqlite:PATH or NAME=postgres:..."));
+                return fail(QCoreApplication::translate(
+                    "quill", "--alias takes NAME=sqlite:PATH or NAME=postgres:..."));
             options.aliases.append({definition->left(equals), definition->mid(equals + 1)});
         } else if (argument == u"--date") {
             const auto text = value();
             const std::optional<QDateTime> date
                 = text ? StrToAnswerDate(*text) : std::optional<QDateTime>();
             if (!date)
-                return fail(QStringLiteral("--date takes a date as %1").arg(AnswerDateForms()));
+                return fail(QCoreApplication::translate("quill", "--date takes a date as %1")
+                                .arg(AnswerDateForms()));
             options.date = date;
         } else if (argument == u"--progress") {
             options.progress = true;
@@ -105,30 +112,36 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
             options.help = true;
             return options;
         } else if (argument.startsWith(u'-') && argument.size() > 1) {
-            return fail(QStringLiteral("unknown option %1").arg(argument));
+            return fail(QCoreApplication::translate("quill", "unknown option %1").arg(argument));
         } else if (options.reportFile.isEmpty()) {
             options.reportFile = argument;
         } else {
-            return fail(QStringLiteral("unexpected argument %1").arg(argument));
+            return fail(
+                QCoreApplication::translate("quill", "unexpected argument %1").arg(argument));
         }
     }
     if (options.reportFile.isEmpty())
-        return fail(QStringLiteral("no report file given"));
+        return fail(QCoreApplication::translate("quill", "no report file given"));
     if (options.output.isEmpty())
-        return fail(QStringLiteral("no output file given (-o OUT)"));
+        return fail(QCoreApplication::translate("quill", "no output file given (-o OUT)"));
     if (!formatGiven) {
         if (options.outputToStdout())
-            return fail(QStringLiteral("-o - needs --format pdf, txt, json or xlsx"));
+            return fail(
+                QCoreApplication::translate("quill", "-o - needs --format pdf, txt, json or xlsx"));
         const auto byExtension = formatByName(QFileInfo(options.output).suffix());
         if (!byExtension)
-            return fail(QStringLiteral("cannot tell the format of %1 from its extension: give "
-                                       "--format, or name it .pdf, .png, .txt, .json or .xlsx")
-                            .arg(options.output));
+            return fail(
+                QCoreApplication::translate("quill",
+                                            "cannot tell the format of %1 from its extension: give "
+                                            "--format, or name it .pdf, .png, .txt, .json or .xlsx")
+                    .arg(options.output));
         options.format = *byExtension;
     }
     if (options.format == OutputFormat::Png && options.outputToStdout())
-        return fail(QStringLiteral("PNG output is one file per page and cannot go to standard "
-                                   "output: give -o NAME.png"));
+        return fail(
+            QCoreApplication::translate("quill",
+                                        "PNG output is one file per page and cannot go to standard "
+                                        "output: give -o NAME.png"));
     return options;
 }
 
@@ -140,7 +153,7 @@ QString formatName(OutputFormat format)
     case OutputFormat::Png:
         return QStringLiteral("PNG");
     case OutputFormat::Text:
-        return QStringLiteral("text");
+        return QCoreApplication::translate("quill", "text");
     case OutputFormat::Json:
         return QStringLiteral("JSON");
     case OutputFormat::Xlsx:
