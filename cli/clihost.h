@@ -1,5 +1,6 @@
 // The command-line tool as the host of a report run: messages go to stderr and are kept for
-// the JSON output; the progress text drives an optional progress bar on stderr.
+// the JSON output; with --progress one line on stderr follows the whole job, the pages being
+// built and then being written ("pages 1,212/1,212, writing PDF 37 %").
 #pragma once
 
 #include "runhost.h"
@@ -11,14 +12,23 @@ public:
     explicit CliHost(bool showProgress) : m_showProgress(showProgress) { }
 
     void setStatusText(const QString &text) override;
+    void pageStored(int pageIndex) override;
     void showMessage(const QString &text) override;
-    void buildFinished() override;
+
+    // The output is being written: `done` of `total` pages in the format named `what`.
+    void writing(const QString &what, int done, int total);
+    // Ends the progress line, if one is shown.
+    void endProgress();
 
     const QStringList &messages() const { return m_messages; }
 
 private:
+    // fraction: of the whole job, building being the first half and writing the second.
+    void showBar(double fraction, const QString &text);
+
     bool m_showProgress;
     bool m_barShown = false;
+    int m_pages = 0;
     QString m_lastBar;
     QStringList m_messages;
 };

@@ -1,14 +1,16 @@
 // quill: renders report files without a window, and describes them.
 //
-//   quill render REPORT.qlr -o OUT [--format pdf|png|txt|json] [--pages A-B] [--dpi N]
-//                [--alias NAME=TARGET]... [--date YYYY-MM-DD] [--progress]
+//   quill render REPORT.qlr|- -o OUT|- [--format pdf|png|txt|json|xlsx] [--pages A-B] [--dpi N]
+//                [--alias NAME=TARGET]... [--date DATE] [--progress] [--quiet]
 //   quill info REPORT.qlr
+//   quill help [COMMAND], quill --help, quill --version
 //
 // Exit status: 0 when the run completed without an error code or message, 1 when it completed
 // with one, 2 for unusable arguments or a report file that does not load.
 #include "clihost.h"
 #include "componentstreamer.h"
 #include "datetimeformat.h"
+#include "excelexport.h"
 #include "pageexport.h"
 #include "query.h"
 #include "registration.h"
@@ -16,12 +18,16 @@
 #include "reportfile.h"
 #include "reportrun.h"
 #include "session.h"
+#include "strtodatetime.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTextStream>
+#include <QtEndian>
 
 #include <cstdio>
 #include <memory>
@@ -40,43 +46,141 @@ QTextStream &err()
     return stream;
 }
 
+const char *const RenderUsage
+    = "usage: quill render REPORT.qlr|- -o OUT|- [--format pdf|png|txt|json|xlsx] [--pages A-B]\n"
+      "                    [--dpi N] [--alias NAME=TARGET]... [--date DATE] [--progress] "
+      "[--quiet]\n";
+
+const char *const Usage
+    = "usage: quill render REPORT.qlr|- -o OUT|- [OPTIONS]   (quill help render)\n"
+      "       quill info REPORT.qlr\n"
+      "       quill help [COMMAND] | --help | --version\n";
+
+const char *const GeneralHelp
+    = "quill: renders Quill Reports report files (.qlr) without a window, and describes them.\n"
+      "\n"
+      "Commands:\n"
+      "  render   render a report to PDF, PNG, text, JSON or an XLSX workbook\n"
+      "  info     print a report file's objects, datasets and band records\n"
+      "  help     this text, or a command's (quill help render)\n"
+      "\n"
+      "Options: --help (-h) prints this text, --version the version.\n"
+      "Exit status: 0 the run completed cleanly; 1 it completed with an error code or message,\n"
+      "or the output could not be written; 2 unusable arguments or a report that does not load.\n";
+
+const char *const RenderHelp
+    = "Renders a report headless.\n"
+      "\n"
+      "  REPORT.qlr        the report file; - reads it from standard input (its databases are\n"
+      "                    then found relative to the working directory)\n"
+      "  -o, --output OUT  the output file; - writes to standard output (not for png)\n"
+      "  --format F        pdf, png, txt, json or xlsx; without it the extension of OUT\n"
+      "                    decides (.pdf .png .txt .json .xlsx), other extensions are refused\n"
+      "  --pages A-B       only pages A to B (also A- and A); pages past the last one are an\n"
+      "                    error\n"
+      "  --dpi N           resolution of PNG pages (96); PNG pages are OUT-01.png, OUT-02.png...\n"
+      "  --alias NAME=TARGET  a database alias: sqlite:PATH or postgres:host=...;dbname=...\n"
+      "  --date DATE       the date a dated query asks for, as YYYY-MM-DD or in the short date\n"
+      "                    format; without it a date line is read from standard input when\n"
+      "                    that is not a terminal, and asked for when it is\n"
+      "  --progress        a progress line on stderr while pages are built and written\n"
+      "  -q, --quiet       no \"wrote N pages to OUT\" line on stderr after the run\n"
+      "  -h, --help        this text\n";
+
+const char *const InfoHelp = "usage: quill info REPORT.qlr\n"
+                             "Prints the report's objects in text form, then its datasets and "
+                             "band records.\n";
+
 int usage()
 {
-    err() << "usage: quill render REPORT.qlr -o OUT [--format pdf|png|txt|json] [--pages A-B]\n"
-             "                    [--dpi N] [--alias NAME=TARGET]... [--date YYYY-MM-DD] "
-             "[--progress]\n"
-             "       quill info REPORT.qlr\n";
+    err() << Usage << Qt::flush;
     return ExitUnusable;
+}
+
+int unusable(const QString &problem)
+{
+    err() << "quill: " << problem << "\n";
+    return usage();
+}
+
+int printToStdout(const char *text)
+{
+    QTextStream(stdout) << text;
+    return ExitOk;
 }
 
 struct LoadedReport {
     std::unique_ptr<TReportEditor> report;
     PrinterSettingsRecord printer;
+    std::unique_ptr<QTemporaryFile> copyOfStdin; // the report file read from standard input
 };
 
-// Reads a report file the way the preview component does; nullptr (with the reason on stderr)
-// when it does not exist or does not load.
-std::optional<LoadedReport> loadReport(const QString &fileName)
+// Standard input saved to a file, as the report reader reads files.
+std::unique_ptr<QTemporaryFile> saveStdin()
 {
-    if (!QFileInfo::exists(fileName)) {
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray bytes = in.readAll();
+    auto copy = std::make_unique<QTemporaryFile>(QDir::tempPath()
+                                                 + QStringLiteral("/quill-stdin-XXXXXX.qlr"));
+    if (bytes.isEmpty() || !copy->open() || copy->write(bytes) != bytes.size() || !copy->flush())
+        return nullptr;
+    return copy;
+}
+
+// A report file begins with a small version number and holds a component stream; a file that
+// failed to load and lacks either is no report file at all (a README, a PDF, a database).
+bool looksLikeReportFile(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (bytes.size() < 8)
+        return false;
+    const qint32 version = qFromLittleEndian<qint32>(bytes.constData());
+    return version > 0 && version < 256 && bytes.contains("TPF0");
+}
+
+// Reads a report file the way the preview component does; nothing (with the reason on stderr)
+// when it does not exist or does not load.
+std::optional<LoadedReport> loadReport(const QString &argument)
+{
+    LoadedReport loaded;
+    QString fileName = argument;
+    QString shownName = argument;
+    if (argument == RenderOptions::Standard) {
+        loaded.copyOfStdin = saveStdin();
+        if (!loaded.copyOfStdin) {
+            err() << "quill: standard input holds no report file\n";
+            return std::nullopt;
+        }
+        fileName = loaded.copyOfStdin->fileName();
+        shownName = QStringLiteral("standard input");
+    } else if (!QFileInfo::exists(fileName)) {
         err() << "quill: " << ErrorMessage(Errors::erNoFile) << ": " << fileName << "\n";
         return std::nullopt;
     }
-    LoadedReport loaded;
     ReportFileResult result = ReportFile::LoadForPreview(fileName, &loaded.printer);
     loaded.report = std::move(result.report);
     if (result.failed()) {
-        err() << "quill: An error occured during loading: " << fileName << ": " << result.detail
-              << "\n";
+        if (!loaded.report && !looksLikeReportFile(fileName))
+            err() << "quill: " << shownName << " is not a report file (" << result.detail << ")\n";
+        else
+            err() << "quill: An error occured during loading: " << shownName << ": "
+                  << result.detail << "\n";
         return std::nullopt;
     }
-    TSession::instance().setReportDirectory(QFileInfo(fileName).absolutePath());
+    TSession::instance().setReportDirectory(
+        loaded.copyOfStdin ? QDir::currentPath() : QFileInfo(fileName).absolutePath());
     return loaded;
 }
 
 // The first query with parameters takes the date as its first parameter's value, as the
-// preview asks for it before a run. Without --date the date is asked for on a terminal.
-bool answerQueryDate(TReportEditor &report, const std::optional<QDate> &given)
+// preview asks for it before a run. Without --date the date is read from standard input: one
+// line from a pipe or a file, asked for on a terminal.
+bool answerQueryDate(TReportEditor &report, const RenderOptions &options)
 {
     TQuery *query = nullptr;
     for (int i = 0; i < report.FTables.Count() && !query; ++i) {
@@ -86,70 +190,123 @@ bool answerQueryDate(TReportEditor &report, const std::optional<QDate> &given)
     }
     if (!query)
         return true;
-    QDate date = given.value_or(QDate());
-    if (!date.isValid()) {
-        if (!isatty(STDIN_FILENO)) {
-            err() << "quill: the report's query " << query->Name()
-                  << " needs a date: give it with --date YYYY-MM-DD\n";
+    std::optional<QDateTime> date = options.date;
+    const auto noDate = [&] {
+        err() << "quill: the report's query " << query->Name() << " needs a date: give it with "
+              << "--date " << AnswerDateForms() << " or as a line on standard input\n";
+        return false;
+    };
+    if (!date && options.reportFromStdin())
+        return noDate();
+    QTextStream in(stdin);
+    if (!date && !isatty(STDIN_FILENO)) {
+        const QString line = in.readLine();
+        if (line.isNull() || line.trimmed().isEmpty())
+            return noDate();
+        date = StrToAnswerDate(line);
+        if (!date) {
+            err() << "quill: the date read from standard input, \"" << line.trimmed()
+                  << "\", is no date (" << AnswerDateForms() << ")\n";
             return false;
         }
-        QTextStream in(stdin);
-        while (!date.isValid()) {
-            err() << "Todays Date? (YYYY-MM-DD) " << Qt::flush;
-            const QString line = in.readLine();
-            if (line.isNull())
-                return false;
-            date = QDate::fromString(line.trimmed(), Qt::ISODate);
-            if (!date.isValid())
-                err() << "Invalid Value\n";
-        }
     }
-    query->Params().Items(0).SetAsDateTime(date.startOfDay());
+    while (!date) {
+        err() << "Todays Date? (" << AnswerDateForms() << ") " << Qt::flush;
+        const QString line = in.readLine();
+        if (line.isNull())
+            return false;
+        date = StrToAnswerDate(line);
+        if (!date)
+            err() << "Invalid Value\n";
+    }
+    query->Params().Items(0).SetAsDateTime(*date);
     return true;
 }
 
-bool writeOutput(const RenderOptions &options, const LoadedReport &loaded, const ReportRun &run,
-                 const CliHost &host)
+// Writes the selected pages to `fileName` in the chosen format; the names written (several
+// for PNG) go to *written.
+bool writeOutput(const QString &fileName, const RenderOptions &options, const LoadedReport &loaded,
+                 const ReportRun &run, CliHost &host, QStringList *written, QString *error)
 {
     const PageRange range{options.firstPage - 1, options.lastPage - 1};
-    QString error;
-    bool written = false;
+    const QString what = formatName(options.format);
+    const auto progress = [&host, &what](int done, int total) { host.writing(what, done, total); };
+    host.writing(what, 0, 1);
+    bool ok = false;
     switch (options.format) {
     case OutputFormat::Pdf:
-        written = PageExport::writePdf(options.output, *loaded.report, run.Pages(), loaded.printer,
-                                       range, &error);
+        ok = PageExport::writePdf(fileName, *loaded.report, run.Pages(), loaded.printer, range,
+                                  error, progress);
         break;
-    case OutputFormat::Png: {
-        QStringList files;
-        written = PageExport::writePngs(options.output, *loaded.report, run.Pages(), range,
-                                        options.dpi, &files, &error);
-        break;
-    }
+    case OutputFormat::Png:
+        return PageExport::writePngs(fileName, *loaded.report, run.Pages(), range, options.dpi,
+                                     written, error, progress);
     case OutputFormat::Text:
-        written = PageExport::writeText(options.output, run.Pages(), range, &error);
+        ok = PageExport::writeText(fileName, run.Pages(), range, error);
         break;
     case OutputFormat::Json: {
-        QFile file(options.output);
+        QSaveFile file(fileName);
         const QByteArray json
             = PageExport::pagesJson(run.Pages(), int(run.ErrorCode()), host.messages(), range);
-        written = file.open(QIODevice::WriteOnly) && file.write(json) == json.size();
-        if (!written)
-            error = QStringLiteral("%1: %2").arg(options.output, file.errorString());
+        ok = file.open(QIODevice::WriteOnly) && file.write(json) == json.size() && file.commit();
+        if (!ok)
+            *error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
         break;
     }
+    case OutputFormat::Xlsx:
+        ok = ExcelExport::write(fileName, *loaded.report, run.Pages(), range, error, progress);
+        break;
     }
-    if (!written)
-        err() << "quill: " << error << "\n";
-    return written;
+    if (ok) {
+        host.writing(what, 1, 1);
+        written->append(fileName);
+    }
+    return ok;
+}
+
+// Copies a finished output file to standard output.
+bool copyToStdout(const QString &fileName, QString *error)
+{
+    QFile in(fileName);
+    QFile out;
+    if (!in.open(QIODevice::ReadOnly) || !out.open(stdout, QIODevice::WriteOnly)) {
+        *error = QStringLiteral("standard output: %1").arg(in.errorString());
+        return false;
+    }
+    while (!in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 16);
+        if (out.write(chunk) != chunk.size()) {
+            *error = QStringLiteral("standard output: %1").arg(out.errorString());
+            return false;
+        }
+    }
+    return out.flush();
+}
+
+// "wrote 11 pages to orders.pdf", "wrote 11 pages to out-01.png ... out-11.png".
+QString wroteLine(int pages, const QStringList &files, bool toStdout)
+{
+    const QString count
+        = pages == 1 ? QStringLiteral("1 page") : QStringLiteral("%1 pages").arg(pages);
+    QString target = QStringLiteral("standard output");
+    if (!toStdout && files.size() == 1)
+        target = files.first();
+    else if (!toStdout && files.size() > 1)
+        target = QStringLiteral("%1 ... %2").arg(files.first(), files.last());
+    else if (!toStdout)
+        target = QStringLiteral("no file");
+    return QStringLiteral("wrote %1 to %2").arg(count, target);
 }
 
 int render(const QStringList &arguments)
 {
     QString problem;
     const std::optional<RenderOptions> options = RenderOptions::parse(arguments, &problem);
-    if (!options) {
-        err() << "quill: " << problem << "\n";
-        return usage();
+    if (!options)
+        return unusable(problem);
+    if (options->help) {
+        QTextStream(stdout) << RenderUsage << "\n";
+        return printToStdout(RenderHelp);
     }
     for (const AliasDefinition &alias : options->aliases) {
         try {
@@ -162,15 +319,44 @@ int render(const QStringList &arguments)
     std::optional<LoadedReport> loaded = loadReport(options->reportFile);
     if (!loaded)
         return ExitUnusable;
-    if (!answerQueryDate(*loaded->report, options->date))
+    if (!answerQueryDate(*loaded->report, *options))
         return ExitUnusable;
 
     CliHost host(options->progress);
     ReportRun run;
     const RunResult result = run.RunPrint(loaded->report->FMasterTable, *loaded->report, host);
-    host.buildFinished();
-    if (!writeOutput(*options, *loaded, run, host))
+
+    // Pages that do not exist are refused before anything is written.
+    const int pageCount = run.Pages().PageCount();
+    if (!options->pages.isEmpty()
+        && (options->firstPage > pageCount || options->lastPage > pageCount)) {
+        host.endProgress();
+        err() << "quill: --pages " << options->pages << ": report has " << pageCount
+              << (pageCount == 1 ? " page\n" : " pages\n");
+        return ExitUnusable;
+    }
+
+    std::optional<QTemporaryDir> stdoutDir;
+    QString fileName = options->output;
+    if (options->outputToStdout()) {
+        stdoutDir.emplace(QDir::tempPath() + QStringLiteral("/quill-stdout-XXXXXX"));
+        fileName = stdoutDir->filePath(QStringLiteral("output"));
+    }
+    QStringList written;
+    QString error;
+    bool ok = writeOutput(fileName, *options, *loaded, run, host, &written, &error);
+    if (ok && stdoutDir)
+        ok = copyToStdout(fileName, &error);
+    host.endProgress();
+    if (!ok) {
+        err() << "quill: " << error << "\n";
         return ExitRunFailed;
+    }
+    if (!options->quiet) {
+        const PageRange range{options->firstPage - 1, options->lastPage - 1};
+        const int pages = int(PageExport::pagesIn(run.Pages(), range).size());
+        err() << wroteLine(pages, written, options->outputToStdout()) << "\n";
+    }
     const bool clean = result == RunResult::Built && run.ErrorCode() == Errors::erNone
         && host.messages().isEmpty();
     return clean ? ExitOk : ExitRunFailed;
@@ -205,7 +391,8 @@ int main(int argc, char *argv[])
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt warns on stderr when there is no runtime directory (cron jobs, containers); a clean
-    // run prints nothing there, so such a process gets a private one for its lifetime.
+    // run prints nothing there but what it wrote, so such a process gets a private one for its
+    // lifetime.
     std::optional<QTemporaryDir> runtimeDirectory;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         runtimeDirectory.emplace(QDir::tempPath() + QStringLiteral("/quill-runtime-XXXXXX"));
@@ -218,14 +405,44 @@ int main(int argc, char *argv[])
     if (arguments.isEmpty())
         return usage();
     const QString command = arguments.first();
+    if (command == u"--help" || command == u"-h")
+        return printToStdout(GeneralHelp);
+    if (command == u"--version") {
+        QTextStream(stdout) << "quill (Quill Reports) " << QUILL_VERSION << "\n";
+        return ExitOk;
+    }
+    if (command == u"help") {
+        const QString topic = arguments.value(1);
+        if (arguments.size() > 2)
+            return unusable(QStringLiteral("help takes one command"));
+        if (topic.isEmpty())
+            return printToStdout(GeneralHelp);
+        if (topic == u"render") {
+            QTextStream(stdout) << RenderUsage << "\n";
+            return printToStdout(RenderHelp);
+        }
+        if (topic == u"info")
+            return printToStdout(InfoHelp);
+        return unusable(QStringLiteral("unknown command %1").arg(topic));
+    }
     try {
         if (command == u"render")
             return render(arguments.mid(1));
-        if (command == u"info" && arguments.size() == 2)
-            return info(arguments.at(1));
+        if (command == u"info") {
+            const QStringList rest = arguments.mid(1);
+            if (rest.contains(QStringLiteral("--help")) || rest.contains(QStringLiteral("-h")))
+                return printToStdout(InfoHelp);
+            if (rest.size() != 1)
+                return unusable(QStringLiteral("info takes one report file"));
+            if (rest.first().startsWith(u'-'))
+                return unusable(QStringLiteral("unknown option %1").arg(rest.first()));
+            return info(rest.first());
+        }
     } catch (const std::exception &error) {
         err() << "quill: " << error.what() << "\n";
         return ExitRunFailed;
     }
-    return usage();
+    if (command.startsWith(u'-'))
+        return unusable(QStringLiteral("unknown option %1").arg(command));
+    return unusable(QStringLiteral("unknown command %1").arg(command));
 }

@@ -1,5 +1,7 @@
 #include "renderoptions.h"
 
+#include "strtodatetime.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -15,6 +17,8 @@ std::optional<OutputFormat> formatByName(const QString &name)
         return OutputFormat::Text;
     if (lower == u"json")
         return OutputFormat::Json;
+    if (lower == u"xlsx")
+        return OutputFormat::Xlsx;
     return std::nullopt;
 }
 
@@ -65,13 +69,14 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
             const auto name = value();
             const auto format = name ? formatByName(*name) : std::nullopt;
             if (!format)
-                return fail(QStringLiteral("--format takes pdf, png, txt or json"));
+                return fail(QStringLiteral("--format takes pdf, png, txt, json or xlsx"));
             options.format = *format;
             formatGiven = true;
         } else if (argument == u"--pages") {
             const auto range = value();
             if (!range || !parsePages(*range, &options.firstPage, &options.lastPage))
                 return fail(QStringLiteral("--pages takes a range such as 2-5, 3- or 4"));
+            options.pages = *range;
         } else if (argument == u"--dpi") {
             const auto text = value();
             bool ok = false;
@@ -87,12 +92,18 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
             options.aliases.append({definition->left(equals), definition->mid(equals + 1)});
         } else if (argument == u"--date") {
             const auto text = value();
-            const QDate date = text ? QDate::fromString(*text, Qt::ISODate) : QDate();
-            if (!date.isValid())
-                return fail(QStringLiteral("--date takes a date as YYYY-MM-DD"));
+            const std::optional<QDateTime> date
+                = text ? StrToAnswerDate(*text) : std::optional<QDateTime>();
+            if (!date)
+                return fail(QStringLiteral("--date takes a date as %1").arg(AnswerDateForms()));
             options.date = date;
         } else if (argument == u"--progress") {
             options.progress = true;
+        } else if (argument == u"--quiet" || argument == u"-q") {
+            options.quiet = true;
+        } else if (argument == u"--help" || argument == u"-h") {
+            options.help = true;
+            return options;
         } else if (argument.startsWith(u'-') && argument.size() > 1) {
             return fail(QStringLiteral("unknown option %1").arg(argument));
         } else if (options.reportFile.isEmpty()) {
@@ -106,8 +117,34 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
     if (options.output.isEmpty())
         return fail(QStringLiteral("no output file given (-o OUT)"));
     if (!formatGiven) {
+        if (options.outputToStdout())
+            return fail(QStringLiteral("-o - needs --format pdf, txt, json or xlsx"));
         const auto byExtension = formatByName(QFileInfo(options.output).suffix());
-        options.format = byExtension.value_or(OutputFormat::Pdf);
+        if (!byExtension)
+            return fail(QStringLiteral("cannot tell the format of %1 from its extension: give "
+                                       "--format, or name it .pdf, .png, .txt, .json or .xlsx")
+                            .arg(options.output));
+        options.format = *byExtension;
     }
+    if (options.format == OutputFormat::Png && options.outputToStdout())
+        return fail(QStringLiteral("PNG output is one file per page and cannot go to standard "
+                                   "output: give -o NAME.png"));
     return options;
+}
+
+QString formatName(OutputFormat format)
+{
+    switch (format) {
+    case OutputFormat::Pdf:
+        return QStringLiteral("PDF");
+    case OutputFormat::Png:
+        return QStringLiteral("PNG");
+    case OutputFormat::Text:
+        return QStringLiteral("text");
+    case OutputFormat::Json:
+        return QStringLiteral("JSON");
+    case OutputFormat::Xlsx:
+        return QStringLiteral("XLSX");
+    }
+    return {};
 }

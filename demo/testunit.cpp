@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
+
 static void initDemoResources()
 {
     Q_INIT_RESOURCE(demo);
@@ -39,6 +41,15 @@ TForm1::TForm1(QWidget *parent)
     Button2 = button("Button2", tr("Preview Report"), 1, &TForm1::Button2Click);
     Button3 = button("Button3", tr("Load Report"), 2, &TForm1::Button3Click);
     Button4 = button("Button4", tr("Print Report"), 3, &TForm1::Button4Click);
+
+    // The buttons were sized for the Windows dialog font; where the captions need more room here,
+    // the buttons and the form grow to the right rather than cut them off.
+    int buttonWidth = 85;
+    for (const QPushButton *pushButton : {Button1, Button2, Button3, Button4})
+        buttonWidth = std::max(buttonWidth, pushButton->sizeHint().width());
+    for (QPushButton *pushButton : {Button1, Button2, Button3, Button4})
+        pushButton->resize(buttonWidth, 25);
+    setFixedSize(std::max(199, 108 + buttonWidth + 6), 138);
 }
 
 TForm1::~TForm1() = default;

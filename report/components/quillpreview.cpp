@@ -141,10 +141,11 @@ bool TQuillPreview::PromptQueryParams(TReportEditor &Report)
         return true;
     QString typed;
     for (;;) {
-        if (!Prompts::instance().InputQuery(QStringLiteral("Enter Required Date"),
-                                            QStringLiteral("Todays Date?"), typed))
+        if (!Prompts::instance().InputQuery(
+                QStringLiteral("Enter Required Date"),
+                QStringLiteral("Todays Date? (%1)").arg(AnswerDateForms()), typed))
             return false;
-        if (const std::optional<QDateTime> date = StrToDateTime(typed)) {
+        if (const std::optional<QDateTime> date = StrToAnswerDate(typed)) {
             query->Params().Items(0).SetAsDateTime(*date);
             return true;
         }

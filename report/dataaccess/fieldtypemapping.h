@@ -13,7 +13,7 @@
 //   DATE ............................................. ftDate
 //   TIME ............................................. ftTime
 //   DATETIME, TIMESTAMP .............................. ftDateTime
-//   GRAPHIC, IMAGE, PICTURE .......................... ftGraphic (BMP, PNG or JPEG bytes)
+//   GRAPHIC, IMAGE, PICTURE .......................... ftGraphic (BMP, PNG, JPEG or GIF bytes)
 //   BLOB ............................................. ftBlob
 //   AUTOINC, and INTEGER PRIMARY KEY AUTOINCREMENT ... ftAutoInc
 // Any other declared type falls back to SQLite's own affinity rules: containing "INT" ->
@@ -30,8 +30,9 @@
 //   int2 -> ftSmallint; int4, int8 -> ftInteger; float4, float8 -> ftFloat;
 //   numeric, money -> ftCurrency; text, varchar, bpchar, name -> ftString; bool -> ftBoolean;
 //   date -> ftDate; time, timetz -> ftTime; timestamp, timestamptz -> ftDateTime;
-//   bytea -> ftBlob. Columns of a serial type are int4/int8 with a sequence default and map
-//   to ftAutoInc when read from a table. Other types are read as text (ftString).
+//   bytea -> ftBlob (any binary field may hold a picture: FieldPicture). Columns of a serial type
+//   are int4/int8 with a sequence default and map to ftAutoInc when read from a table. Other types
+//   are read as text (ftString).
 #pragma once
 
 #include "fieldtypes.h"

@@ -3,6 +3,7 @@
 #include "converterror.h"
 #include "datasetfields.h"
 #include "editor.h"
+#include "fixedlayout.h"
 #include "floatformat.h"
 #include "formatsettings.h"
 #include "modalexec.h"
@@ -44,19 +45,8 @@ TReportEditor *reportOf(const TRepLabel &label)
     return nullptr;
 }
 
-QLabel *caption(const QString &text, QWidget *parent, int left, int top)
-{
-    auto *label = new QLabel(text, parent);
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
-
-template <class Control> Control *place(Control *control, int left, int top, int width, int height)
-{
-    control->setGeometry(left, top, width, height);
-    return control;
-}
+using FixedLayout::caption;
+using FixedLayout::place;
 
 QString intText(int value)
 {

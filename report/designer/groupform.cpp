@@ -3,6 +3,7 @@
 #include "converterror.h"
 #include "datasetfields.h"
 #include "editor.h"
+#include "fixedlayout.h"
 #include "floatformat.h"
 #include "modalexec.h"
 #include "prompts.h"
@@ -22,23 +23,8 @@ TRepEdit *GroupBand = nullptr;
 TReportEditor *GroupReport = nullptr;
 } // namespace GroupUn
 
-namespace {
-
-QLabel *caption(const QString &text, QWidget *parent, int left, int top)
-{
-    auto *label = new QLabel(text, parent);
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
-
-template <class Control> Control *place(Control *control, int left, int top, int width, int height)
-{
-    control->setGeometry(left, top, width, height);
-    return control;
-}
-
-} // namespace
+using FixedLayout::caption;
+using FixedLayout::place;
 
 TGroupFor::TGroupFor(TReportEditor *report, TRepEdit &band, QWidget *parent)
     : QDialog(parent), m_report(report), m_band(band)

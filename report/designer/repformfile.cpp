@@ -1,6 +1,7 @@
 // The designer's file commands (New, Save, Save As, Load), the settings file, the file
 // history and the timed backup.
 #include "repform.h"
+#include "session.h"
 
 #include "opform.h"
 #include "prompts.h"
@@ -137,6 +138,7 @@ void TRepForm::Save1Click(QObject *Sender)
         RepChanged = true;
     } else {
         setCaptionFile(RepFileName);
+        TSession::instance().setReportDirectory(QFileInfo(RepFileName).absolutePath());
     }
     RepBusy = false;
     DisplayErrorCode(code);
@@ -168,11 +170,12 @@ void TRepForm::Load1Click(QObject *Sender)
 
     ReportFileResult loaded = ReportFile::LoadForDesigner(fileName, &m_printer);
     std::unique_ptr<TReportEditor> report(std::move(loaded.report));
-    const bool accepted
-        = report && (loaded.code == Errors::erNone || loaded.code == Errors::erNoAlias);
+    const bool accepted = !loaded.failed();
     if (accepted) {
-        // The loaded report replaces the one on screen and the file becomes the report's.
+        // The loaded report replaces the one on screen and the file becomes the report's; its
+        // relative database names are relative to the file's folder, as in a preview from file.
         RepFileName = fileName;
+        TSession::instance().setReportDirectory(QFileInfo(fileName).absolutePath());
         const QRect bounds(29, 29, report->Width(), report->Height());
         installReport(std::move(report), bounds);
         applyReadOnly();

@@ -2,6 +2,7 @@
 
 #include "converterror.h"
 #include "editor.h"
+#include "fixedlayout.h"
 #include "floatformat.h"
 #include "groupform.h"
 #include "modalexec.h"
@@ -27,23 +28,8 @@ TRepEdit *PanelBand = nullptr;
 
 using namespace SetPUnit;
 
-namespace {
-
-QLabel *caption(const QString &text, QWidget *parent, int left, int top)
-{
-    auto *label = new QLabel(text, parent);
-    label->move(left, top);
-    label->adjustSize();
-    return label;
-}
-
-template <class Control> Control *place(Control *control, int left, int top, int width, int height)
-{
-    control->setGeometry(left, top, width, height);
-    return control;
-}
-
-} // namespace
+using FixedLayout::caption;
+using FixedLayout::place;
 
 TSetPanelForm::TSetPanelForm(const TBandSettings &settings, TRepEdit &band, QWidget *parent)
     : QDialog(parent), m_band(band)

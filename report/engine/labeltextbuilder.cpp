@@ -4,12 +4,15 @@
 #include "datetimeformat.h"
 #include "editor.h"
 #include "field.h"
+#include "fieldpicture.h"
 #include "floatformat.h"
 #include "formatnumbertext.h"
 #include "formatsettings.h"
 #include "labelcalculator.h"
 #include "runhost.h"
 #include "runstate.h"
+
+#include <QCoreApplication>
 
 #include <cmath>
 
@@ -84,6 +87,7 @@ LabelTextBuilder::LabelTextBuilder(TRunState &state, LabelCalculator &calculator
 void LabelTextBuilder::clear()
 {
     m_bindings.clear();
+    m_reportedPictureFields.clear();
 }
 
 QString LabelTextBuilder::Text(TRepLabel *label, const TRepEdit *band, qint32 &width)
@@ -207,15 +211,26 @@ QImage LabelTextBuilder::Picture(TRepLabel *label)
     if (label->FieldType == typeBit(tyPicture))
         return label->Pic().image();
     const TField *field = fieldOf(label, false);
-    if (!field || field->DataType() != ftGraphic)
+    if (!field || !FieldPicture::isBinary(field->DataType()))
         return QImage();
     Binding &binding = bindingOf(label);
     const QByteArray bytes = field->AsBytes();
     if (bytes.isEmpty())
         return QImage();
     if (bytes != binding.pictureBytes) {
-        binding.picture = QImage::fromData(bytes);
+        binding.picture = FieldPicture::decode(bytes);
         binding.pictureBytes = bytes;
+        // A field that holds something else prints nothing; the run says so once per field,
+        // so that an empty picture does not pass for a missing one unnoticed.
+        const QString fieldName = label->Table + u'.' + label->FieldName;
+        if (binding.picture.isNull() && !m_reportedPictureFields.contains(fieldName)) {
+            m_reportedPictureFields.insert(fieldName);
+            m_state.Caller->showMessage(
+                QCoreApplication::translate("LabelTextBuilder",
+                                            "The field %1 holds data that is not a picture (BMP, "
+                                            "PNG, JPEG or GIF); it prints empty")
+                    .arg(fieldName));
+        }
     }
     return binding.picture;
 }

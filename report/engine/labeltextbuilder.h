@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QString>
 
 class LabelCalculator;
@@ -28,8 +29,9 @@ public:
     // field that does not exist and for a formula in error.
     QString Text(TRepLabel *label, const TRepEdit *band, qint32 &width);
 
-    // The picture of a picture label: its own, or the graphic of its field (a null image when
-    // the field is not a graphic field or holds nothing).
+    // The picture of a picture label: its own, or the picture its field holds (a null image
+    // when the field is not binary, is empty, or holds something other than a picture; the
+    // last is reported to the run's host once per field and run).
     QImage Picture(TRepLabel *label);
 
     // Forgets the lookups of the previous run.
@@ -60,4 +62,5 @@ private:
     TRunState &m_state;
     LabelCalculator &m_calculator;
     QHash<const TRepLabel *, Binding> m_bindings;
+    QSet<QString> m_reportedPictureFields; // "Table.Field" said to hold no picture this run
 };

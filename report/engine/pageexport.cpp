@@ -19,16 +19,6 @@
 
 namespace {
 
-QList<int> pagesIn(const PageStore &pages, PageRange range)
-{
-    QList<int> result;
-    for (int page = std::max(0, range.first); page < pages.PageCount(); ++page) {
-        if (range.contains(page))
-            result.append(page);
-    }
-    return result;
-}
-
 bool saveFile(const QString &fileName, const QByteArray &bytes, QString *error)
 {
     QSaveFile file(fileName);
@@ -68,6 +58,16 @@ QString pageText(const TStore &items)
 } // namespace
 
 namespace PageExport {
+
+QList<int> pagesIn(const PageStore &pages, PageRange range)
+{
+    QList<int> result;
+    for (int page = std::max(0, range.first); page < pages.PageCount(); ++page) {
+        if (range.contains(page))
+            result.append(page);
+    }
+    return result;
+}
 
 QString pagesText(const PageStore &pages, PageRange range)
 {
@@ -118,7 +118,8 @@ QByteArray pagesJson(const PageStore &pages, int errorCode, const QStringList &m
 }
 
 bool writePdf(const QString &fileName, const TReportEditor &report, const PageStore &pages,
-              const PrinterSettingsRecord &printer, PageRange range, QString *error)
+              const PrinterSettingsRecord &printer, PageRange range, QString *error,
+              const WriteProgress &progress)
 {
     QPdfWriter writer(fileName);
     writer.setCreator(QStringLiteral("Quill Reports"));
@@ -133,12 +134,14 @@ bool writePdf(const QString &fileName, const TReportEditor &report, const PageSt
     const PagePainter pagePainter(report);
     // The page is enlarged to the printable width; its height follows its proportions.
     const double scale = double(writer.width()) / std::max(1, report.Width());
-    bool first = true;
-    for (const int page : pagesIn(pages, range)) {
-        if (!first)
+    const QList<int> selected = pagesIn(pages, range);
+    for (int i = 0; i < selected.size(); ++i) {
+        if (i > 0)
             writer.newPage();
-        first = false;
+        const int page = selected.at(i);
         pagePainter.paintPage(painter, pages.Items(page), pages.Bands(page), scale);
+        if (progress)
+            progress(i + 1, int(selected.size()));
     }
     painter.end();
     if (QFile(fileName).size() == 0) {
@@ -149,14 +152,18 @@ bool writePdf(const QString &fileName, const TReportEditor &report, const PageSt
 }
 
 bool writePngs(const QString &fileName, const TReportEditor &report, const PageStore &pages,
-               PageRange range, int dpi, QStringList *written, QString *error)
+               PageRange range, int dpi, QStringList *written, QString *error,
+               const WriteProgress &progress)
 {
     QString base = fileName;
     if (base.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
         base.chop(4);
     const PagePainter pagePainter(report);
     const double scale = dpi / 96.0;
-    for (const int page : pagesIn(pages, range)) {
+    const int digits = int(QString::number(pages.PageCount()).size());
+    const QList<int> selected = pagesIn(pages, range);
+    for (int i = 0; i < selected.size(); ++i) {
+        const int page = selected.at(i);
         QImage image(pagePainter.scaledPageSize(scale), QImage::Format_RGB32);
         image.setDotsPerMeterX(qRound(dpi / 0.0254));
         image.setDotsPerMeterY(qRound(dpi / 0.0254));
@@ -166,12 +173,15 @@ bool writePngs(const QString &fileName, const TReportEditor &report, const PageS
         painter.setRenderHint(QPainter::TextAntialiasing);
         pagePainter.paintPage(painter, pages.Items(page), pages.Bands(page), scale);
         painter.end();
-        const QString name = QStringLiteral("%1-%2.png").arg(base).arg(page + 1);
+        const QString name
+            = QStringLiteral("%1-%2.png").arg(base).arg(page + 1, digits, 10, QChar(u'0'));
         if (!image.save(name, "PNG")) {
             *error = QStringLiteral("%1: cannot be written").arg(name);
             return false;
         }
         written->append(name);
+        if (progress)
+            progress(i + 1, int(selected.size()));
     }
     return true;
 }

@@ -16,6 +16,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class PageStore;
 class PrinterSettingsRecord;
 class TReportEditor;
@@ -31,17 +33,26 @@ struct PageRange {
 
 namespace PageExport {
 
+// Told after each page written: the pages written so far and the pages to write.
+using WriteProgress = std::function<void(int done, int total)>;
+
+// The pages of `range` the store has, in order.
+QList<int> pagesIn(const PageStore &pages, PageRange range);
+
 QString pagesText(const PageStore &pages, PageRange range = {});
 QByteArray pagesJson(const PageStore &pages, int errorCode, const QStringList &messages,
                      PageRange range = {});
 
 // False with *error set when the file cannot be written.
 bool writePdf(const QString &fileName, const TReportEditor &report, const PageStore &pages,
-              const PrinterSettingsRecord &printer, PageRange range, QString *error);
-// Page k goes to BASE-k.png (k from 1), BASE being the file name without its .png ending;
-// the names written are appended to *written.
+              const PrinterSettingsRecord &printer, PageRange range, QString *error,
+              const WriteProgress &progress = {});
+// Page k goes to BASE-k.png (k from 1, zero-padded to the width of the store's page count so
+// the names sort: BASE-01.png ... BASE-11.png), BASE being the file name without its .png
+// ending; the names written are appended to *written.
 bool writePngs(const QString &fileName, const TReportEditor &report, const PageStore &pages,
-               PageRange range, int dpi, QStringList *written, QString *error);
+               PageRange range, int dpi, QStringList *written, QString *error,
+               const WriteProgress &progress = {});
 // A text file, UTF-8.
 bool writeText(const QString &fileName, const PageStore &pages, PageRange range, QString *error);
 

@@ -1,5 +1,7 @@
 #include "formulaforms.h"
 
+#include <QHash>
+
 namespace FormulaForms {
 
 QString shownForm(const QString &stored, const QStringList &keys)
@@ -29,6 +31,93 @@ QString shownForm(const QString &stored, const QStringList &keys)
         i = close + 1;
     }
     return shown;
+}
+
+namespace {
+
+bool isDelimiter(QChar c)
+{
+    return QStringLiteral(" ()*+,-/:<=>[]").contains(c);
+}
+
+QString withoutBlanksOutsideQuotes(const QString &text)
+{
+    QString result;
+    bool quoted = false;
+    for (const QChar c : text) {
+        if (c == u'\'')
+            quoted = !quoted;
+        if (c != u' ' || quoted)
+            result.append(c);
+    }
+    return result;
+}
+
+} // namespace
+
+QString storedForm(const QString &shown, const QStringList &keys, const FieldNames &fieldsOf)
+{
+    QHash<int, QStringList> fieldCache;
+    const auto isField = [&](const QString &word, int position) {
+        if (position < 0 || position >= keys.size())
+            return false;
+        auto it = fieldCache.find(position);
+        if (it == fieldCache.end())
+            it = fieldCache.insert(position, fieldsOf ? fieldsOf(position) : QStringList());
+        return it->contains(word, Qt::CaseInsensitive);
+    };
+
+    QString stored;
+    QString word;
+    int current = 0;
+    const auto flushWord = [&] {
+        if (word.isEmpty())
+            return;
+        if (isField(word, current))
+            stored += u'|' + word + u'@' + QString::number(current) + u'|';
+        else
+            stored += word;
+        word.clear();
+    };
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const QChar c = shown.at(i);
+        if (c == u'\'') {
+            // Quoted text is a literal: copied up to and including its closing quote.
+            flushWord();
+            const qsizetype close = shown.indexOf(u'\'', i + 1);
+            const qsizetype end = close < 0 ? shown.size() : close + 1;
+            stored += shown.mid(i, end - i);
+            i = end - 1;
+            continue;
+        }
+        if (!isDelimiter(c)) {
+            word.append(c);
+            continue;
+        }
+        if (c == u':') {
+            bool found = false;
+            for (int k = 0; k < keys.size(); ++k) {
+                if (keys.at(k).compare(word, Qt::CaseInsensitive) == 0) {
+                    current = k;
+                    found = true;
+                    break;
+                }
+            }
+            if (!found)
+                stored += word;
+            word.clear();
+            continue;
+        }
+        flushWord();
+        stored.append(c);
+    }
+    flushWord();
+    return withoutBlanksOutsideQuotes(stored);
+}
+
+bool isBalanced(const QString &stored)
+{
+    return stored.count(u'(') == stored.count(u')') && stored.count(u'[') == stored.count(u']');
 }
 
 } // namespace FormulaForms

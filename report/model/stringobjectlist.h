@@ -14,6 +14,7 @@ public:
     QString Strings(int index) const { return m_entries.at(index).key; }
     T *Objects(int index) const { return m_entries.at(index).object; }
     void Add(const QString &key, T *object) { m_entries.append({key, object}); }
+    void SetStrings(int index, const QString &key) { m_entries[index].key = key; }
     void Delete(int index) { m_entries.removeAt(index); }
     void Clear() { m_entries.clear(); }
     // -1 when no entry has the key.

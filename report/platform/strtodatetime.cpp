@@ -136,3 +136,25 @@ std::optional<QDateTime> StrToDateTime(QStringView text, const FormatSettings &s
     }
     return QDateTime(date, time);
 }
+
+std::optional<QDateTime> StrToAnswerDate(QStringView text, const FormatSettings &settings,
+                                         QDate today)
+{
+    const QString trimmed = text.trimmed().toString();
+    // QDate reads the first ten characters only and would drop a time after them.
+    if (trimmed.size() == 10) {
+        if (const QDate date = QDate::fromString(trimmed, Qt::ISODate); date.isValid())
+            return date.startOfDay();
+    }
+    // Only a full ISO date and time; "3/5/2024 14:30" is for StrToDateTime.
+    if (trimmed.size() > 10 && trimmed.at(4) == u'-') {
+        if (const QDateTime moment = QDateTime::fromString(trimmed, Qt::ISODate); moment.isValid())
+            return moment;
+    }
+    return StrToDateTime(trimmed, settings, today);
+}
+
+QString AnswerDateForms(const FormatSettings &settings)
+{
+    return QStringLiteral("YYYY-MM-DD or %1").arg(settings.ShortDateFormat);
+}

@@ -17,3 +17,11 @@
 std::optional<QDateTime> StrToDateTime(QStringView text,
                                        const FormatSettings &settings = FormatSettings::current(),
                                        QDate today = QDate::currentDate());
+
+// The answer to the run's date question ("Todays Date?") from a user or a script: an ISO 8601
+// date (2024-03-05, optionally with a time, 2024-03-05T14:30) or a date StrToDateTime reads.
+std::optional<QDateTime> StrToAnswerDate(QStringView text,
+                                         const FormatSettings &settings = FormatSettings::current(),
+                                         QDate today = QDate::currentDate());
+// The forms StrToAnswerDate reads, for the question's text: "YYYY-MM-DD or M/d/yyyy".
+QString AnswerDateForms(const FormatSettings &settings = FormatSettings::current());

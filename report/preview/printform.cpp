@@ -1184,7 +1184,7 @@ bool TPrintForm::exportExcel(const QList<int> &pages)
     if (!fileName)
         return false;
     QString error;
-    if (!ExcelExport::write(*fileName, m_report, m_run.Pages(), rangeOf(pages), &error,
+    if (!ExcelExport::write(*fileName, m_report, m_run.Pages(), rangeOf(pages), &error, {},
                             documentTitle())) {
         showMessage(error);
         return false;

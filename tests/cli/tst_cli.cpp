@@ -4,10 +4,12 @@
 #include "registration.h"
 #include "reportfile.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -15,21 +17,38 @@ namespace {
 struct CliResult {
     int exitCode = -1;
     QString errors;
+    QByteArray output; // standard output
 };
 
-// Runs quill as a scheduled job does: no terminal, no runtime directory in the environment.
-CliResult runQuill(const QStringList &arguments)
+// Runs quill as a scheduled job does: no terminal, no runtime directory in the environment;
+// standard input is `input` (empty: nothing).
+CliResult runQuill(const QStringList &arguments, const QByteArray &input = {},
+                   const QString &workingDirectory = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     process.setProcessEnvironment(environment);
     process.setProcessChannelMode(QProcess::SeparateChannels);
-    process.setStandardInputFile(QProcess::nullDevice());
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    if (input.isEmpty())
+        process.setStandardInputFile(QProcess::nullDevice());
     process.start(QStringLiteral(QUILL_BINARY), arguments);
+    if (!input.isEmpty()) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
     if (!process.waitForFinished(120000))
         return {};
-    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+    return {process.exitCode(), QString::fromUtf8(process.readAllStandardError()),
+            process.readAllStandardOutput()};
+}
+
+QByteArray readFile(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QJsonObject readJson(const QString &fileName)
@@ -46,17 +65,32 @@ class TestCli : public QObject {
 
 private slots:
     void initTestCase();
+    void helpAndVersion_data();
+    void helpAndVersion();
     void unusableArguments_data();
     void unusableArguments();
+    void pagesPastTheEndWriteNothing_data();
+    void pagesPastTheEndWriteNothing();
+    void formatFromOptionOrExtension_data();
+    void formatFromOptionOrExtension();
+    void reportFromStandardInput();
+    void pipelineToHead();
+    void pngPagesSortAndTheRunSaysWhatItWrote();
+    void progressCoversBuildingAndWriting();
+    void notAReportFile();
     void rendersJson();
     void runWithAnErrorCodeExitsWithOne();
     void databaseThatDoesNotOpenIsNamed_data();
     void databaseThatDoesNotOpenIsNamed();
     void walkErrorWithoutACodeExitsWithOne();
-    void queryDateFromTheCommandLine();
+    void queryDate_data();
+    void queryDate();
 
 private:
     QString saveReport(TestReportBuilder &builder, const QString &name);
+    QString listReport(); // the names of T, one line each, on one page
+    QString elevenPageReport(); // one row of Many per page
+    QString datedReport(); // a query asking for a date
     SqliteFixture m_data;
     QTemporaryDir m_dir;
 };
@@ -68,7 +102,72 @@ void TestCli::initTestCase()
                        {QStringLiteral("1, 'alpha', '2024-03-01'"),
                         QStringLiteral("2, 'beta', '2024-03-05'"),
                         QStringLiteral("3, 'gamma', '2024-03-09'")});
+    QStringList many;
+    for (int i = 1; i <= 11; ++i)
+        many.append(QString::number(i));
+    m_data.createTable(QStringLiteral("Many"), QStringLiteral("Id INTEGER"), many);
     QVERIFY(m_dir.isValid());
+}
+
+QString TestCli::listReport()
+{
+    TestReportBuilder builder(m_data.path());
+    builder.addTable(QStringLiteral("T"), QStringLiteral("T"), QStringLiteral("Id"));
+    builder.field(builder.addBand(DetailBand, 20), QStringLiteral("T"), QStringLiteral("Name"));
+    return saveReport(builder, QStringLiteral("names.qlr"));
+}
+
+QString TestCli::elevenPageReport()
+{
+    TestReportBuilder builder(m_data.path());
+    builder.addTable(QStringLiteral("Many"), QStringLiteral("Many"), QStringLiteral("Id"));
+    TRepEdit *detail = builder.addBand(DetailBand, builder.report().Height() * 2 / 3);
+    builder.field(detail, QStringLiteral("Many"), QStringLiteral("Id"));
+    return saveReport(builder, QStringLiteral("eleven.qlr"));
+}
+
+QString TestCli::datedReport()
+{
+    TestReportBuilder builder(m_data.path());
+    builder.addQuery(QStringLiteral("Q"), QStringLiteral("SELECT Name FROM T WHERE Sold >= :DATE"));
+    builder.field(builder.addBand(DetailBand, 20), QStringLiteral("Q"), QStringLiteral("Name"));
+    return saveReport(builder, QStringLiteral("dated.qlr"));
+}
+
+// Help goes to standard output with status 0, as scripts and pagers expect.
+void TestCli::helpAndVersion_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("expected"); // a regular expression the output matches
+    const QString general = QStringLiteral("Commands:(.|\\n)*render(.|\\n)*info");
+    const QString render = QStringLiteral("usage: quill render(.|\\n)*--format(.|\\n)*--quiet");
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << general;
+    QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << general;
+    QTest::newRow("help") << QStringList{QStringLiteral("help")} << general;
+    QTest::newRow("help render") << QStringList{QStringLiteral("help"), QStringLiteral("render")}
+                                 << render;
+    QTest::newRow("render --help")
+        << QStringList{QStringLiteral("render"), QStringLiteral("--help")} << render;
+    QTest::newRow("render -h with other arguments")
+        << QStringList{QStringLiteral("render"), QStringLiteral("x.qlr"), QStringLiteral("-h")}
+        << render;
+    QTest::newRow("help info") << QStringList{QStringLiteral("help"), QStringLiteral("info")}
+                               << QStringLiteral("usage: quill info");
+    QTest::newRow("info --help") << QStringList{QStringLiteral("info"), QStringLiteral("--help")}
+                                 << QStringLiteral("usage: quill info");
+    QTest::newRow("--version") << QStringList{QStringLiteral(
+        "--version")} << QStringLiteral("^quill \\(Quill Reports\\) \\d+\\.\\d+[^\\n]*\\n$");
+}
+
+void TestCli::helpAndVersion()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, expected);
+    const CliResult result = runQuill(arguments);
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.errors, QString());
+    const QString output = QString::fromUtf8(result.output);
+    QVERIFY2(QRegularExpression(expected).match(output).hasMatch(), qPrintable(output));
 }
 
 QString TestCli::saveReport(TestReportBuilder &builder, const QString &name)
@@ -82,8 +181,40 @@ QString TestCli::saveReport(TestReportBuilder &builder, const QString &name)
 void TestCli::unusableArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("message"); // the first line, or a part of it
+    const auto render = [](std::initializer_list<const char *> rest) {
+        QStringList arguments{QStringLiteral("render"), QStringLiteral("x.qlr")};
+        for (const char *argument : rest)
+            arguments.append(QString::fromLatin1(argument));
+        return arguments;
+    };
     QTest::newRow("no command") << QStringList() << QStringLiteral("usage");
+    QTest::newRow("unknown command")
+        << QStringList{QStringLiteral("bogus")} << QStringLiteral("quill: unknown command bogus");
+    QTest::newRow("unknown option before a command")
+        << QStringList{QStringLiteral("--bogus")}
+        << QStringLiteral("quill: unknown option --bogus");
+    QTest::newRow("help on an unknown command")
+        << QStringList{QStringLiteral("help"), QStringLiteral("bogus")}
+        << QStringLiteral("quill: unknown command bogus");
+    QTest::newRow("unknown render option")
+        << render({"-o", "x.pdf", "--bogus"}) << QStringLiteral("quill: unknown option --bogus");
+    QTest::newRow("unknown info option")
+        << QStringList{QStringLiteral("info"), QStringLiteral("--bogus")}
+        << QStringLiteral("quill: unknown option --bogus");
+    QTest::newRow("extension the tool does not know")
+        << render({"-o", "report.doc"})
+        << QStringLiteral("cannot tell the format of report.doc from its extension: give "
+                          "--format, or name it .pdf, .png, .txt, .json or .xlsx");
+    QTest::newRow("no extension") << render({"-o", "report"})
+                                  << QStringLiteral("cannot tell the format of report");
+    QTest::newRow("standard output without a format")
+        << render({"-o", "-"}) << QStringLiteral("-o - needs --format");
+    QTest::newRow("png to standard output")
+        << render({"-o", "-", "--format", "png"}) << QStringLiteral("cannot go to standard output");
+    QTest::newRow("date that is no date")
+        << render({"-o", "x.pdf", "--date", "tomorrow"})
+        << QStringLiteral("--date takes a date as YYYY-MM-DD or M/d/yyyy");
     QTest::newRow("no output") << QStringList{QStringLiteral("render"), QStringLiteral("x.qlr")}
                                << QStringLiteral("no output file");
     QTest::newRow("unknown format")
@@ -107,6 +238,195 @@ void TestCli::unusableArguments()
     const CliResult result = runQuill(arguments);
     QCOMPARE(result.exitCode, 2);
     QVERIFY2(result.errors.contains(message), qPrintable(result.errors));
+    QCOMPARE(result.output, QByteArray());
+    // What went wrong is said once, on the first line, before the usage.
+    QVERIFY2(result.errors.section(u'\n', 0, 0).contains(message), qPrintable(result.errors));
+    if (!arguments.contains(QStringLiteral("/no/such.qlr")))
+        QVERIFY2(result.errors.contains(QStringLiteral("usage: quill render")),
+                 qPrintable(result.errors));
+}
+
+// --pages past the last page: status 2 and the page count, and no file of any kind.
+void TestCli::pagesPastTheEndWriteNothing_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("pages");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("pdf, all pages past the end")
+        << QStringLiteral("r.pdf") << QStringLiteral("50-60")
+        << QStringLiteral("quill: --pages 50-60: report has 11 pages");
+    QTest::newRow("png, from the last page on") << QStringLiteral("r.png") << QStringLiteral("12-")
+                                                << QStringLiteral("report has 11 pages");
+    QTest::newRow("txt, ending past the last page")
+        << QStringLiteral("r.txt") << QStringLiteral("10-12")
+        << QStringLiteral("report has 11 pages");
+    QTest::newRow("json, one page") << QStringLiteral("r.json") << QStringLiteral("12")
+                                    << QStringLiteral("report has 11 pages");
+    QTest::newRow("xlsx") << QStringLiteral("r.xlsx") << QStringLiteral("20-30")
+                          << QStringLiteral("report has 11 pages");
+}
+
+void TestCli::pagesPastTheEndWriteNothing()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, pages);
+    QFETCH(QString, message);
+    const QString report = elevenPageReport();
+    QTemporaryDir outputDir;
+    const CliResult result
+        = runQuill({QStringLiteral("render"), report, QStringLiteral("-o"),
+                    outputDir.filePath(output), QStringLiteral("--pages"), pages});
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.errors.contains(message), qPrintable(result.errors));
+    QCOMPARE(QDir(outputDir.path()).entryList(QDir::Files), QStringList());
+}
+
+// The format comes from --format, else from the extension; "-" is standard output.
+void TestCli::formatFromOptionOrExtension_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("format"); // empty: no --format
+    QTest::addColumn<QByteArray>("start"); // what the written bytes begin with
+    QTest::newRow("pdf by extension") << QStringLiteral("r.pdf") << QString() << QByteArray("%PDF");
+    QTest::newRow("xlsx by extension, upper case")
+        << QStringLiteral("r.XLSX") << QString() << QByteArray("PK\x03\x04");
+    QTest::newRow("json by extension") << QStringLiteral("r.json") << QString() << QByteArray("{");
+    QTest::newRow("txt by extension")
+        << QStringLiteral("r.txt") << QString() << QByteArray("alpha\n");
+    QTest::newRow("format wins over the extension")
+        << QStringLiteral("r.pdf") << QStringLiteral("txt") << QByteArray("alpha\n");
+    QTest::newRow("format for an unknown extension")
+        << QStringLiteral("r.out") << QStringLiteral("json") << QByteArray("{");
+    QTest::newRow("pdf to standard output")
+        << QStringLiteral("-") << QStringLiteral("pdf") << QByteArray("%PDF");
+    QTest::newRow("txt to standard output")
+        << QStringLiteral("-") << QStringLiteral("txt") << QByteArray("alpha\nbeta\ngamma\n");
+    QTest::newRow("json to standard output")
+        << QStringLiteral("-") << QStringLiteral("json") << QByteArray("{\"errorCode\":0");
+    QTest::newRow("xlsx to standard output")
+        << QStringLiteral("-") << QStringLiteral("xlsx") << QByteArray("PK\x03\x04");
+}
+
+void TestCli::formatFromOptionOrExtension()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, format);
+    QFETCH(QByteArray, start);
+    QTemporaryDir outputDir;
+    const bool toStdout = output == u"-";
+    const QString target = toStdout ? output : outputDir.filePath(output);
+    QStringList arguments{QStringLiteral("render"), listReport(), QStringLiteral("-o"), target};
+    if (!format.isEmpty())
+        arguments << QStringLiteral("--format") << format;
+    const CliResult result = runQuill(arguments);
+    QCOMPARE(result.exitCode, 0);
+    const QByteArray written = toStdout ? result.output : readFile(target);
+    QVERIFY2(written.startsWith(start), written.left(40).constData());
+    if (!toStdout)
+        QCOMPARE(result.output, QByteArray());
+    QCOMPARE(result.errors,
+             QStringLiteral("wrote 1 page to %1\n")
+                 .arg(toStdout ? QStringLiteral("standard output") : target));
+}
+
+// "-" reads the report from standard input; relative database names are then found from the
+// working directory.
+void TestCli::reportFromStandardInput()
+{
+    QTemporaryDir workDir;
+    QVERIFY(QFile::copy(m_data.path(), workDir.filePath(QStringLiteral("local.sqlite"))));
+    TestReportBuilder builder(QStringLiteral("local.sqlite"));
+    builder.addTable(QStringLiteral("T"), QStringLiteral("T"), QStringLiteral("Id"));
+    builder.field(builder.addBand(DetailBand, 20), QStringLiteral("T"), QStringLiteral("Name"));
+    const QByteArray report = readFile(saveReport(builder, QStringLiteral("relative.qlr")));
+    QVERIFY(!report.isEmpty());
+    const CliResult result = runQuill(
+        {QStringLiteral("render"), QStringLiteral("-"), QStringLiteral("-o"), QStringLiteral("-"),
+         QStringLiteral("--format"), QStringLiteral("txt"), QStringLiteral("--quiet")},
+        report, workDir.path());
+    QCOMPARE(result.errors, QString());
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.output, QByteArray("alpha\nbeta\ngamma\n"));
+
+    const CliResult empty
+        = runQuill({QStringLiteral("render"), QStringLiteral("-"), QStringLiteral("-o"),
+                    workDir.filePath(QStringLiteral("x.pdf"))});
+    QCOMPARE(empty.exitCode, 2);
+    QVERIFY2(empty.errors.contains(QStringLiteral("standard input holds no report file")),
+             qPrintable(empty.errors));
+}
+
+void TestCli::pipelineToHead()
+{
+    QProcess shell;
+    shell.start(QStringLiteral("sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("\"$0\" render \"$1\" -o - --format txt | head -3"),
+                 QStringLiteral(QUILL_BINARY), elevenPageReport()});
+    QVERIFY(shell.waitForFinished(120000));
+    QCOMPARE(shell.exitCode(), 0);
+    QCOMPARE(shell.readAllStandardOutput(), QByteArray("1\n\f2\n\f3\n"));
+}
+
+void TestCli::pngPagesSortAndTheRunSaysWhatItWrote()
+{
+    const QString report = elevenPageReport();
+    QTemporaryDir outputDir;
+    const QString base = outputDir.filePath(QStringLiteral("page"));
+    CliResult result = runQuill(
+        {QStringLiteral("render"), report, QStringLiteral("-o"), base + QStringLiteral(".png")});
+    QCOMPARE(result.exitCode, 0);
+    QStringList expected;
+    for (int page = 1; page <= 11; ++page)
+        expected.append(QStringLiteral("page-%1.png").arg(page, 2, 10, QChar(u'0')));
+    QCOMPARE(QDir(outputDir.path()).entryList(QDir::Files, QDir::Name), expected);
+    QCOMPARE(result.errors,
+             QStringLiteral("wrote 11 pages to %1-01.png ... %1-11.png\n").arg(base));
+
+    // Pages 9 and 10 keep the width of the whole report's numbers.
+    QTemporaryDir quietDir;
+    result = runQuill({QStringLiteral("render"), report, QStringLiteral("-o"),
+                       quietDir.filePath(QStringLiteral("q.png")), QStringLiteral("--pages"),
+                       QStringLiteral("9-10"), QStringLiteral("--quiet")});
+    QCOMPARE(result.exitCode, 0);
+    QCOMPARE(result.errors, QString());
+    QCOMPARE(QDir(quietDir.path()).entryList(QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("q-09.png"), QStringLiteral("q-10.png")}));
+}
+
+void TestCli::progressCoversBuildingAndWriting()
+{
+    QTemporaryDir outputDir;
+    const CliResult result
+        = runQuill({QStringLiteral("render"), elevenPageReport(), QStringLiteral("-o"),
+                    outputDir.filePath(QStringLiteral("r.pdf")), QStringLiteral("--progress")});
+    QCOMPARE(result.exitCode, 0);
+    const QStringList lines = result.errors.split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 2); // the progress line, then what was written
+    const QString finalState = lines.first().section(u'\r', -1).trimmed();
+    QCOMPARE(finalState,
+             QStringLiteral("[%1] pages 11/11, writing PDF 100 %").arg(QString(40, u'#')));
+    QVERIFY(lines.first().contains(QStringLiteral("pages 1, building ")));
+    QVERIFY(lines.first().contains(QStringLiteral(", building 100 %")));
+    QVERIFY(lines.first().contains(QStringLiteral("pages 11/11, writing PDF 9 %")));
+    QVERIFY(lines.last().startsWith(QStringLiteral("wrote 11 pages to ")));
+}
+
+// Something that is no report file is called that, with the reader's detail after it.
+void TestCli::notAReportFile()
+{
+    const QString readme = m_dir.filePath(QStringLiteral("README.md"));
+    QFile file(readme);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("# Notes\n\nThe binary form begins with TPF0; this is no report.\n");
+    file.close();
+    const CliResult result = runQuill({QStringLiteral("render"), readme, QStringLiteral("-o"),
+                                       m_dir.filePath(QStringLiteral("readme.pdf"))});
+    QCOMPARE(result.exitCode, 2);
+    QVERIFY2(result.errors.startsWith(
+                 QStringLiteral("quill: %1 is not a report file (The ").arg(readme)),
+             qPrintable(result.errors));
+    QVERIFY(result.errors.contains(QStringLiteral("longer than the file")));
 }
 
 void TestCli::rendersJson()
@@ -117,10 +437,10 @@ void TestCli::rendersJson()
     builder.field(detail, QStringLiteral("T"), QStringLiteral("Name"), 0, 10);
     const QString report = saveReport(builder, QStringLiteral("list.qlr"));
     const QString output = m_dir.filePath(QStringLiteral("list.json"));
-    const CliResult result
-        = runQuill({QStringLiteral("render"), report, QStringLiteral("-o"), output});
+    const CliResult result = runQuill(
+        {QStringLiteral("render"), report, QStringLiteral("-o"), output, QStringLiteral("-q")});
     QCOMPARE(result.exitCode, 0);
-    QCOMPARE(result.errors, QString()); // a clean run says nothing
+    QCOMPARE(result.errors, QString()); // a clean quiet run says nothing
     const QJsonObject root = readJson(output);
     QCOMPARE(root.value(u"pageCount").toInt(), 1);
     QCOMPARE(root.value(u"errorCode").toInt(), 0);
@@ -211,25 +531,50 @@ void TestCli::walkErrorWithoutACodeExitsWithOne()
     QCOMPARE(readJson(output).value(u"errorCode").toInt(), 0);
 }
 
-void TestCli::queryDateFromTheCommandLine()
+// The date a dated query asks for: --date, else a line on standard input; ISO or the short
+// date format.
+void TestCli::queryDate_data()
 {
-    TestReportBuilder builder(m_data.path());
-    builder.addQuery(QStringLiteral("Q"), QStringLiteral("SELECT Name FROM T WHERE Sold >= :DATE"));
-    builder.field(builder.addBand(DetailBand, 20), QStringLiteral("Q"), QStringLiteral("Name"));
-    const QString report = saveReport(builder, QStringLiteral("dated.qlr"));
-    const QString output = m_dir.filePath(QStringLiteral("dated.txt"));
+    QTest::addColumn<QString>("option"); // empty: no --date
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("expected"); // the text written, or a part of the message
+    const QString fromMarch4 = QStringLiteral("beta\ngamma\n");
+    QTest::newRow("none at all") << QString() << QByteArray() << 2
+                                 << QStringLiteral("needs a date: give it with --date");
+    QTest::newRow("--date ISO") << QStringLiteral("2024-03-04") << QByteArray() << 0 << fromMarch4;
+    QTest::newRow("--date short format")
+        << QStringLiteral("3/4/2024") << QByteArray() << 0 << fromMarch4;
+    QTest::newRow("piped ISO") << QString() << QByteArray("2024-03-04\n") << 0 << fromMarch4;
+    QTest::newRow("piped short format, no newline")
+        << QString() << QByteArray("3/4/2024") << 0 << fromMarch4;
+    QTest::newRow("--date wins over the pipe")
+        << QStringLiteral("2024-03-08") << QByteArray("2024-03-01\n") << 0
+        << QStringLiteral("gamma\n");
+    QTest::newRow("piped words") << QString() << QByteArray("next friday\n") << 2
+                                 << QStringLiteral("\"next friday\", is no date");
+    QTest::newRow("piped blank line")
+        << QString() << QByteArray("\n") << 2 << QStringLiteral("needs a date");
+}
 
-    // Without a terminal and without --date the tool cannot ask: a clear message, status 2.
-    CliResult result = runQuill({QStringLiteral("render"), report, QStringLiteral("-o"), output});
-    QCOMPARE(result.exitCode, 2);
-    QVERIFY2(result.errors.contains(QStringLiteral("--date")), qPrintable(result.errors));
-
-    result = runQuill({QStringLiteral("render"), report, QStringLiteral("-o"), output,
-                       QStringLiteral("--date"), QStringLiteral("2024-03-04")});
-    QCOMPARE(result.exitCode, 0);
-    QFile file(output);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(file.readAll()), QStringLiteral("beta\ngamma\n"));
+void TestCli::queryDate()
+{
+    QFETCH(QString, option);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QString, expected);
+    QStringList arguments{QStringLiteral("render"),   datedReport(),
+                          QStringLiteral("-o"),       QStringLiteral("-"),
+                          QStringLiteral("--format"), QStringLiteral("txt"),
+                          QStringLiteral("-q")};
+    if (!option.isEmpty())
+        arguments << QStringLiteral("--date") << option;
+    const CliResult result = runQuill(arguments, input);
+    QCOMPARE(result.exitCode, exitCode);
+    if (exitCode == 0)
+        QCOMPARE(QString::fromUtf8(result.output), expected);
+    else
+        QVERIFY2(result.errors.contains(expected), qPrintable(result.errors));
 }
 
 QTEST_MAIN(TestCli)

@@ -240,7 +240,8 @@ void TestQuillPreview::twoParameterQueriesAskOnce()
     QVERIFY(preview.PromptQueryParams(m_builder->report()));
     QCOMPARE(prompts->events().size(), 1);
     QCOMPARE(prompts->events().first().kind, PromptEvent::Input);
-    QCOMPARE(prompts->events().first().text, QStringLiteral("Todays Date?"));
+    QCOMPARE(prompts->events().first().text,
+             QStringLiteral("Todays Date? (YYYY-MM-DD or M/d/yyyy)"));
     QCOMPARE(first->Params().Items(0).AsDateTime(), QDateTime(QDate(2024, 3, 5), QTime(14, 30)));
     QCOMPARE(second->Params().Items(0).AsDateTime(), saved);
 }
@@ -251,12 +252,13 @@ void TestQuillPreview::invalidDateIsAskedAgain()
                                         QStringLiteral("SELECT * FROM items WHERE Name <> :DATE"));
     ScopedPrompts prompts;
     prompts->queueInput(QStringLiteral("31/31/2024"));
-    prompts->queueInput(QStringLiteral("12/31/2024"));
+    prompts->queueInput(QStringLiteral("2024-12-31")); // ISO, whatever the short date format
     TQuillPreview preview;
     QVERIFY(preview.PromptQueryParams(m_builder->report()));
     QCOMPARE(prompts->texts(),
-             (QStringList{QStringLiteral("Todays Date?"), QStringLiteral("Invalid Value"),
-                          QStringLiteral("Todays Date?")}));
+             (QStringList{QStringLiteral("Todays Date? (YYYY-MM-DD or M/d/yyyy)"),
+                          QStringLiteral("Invalid Value"),
+                          QStringLiteral("Todays Date? (YYYY-MM-DD or M/d/yyyy)")}));
     QCOMPARE(query->Params().Items(0).AsDateTime().date(), QDate(2024, 12, 31));
 }
 

@@ -4,7 +4,9 @@
 #include "designerdialogs.h"
 #include "dialogfixture.h"
 #include "formatsettings.h"
+#include "formulaform.h"
 #include "repedit.h"
+#include "reporttablesform.h"
 #include "scopedprompts.h"
 #include "scriptedprompts.h"
 
@@ -44,6 +46,8 @@ private slots:
     void unreadablePictureKeepsPreviewAndOtherValues();
     void secondOpenWhileOpenShowsNothing();
     void labelCommandOpensDialogThroughHook();
+    void calculationButtonOpensBuildFormula();
+    void tablesCommandOpensReportTables();
 };
 
 void TestCaptionForm::init()
@@ -56,6 +60,7 @@ void TestCaptionForm::cleanup()
     TRepLabel::repLabelPropsHook() = nullptr;
     TRepEdit::setPanelFormHook() = nullptr;
     TCaptionForm::showCalcsHook() = nullptr;
+    TReportEditor::tablesDialogHook() = nullptr;
     QCOMPARE(CaptionForm, nullptr);
 }
 
@@ -568,6 +573,42 @@ void TestCaptionForm::labelCommandOpensDialogThroughHook()
     label->DoRepLabelProps();
     QCOMPARE(label->SSystem, QStringLiteral("Time"));
     QCOMPARE(label->LCaption(), QStringLiteral("Time"));
+}
+
+void TestCaptionForm::calculationButtonOpensBuildFormula()
+{
+    DialogFixture fixture;
+    TRepLabel *label = fixture.label(tyCalculation);
+    bindDesignerDialogs();
+    QString captionAfterBuilder;
+    const ScopedModalDriver driver([&captionAfterBuilder](QDialog &dialog) {
+        if (auto *form = qobject_cast<TCalcForm *>(&dialog)) {
+            form->Edit1->setText(QStringLiteral("ITEMS:ITEMNO * 2"));
+            form->DoneClick();
+        } else if (auto *form = dynamic_cast<TCaptionForm *>(&dialog)) {
+            form->Button6Click();
+            captionAfterBuilder = form->Edit1->text();
+            form->Button2Click();
+        }
+        return dialog.result();
+    });
+    label->DoRepLabelProps();
+    QCOMPARE(captionAfterBuilder, QStringLiteral("ITEMS:ITEMNO * 2"));
+    QCOMPARE(label->Calc, QStringLiteral("|ITEMNO@1|*2"));
+    QCOMPARE(label->LCaption(), QStringLiteral("ITEMS:ITEMNO * 2"));
+}
+
+void TestCaptionForm::tablesCommandOpensReportTables()
+{
+    DialogFixture fixture;
+    fixture.report().FMasterTable = QStringLiteral("ORDERS");
+    bindDesignerDialogs();
+    const auto driver = playing<TOTableForm>([](TOTableForm &form) {
+        form.ComboBox1->setCurrentIndex(1);
+        form.CloseClick();
+    });
+    fixture.report().EditTables();
+    QCOMPARE(fixture.report().FMasterTable, QStringLiteral("ITEMS"));
 }
 
 QTEST_MAIN(TestCaptionForm)

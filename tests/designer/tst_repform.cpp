@@ -2,6 +2,7 @@
 // their questions, loading what cannot or may not be loaded, the backup timer, the band
 // commands, the caption editor, and the tools that follow the selection.
 #include "designerfixture.h"
+#include "session.h"
 
 #include <QAction>
 #include <QApplication>
@@ -313,6 +314,9 @@ void TestRepForm::loadedBandsReportToTheWindow()
     QCOMPARE(form.ReportEditor1()->Bands().size(), 2);
     QCOMPARE(form.ReportEditor1()->pos(), QPoint(29, 29));
     QVERIFY(RepUnit::LoadName.isEmpty());
+    // Relative database names now resolve beside the file, so that F9 finds the data.
+    QCOMPARE(TSession::instance().reportDirectory(),
+             QFileInfo(fixture.path(QStringLiteral("bound.QLR"))).absolutePath());
     RepUnit::RepChanged = false;
 
     TRepEdit *band = form.ReportEditor1()->Bands().first();

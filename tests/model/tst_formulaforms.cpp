@@ -1,4 +1,5 @@
-// The shown form of a stored formula, and the captions the report builder gives its labels.
+// The two forms of a formula (shown to stored and back, the bracket check), and the captions the
+// report builder gives its labels.
 #include "formulaforms.h"
 #include "reportbuilder.h"
 #include "table.h"
@@ -11,6 +12,11 @@ class TestFormulaForms : public QObject {
 private slots:
     void shownForm_data();
     void shownForm();
+    void storedForm_data();
+    void storedForm();
+    void storedFormAsksEachDatasetOnce();
+    void balanced_data();
+    void balanced();
     void builderCaptionsByKind();
 };
 
@@ -45,6 +51,94 @@ void TestFormulaForms::shownForm()
     QFETCH(QString, shown);
     const QStringList keys{QStringLiteral("ORDERS"), QStringLiteral("ITEMS")};
     QCOMPARE(FormulaForms::shownForm(stored, keys), shown);
+}
+
+void TestFormulaForms::storedForm_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shownAgain");
+
+    QTest::newRow("first dataset") << "ORDERS:AMOUNT"
+                                   << "|AMOUNT@0|"
+                                   << "ORDERS:AMOUNT";
+    QTest::newRow("second dataset, blanks removed") << "ITEMS:PRICE * 2"
+                                                    << "|PRICE@1|*2"
+                                                    << "ITEMS:PRICE*2";
+    QTest::newRow("bare field of the first dataset") << "AMOUNT + 1"
+                                                     << "|AMOUNT@0|+1"
+                                                     << "ORDERS:AMOUNT+1";
+    QTest::newRow("key and field in any letter case") << "items:price"
+                                                      << "|price@1|"
+                                                      << "ITEMS:price";
+    QTest::newRow("the named dataset stays current") << "ITEMS:PRICE*QTY"
+                                                     << "|PRICE@1|*|QTY@1|"
+                                                     << "ITEMS:PRICE*ITEMS:QTY";
+    QTest::newRow("function over two datasets") << "SUM(ORDERS:AMOUNT * ITEMS:QTY)"
+                                                << "SUM(|AMOUNT@0|*|QTY@1|)"
+                                                << "SUM(ORDERS:AMOUNT*ITEMS:QTY)";
+    QTest::newRow("IF statement") << "IF[ITEMS:QTY > 20, ITEMS:PRICE * 0.9, ITEMS:PRICE]"
+                                  << "IF[|QTY@1|>20,|PRICE@1|*0.9,|PRICE@1|]"
+                                  << "IF[ITEMS:QTY>20,ITEMS:PRICE*0.9,ITEMS:PRICE]";
+    QTest::newRow("blanks in quotes survive") << "'Total : ' + ORDERS:AMOUNT"
+                                              << "'Total : '+|AMOUNT@0|"
+                                              << "'Total : '+ORDERS:AMOUNT";
+    QTest::newRow("a quoted field name stays text") << "IF[ORDERS:AMOUNT > 0, 'AMOUNT', 'none']"
+                                                    << "IF[|AMOUNT@0|>0,'AMOUNT','none']"
+                                                    << "IF[ORDERS:AMOUNT>0,'AMOUNT','none']";
+    QTest::newRow("unknown key keeps the word, drops the colon") << "STOCK:LEVEL"
+                                                                 << "STOCKLEVEL"
+                                                                 << "STOCKLEVEL";
+    QTest::newRow("unknown word stays") << "RATE * 2"
+                                        << "RATE*2"
+                                        << "RATE*2";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
+}
+
+void TestFormulaForms::storedForm()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    QFETCH(QString, shownAgain);
+    const QStringList keys{QStringLiteral("ORDERS"), QStringLiteral("ITEMS")};
+    const FormulaForms::FieldNames fields = [](int position) {
+        return position == 0 ? QStringList{QStringLiteral("ORDERNO"), QStringLiteral("AMOUNT")}
+                             : QStringList{QStringLiteral("PRICE"), QStringLiteral("QTY")};
+    };
+    QCOMPARE(FormulaForms::storedForm(shown, keys, fields), stored);
+    QCOMPARE(FormulaForms::shownForm(stored, keys), shownAgain);
+}
+
+void TestFormulaForms::storedFormAsksEachDatasetOnce()
+{
+    QList<int> asked;
+    const QStringList keys{QStringLiteral("ORDERS"), QStringLiteral("ITEMS")};
+    FormulaForms::storedForm(QStringLiteral("ITEMS:PRICE*ITEMS:QTY+ORDERS:AMOUNT-ITEMS:PRICE"),
+                             keys, [&asked](int position) {
+                                 asked.append(position);
+                                 return QStringList{QStringLiteral("PRICE")};
+                             });
+    QCOMPARE(asked, (QList<int>{1, 0}));
+}
+
+void TestFormulaForms::balanced_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("balanced");
+    QTest::newRow("balanced") << "SUM(|AMOUNT@0|)" << true;
+    QTest::newRow("missing round bracket") << "SUM(|AMOUNT@0|" << false;
+    QTest::newRow("missing square bracket") << "IF[1>0,1,2" << false;
+    QTest::newRow("order is not checked") << ")(" << true;
+    QTest::newRow("empty") << "" << true;
+}
+
+void TestFormulaForms::balanced()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, balanced);
+    QCOMPARE(FormulaForms::isBalanced(stored), balanced);
 }
 
 void TestFormulaForms::builderCaptionsByKind()

@@ -9,6 +9,8 @@ class TestStrToDateTime : public QObject {
 private slots:
     void read_data();
     void read();
+    void answerDate_data();
+    void answerDate();
 };
 
 void TestStrToDateTime::read_data()
@@ -58,6 +60,43 @@ void TestStrToDateTime::read()
     QCOMPARE(read.has_value(), expected.isValid());
     if (read)
         QCOMPARE(*read, expected);
+}
+
+// The date question of a run takes ISO dates in every locale besides the short date format.
+void TestStrToDateTime::answerDate_data()
+{
+    QTest::addColumn<QString>("shortDateFormat");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("expected"); // invalid: rejected
+    const QString us = QStringLiteral("M/d/yyyy");
+    const QString european = QStringLiteral("dd/mm/yyyy");
+    const QDateTime none;
+    QTest::newRow("ISO, month-first locale")
+        << us << QStringLiteral("1995-12-01") << QDateTime(QDate(1995, 12, 1), QTime(0, 0));
+    QTest::newRow("ISO, day-first locale")
+        << european << QStringLiteral(" 1995-12-01 ") << QDateTime(QDate(1995, 12, 1), QTime(0, 0));
+    QTest::newRow("ISO with a time")
+        << us << QStringLiteral("1995-12-01T14:30") << QDateTime(QDate(1995, 12, 1), QTime(14, 30));
+    QTest::newRow("short date, month first")
+        << us << QStringLiteral("12/01/1995") << QDateTime(QDate(1995, 12, 1), QTime(0, 0));
+    QTest::newRow("short date, day first")
+        << european << QStringLiteral("12/01/1995") << QDateTime(QDate(1995, 1, 12), QTime(0, 0));
+    QTest::newRow("ISO day that does not exist") << us << QStringLiteral("1995-02-30") << none;
+    QTest::newRow("words") << us << QStringLiteral("yesterday") << none;
+}
+
+void TestStrToDateTime::answerDate()
+{
+    QFETCH(QString, shortDateFormat);
+    QFETCH(QString, text);
+    QFETCH(QDateTime, expected);
+    FormatSettings settings;
+    settings.ShortDateFormat = shortDateFormat;
+    const std::optional<QDateTime> read = StrToAnswerDate(text, settings, QDate(2023, 6, 1));
+    QCOMPARE(read.has_value(), expected.isValid());
+    if (read)
+        QCOMPARE(*read, expected);
+    QVERIFY(AnswerDateForms(settings).endsWith(shortDateFormat));
 }
 
 QTEST_MAIN(TestStrToDateTime)

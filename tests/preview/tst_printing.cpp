@@ -3,7 +3,6 @@
 // workbook read back.
 #include "previewfixture.h"
 
-#include "excelexport.h"
 #include "pageexport.h"
 #include "registration.h"
 #include "scopedprompts.h"
@@ -213,24 +212,24 @@ void TestPrinting::excelWorkbookReadsBack()
     form->ToolButton1Click();
     QVERIFY(form->isClosed());
 
-    // In memory: a row per band, cells by left position, numbers as numbers.
-    const QList<QVariantList> rows = ExcelExport::pageRows(form->Run().Pages(), 1);
-    QCOMPARE(rows.first(), QVariantList{QStringLiteral("Item list")});
-    QCOMPARE(rows.at(1), (QVariantList{QStringLiteral("Item 51"), 76.5}));
-    QCOMPARE(rows.last(), QVariantList{2.0}); // the page number in the footer
-
-    // On disk: two sheets named after their pages.
+    // One sheet for the pages chosen: the page header once at the top, the item lines of both
+    // pages, the footer of the last page once at the bottom.
     const QString workbook = unzipEntry(fileName, QStringLiteral("xl/workbook.xml"));
-    QVERIFY2(workbook.contains(QStringLiteral("name=\"Page 2\"")), qPrintable(workbook));
-    QVERIFY(workbook.contains(QStringLiteral("name=\"Page 3\"")));
-    QVERIFY(!workbook.contains(QStringLiteral("name=\"Page 1\"")));
+    QCOMPARE(workbook.count(QStringLiteral("<sheet ")), 1);
     const QString sheet = unzipEntry(fileName, QStringLiteral("xl/worksheets/sheet1.xml"));
     const QString strings = unzipEntry(fileName, QStringLiteral("xl/sharedStrings.xml"));
-    // Row 2 (the first detail band): a string in A2 and the number 76.5 in B2.
-    QVERIFY2(sheet.contains(QStringLiteral("<c r=\"B2\"><v>76.5</v></c>")), qPrintable(sheet));
-    QVERIFY(sheet.contains(QStringLiteral("<c r=\"A2\" t=\"s\">")));
+    QCOMPARE(strings.count(QStringLiteral("<t>Item list</t>")), 1);
     QVERIFY(strings.contains(QStringLiteral("<t>Item 51</t>")));
     QVERIFY(!strings.contains(QStringLiteral("<t>Item 1</t>")));
+    // Row 2 (the first item of page 2): a string in A2 and the number 76.5 in B2.
+    QVERIFY(sheet.contains(QStringLiteral("<c r=\"A2\" t=\"s\">")));
+    QVERIFY2(sheet.contains(QStringLiteral("<c r=\"B2\"><v>76.5</v></c>")), qPrintable(sheet));
+    QVERIFY(sheet.contains(QStringLiteral("state=\"frozen\"")));
+    // The page number of page 3, once, in the last row.
+    const qsizetype lastRow = sheet.lastIndexOf(QStringLiteral("<row "));
+    QVERIFY2(sheet.indexOf(QStringLiteral("<v>3</v>"), lastRow) > 0,
+             qPrintable(sheet.mid(lastRow)));
+    QCOMPARE(sheet.count(QStringLiteral("<v>2</v></c></row>")), 0);
 }
 
 void TestPrinting::cancelledFileDialogKeepsTheWindowOpen()

@@ -1,0 +1,395 @@
+#include "tabledefinitionform.h"
+
+#include "datasetnames.h"
+#include "filter.h"
+#include "modalexec.h"
+#include "persistentfields.h"
+#include "prompts.h"
+#include "query.h"
+#include "querydateparameter.h"
+#include "session.h"
+#include "table.h"
+#include "waitcursor.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+namespace {
+
+// Letters typed into the filter box become capitals, except inside single quotes: a quoted
+// value is compared as written.
+QString capitalsOutsideQuotes(const QString &text)
+{
+    QString result = text;
+    bool quoted = false;
+    for (QChar &c : result) {
+        if (c == u'\'')
+            quoted = !quoted;
+        else if (!quoted)
+            c = c.toUpper();
+    }
+    return result;
+}
+
+void setComboItems(QComboBox *box, const QStringList &items)
+{
+    const QString text = box->currentText();
+    box->clear();
+    box->addItems(items);
+    box->setCurrentIndex(-1);
+    box->setEditText(text);
+}
+
+} // namespace
+
+TNewForm2::TNewForm2(TTable *table, TQuery *query, QWidget *parent)
+    : QDialog(parent), m_table(table), m_query(query), m_newDataSet(table && query)
+{
+    setWindowTitle(tr("Table Definition"));
+    RadioGroup1 = new QGroupBox(tr("Kind"), this);
+    TableKind = new QRadioButton(tr("Table"), RadioGroup1);
+    QueryKind = new QRadioButton(tr("Query"), RadioGroup1);
+    auto *kinds = new QHBoxLayout(RadioGroup1);
+    kinds->addWidget(TableKind);
+    kinds->addWidget(QueryKind);
+    connect(TableKind, &QRadioButton::toggled, this, [this] { RadioGroup1Click(); });
+
+    Edit1 = new QLineEdit(this);
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setEditable(true);
+    ComboBox1->setMinimumContentsLength(30);
+    Button1 = new QPushButton(QStringLiteral("..."), this);
+    Button1->setAutoDefault(false);
+    Button1->setToolTip(tr("Choose a database file"));
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    auto *database = new QHBoxLayout;
+    database->addWidget(ComboBox1, 1);
+    database->addWidget(Button1);
+    auto *top = new QFormLayout;
+    top->addRow(tr("Name of Table"), Edit1);
+    top->addRow(tr("Database"), database);
+
+    GroupBox1 = new QGroupBox(tr("Table Select"), this);
+    ComboBox2 = new QComboBox(GroupBox1);
+    ComboBox2->setEditable(true);
+    ComboBox3 = new QComboBox(GroupBox1);
+    ComboBox3->setEditable(true);
+    Edit2 = new QLineEdit(GroupBox1);
+    Button2 = new QPushButton(QStringLiteral("..."), GroupBox1);
+    Button2->setAutoDefault(false);
+    Button2->setToolTip(tr("Filter Wizard"));
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    connect(ComboBox2, &QComboBox::textActivated, this, [this] { ComboBox2Change(); });
+    connect(ComboBox2->lineEdit(), &QLineEdit::textEdited, this, [this] { ComboBox2Change(); });
+    connect(Edit2, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const int cursor = Edit2->cursorPosition();
+        Edit2->setText(capitalsOutsideQuotes(text));
+        Edit2->setCursorPosition(cursor);
+    });
+    ComboBox2->installEventFilter(this);
+    ComboBox3->installEventFilter(this);
+    auto *filter = new QHBoxLayout;
+    filter->addWidget(Edit2, 1);
+    filter->addWidget(Button2);
+    auto *tableRows = new QFormLayout(GroupBox1);
+    tableRows->addRow(tr("Table"), ComboBox2);
+    tableRows->addRow(tr("Index"), ComboBox3);
+    tableRows->addRow(tr("Filter"), filter);
+
+    GroupBox2 = new QGroupBox(tr("Query"), this);
+    Memo1 = new QPlainTextEdit(GroupBox2);
+    Memo1->setMinimumHeight(120);
+    auto *queryRows = new QVBoxLayout(GroupBox2);
+    queryRows->addWidget(Memo1);
+
+    BitBtn1 = new QPushButton(tr("OK"), this);
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(tr("Cancel"), this);
+    BitBtn2->setAutoDefault(false);
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(RadioGroup1);
+    layout->addLayout(top);
+    layout->addWidget(GroupBox1);
+    layout->addWidget(GroupBox2);
+    layout->addLayout(buttons);
+    TableKind->setChecked(true);
+    RadioGroup1Click();
+}
+
+bool TNewForm2::isQueryKind() const
+{
+    return QueryKind->isChecked();
+}
+
+void TNewForm2::done(int result)
+{
+    if (m_mayClose)
+        QDialog::done(result);
+}
+
+bool TNewForm2::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool focusIn = event->type() == QEvent::FocusIn;
+    const bool focusOut = event->type() == QEvent::FocusOut
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason;
+    if (watched == ComboBox2 && focusIn)
+        ComboBox2Enter();
+    else if (watched == ComboBox2 && focusOut)
+        ComboBox2Exit();
+    else if (watched == ComboBox3 && focusIn)
+        ComboBox3Enter();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TNewForm2::FormActivate()
+{
+    TableKind->setChecked(true);
+    ComboBox1->clear();
+    ComboBox2->clear();
+    ComboBox3->clear();
+    if (m_newDataSet) {
+        m_query->SetName(
+            DataSetNames::numbered(QStringLiteral("MyQuery"), m_query->Owner(), m_query));
+        RadioGroup1->setEnabled(true);
+    } else if (m_table) {
+        RadioGroup1->setEnabled(false);
+        ComboBox2->setEditText(m_table->TableName());
+        Edit1->setText(m_table->Name());
+        ComboBox3->setEditText(m_table->IndexName());
+        Edit2->setText(m_table->Filter());
+    } else if (m_query) {
+        QueryKind->setChecked(true);
+        RadioGroup1->setEnabled(false);
+        Edit1->setText(m_query->Name());
+        Memo1->setPlainText(m_query->SQL().join(u'\n'));
+    }
+    QStringList aliases;
+    Session.GetAliasNames(aliases);
+    ComboBox1->addItems(aliases);
+    ComboBox1->setCurrentIndex(-1);
+    if (m_table && !m_newDataSet)
+        ComboBox1->setEditText(m_table->DatabaseName());
+    else if (m_query && !m_newDataSet)
+        ComboBox1->setEditText(m_query->DatabaseName());
+    RadioGroup1Click();
+}
+
+void TNewForm2::RadioGroup1Click()
+{
+    GroupBox1->setVisible(!isQueryKind());
+    GroupBox2->setVisible(isQueryKind());
+}
+
+void TNewForm2::Button1Click()
+{
+    FileDialogOptions options;
+    options.title = tr("Database");
+    options.filter = QStringLiteral("SQLite Databases|*.sqlite;*.sqlite3;*.db|All Files|*.*");
+    if (const std::optional<QString> file = Prompts::instance().OpenDialog(options))
+        ComboBox1->setEditText(*file);
+}
+
+void TNewForm2::ComboBox2Enter()
+{
+    QStringList names;
+    try {
+        Session.GetTableNames(ComboBox1->currentText(), QString(), true, false, names);
+    } catch (const std::exception &) {
+        // An unknown or unreachable database simply offers no tables.
+    }
+    setComboItems(ComboBox2, names);
+}
+
+void TNewForm2::ComboBox2Change()
+{
+    Edit1->setText(ComboBox2->currentText());
+}
+
+void TNewForm2::ComboBox2Exit()
+{
+    if (!m_table)
+        return;
+    m_table->SetDatabaseName(ComboBox1->currentText());
+    if (ComboBox2->currentText() != m_table->TableName()) {
+        // The persistent fields described the old table file; the field dialog makes the new
+        // table's fields when it opens.
+        PersistentFields::freeAll(*m_table);
+        m_table->SetTableName(ComboBox2->currentText());
+    }
+    if (m_newDataSet)
+        m_table->SetName(
+            DataSetNames::numbered(QStringLiteral("MyTable"), m_table->Owner(), m_table));
+}
+
+void TNewForm2::fillIndexBox()
+{
+    QStringList names;
+    m_table->GetIndexNames(names);
+    setComboItems(ComboBox3, names);
+}
+
+void TNewForm2::ComboBox3Enter()
+{
+    if (!m_table || m_table->TableName().isEmpty())
+        return;
+    m_table->Open();
+    m_table->IndexDefs().Update();
+    fillIndexBox();
+    m_table->Close();
+}
+
+void TNewForm2::Button2Click()
+{
+    if (!m_table)
+        return;
+    try {
+        m_table->Close();
+    } catch (const std::exception &) {
+    }
+    ComboBox2Exit();
+    m_table->SetFilter(Edit2->text());
+    TFilter filter;
+    filter.SetDataSource(m_table);
+    filter.ExecuteFilter();
+    Edit2->setText(m_table->Filter());
+}
+
+void TNewForm2::closeWithPermission()
+{
+    m_mayClose = true;
+    QDialog::done(Accepted);
+}
+
+void TNewForm2::applyQuery()
+{
+    PersistentFields::freeAll(*m_query);
+    try {
+        m_query->Close();
+    } catch (const std::exception &) {
+    }
+    m_query->SetDatabaseName(ComboBox1->currentText());
+    m_query->SetSQL(Memo1->toPlainText().split(u'\n'));
+    QueryDateParameter::apply(*m_query);
+    m_query->SetName(DataSetNames::componentName(Edit1->text(), QStringLiteral("Query"),
+                                                 m_query->Owner(), m_query));
+    try {
+        m_query->Open();
+        m_query->Close();
+    } catch (const std::exception &) {
+        m_query->Close();
+        Prompts::instance().ShowMessage(tr("Invalid Query"));
+        return;
+    }
+    delete m_table;
+    m_table = nullptr;
+    closeWithPermission();
+}
+
+bool TNewForm2::applyTable()
+{
+    m_table->Close();
+    try {
+        m_table->SetName(DataSetNames::componentName(Edit1->text(), QStringLiteral("Table"),
+                                                     m_table->Owner(), m_table));
+    } catch (const std::exception &) {
+        Prompts::instance().ShowMessage(tr("Table Already Exists"));
+        return false;
+    }
+    m_table->SetDatabaseName(ComboBox1->currentText());
+    try {
+        if (ComboBox2->currentText() != m_table->TableName()) {
+            PersistentFields::freeAll(*m_table);
+            m_table->SetTableName(ComboBox2->currentText());
+        }
+    } catch (const std::exception &) {
+        Prompts::instance().ShowMessage(tr("Table name not unique"));
+        return false;
+    }
+    m_table->SetFilter(Edit2->text());
+    if (!ComboBox3->currentText().isEmpty())
+        m_table->SetIndexName(ComboBox3->currentText());
+    m_table->IndexDefs().Update();
+    fillIndexBox();
+    m_table->Open();
+    m_table->Close();
+    delete m_query;
+    m_query = nullptr;
+    closeWithPermission();
+    return true;
+}
+
+void TNewForm2::BitBtn1Click()
+{
+    m_mayClose = false;
+    {
+        WaitCursor wait;
+        try {
+            if (isQueryKind()) {
+                applyQuery();
+                return;
+            }
+            if (!ComboBox2->currentText().isEmpty() && !applyTable())
+                return;
+        } catch (const std::exception &) {
+            m_mayClose = false;
+            try {
+                if (m_table)
+                    m_table->Close();
+            } catch (const std::exception &) {
+            }
+            Prompts::instance().ShowMessage(tr("Invalid Table or Query"));
+            Edit1->clear();
+            ComboBox2->setEditText(QString());
+        }
+    }
+    if (!isQueryKind() && ComboBox2->currentText().isEmpty())
+        Prompts::instance().ShowMessage(tr("No Table Selected"));
+}
+
+void TNewForm2::BitBtn2Click()
+{
+    if (m_newDataSet) {
+        delete m_table;
+        delete m_query;
+        m_table = nullptr;
+        m_query = nullptr;
+    }
+    m_mayClose = true;
+    QDialog::done(Rejected);
+}
+
+void Gettable(TTable *&table, TQuery *&query)
+{
+    if (!table && !query)
+        return;
+    TNewForm2 form(table, query);
+    form.FormActivate();
+    ModalExec::run(form);
+    table = form.table();
+    query = form.query();
+    if (table && query) {
+        // Closed without a choice of kind: nothing was defined.
+        delete table;
+        delete query;
+        table = nullptr;
+        query = nullptr;
+    }
+}

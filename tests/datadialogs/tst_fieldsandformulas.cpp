@@ -1,0 +1,512 @@
+// "Tables Fields", "Add Field", "Select Fields For Lookup Criteria", "Build Formula" and the SQL
+// editor driven through their handlers; the field dialogs on SQLite and on PostgreSQL.
+#include "addfieldform.h"
+#include "converterror.h"
+#include "dataaccessregistration.h"
+#include "databaseerror.h"
+#include "datadialogsfixture.h"
+#include "editor.h"
+#include "field.h"
+#include "fieldbuildform.h"
+#include "fieldtypelist.h"
+#include "formulaform.h"
+#include "modalexec.h"
+#include "query.h"
+#include "replabel.h"
+#include "scopedprompts.h"
+#include "sqlform.h"
+#include "table.h"
+#include "tablefieldsform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Plays the user of every dialog these tests open modally.
+class DialogUser {
+public:
+    std::function<void(TAddFieldForm &)> addField;
+    std::function<void(TFieldBuildForm &)> buildFields;
+    std::function<void(TCalcForm &)> calcs;
+    std::function<void(TSQLForm &)> sql;
+
+    ScopedModalDriver driver{[this](QDialog &dialog) {
+        if (auto *form = qobject_cast<TAddFieldForm *>(&dialog); form && addField)
+            addField(*form);
+        else if (auto *form = qobject_cast<TFieldBuildForm *>(&dialog); form && buildFields)
+            buildFields(*form);
+        else if (auto *form = qobject_cast<TCalcForm *>(&dialog); form && calcs)
+            calcs(*form);
+        else if (auto *form = qobject_cast<TSQLForm *>(&dialog); form && sql)
+            sql(*form);
+        return dialog.result();
+    }};
+};
+
+TTable *addTable(TReportEditor &report, const QString &name, const QString &database)
+{
+    auto *table = new TTable(&report);
+    table->SetName(name);
+    table->SetDatabaseName(database);
+    table->SetTableName(name);
+    auto *source = new TDataSource(&report);
+    source->SetName(name + u"Source"_s);
+    source->SetDataSet(table);
+    report.FTables.Add(name, table);
+    report.FDataSources.Add(source->Name(), source);
+    return table;
+}
+
+QStringList listItems(const QListWidget *list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->item(i)->text());
+    return items;
+}
+
+void pick(QListWidget *list, const QString &text)
+{
+    const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(text));
+    list->setCurrentItem(found.first());
+}
+
+TRepLabel *calculationLabel(TReportEditor &report)
+{
+    auto *label = new TRepLabel(&report);
+    label->Calc = u"|AMOUNT@0|"_s;
+    label->SetLCaption(u"ORDERS:AMOUNT"_s);
+    label->Running = false;
+    label->CalcExtra = extraBit(eaSum) | extraBit(eaCount) | extraBit(eaRound);
+    return label;
+}
+
+} // namespace
+
+class TestFieldsAndFormulas : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void typeListHasTwentyThreeEntries();
+    void openingTwiceMakesNoDuplicates_data();
+    void openingTwiceMakesNoDuplicates();
+    void onlyAddedFieldsAreDeleted_data();
+    void onlyAddedFieldsAreDeleted();
+    void lookupFieldProperties_data();
+    void lookupFieldProperties();
+    void badSizeAddsNothing_data();
+    void badSizeAddsNothing();
+    void buildFields_data();
+    void buildFields();
+
+    void buildFormulaShowsTheLabel();
+    void buildFormulaDone_data();
+    void buildFormulaDone();
+    void buildFormulaInserts();
+    void buildFormulaCancelChangesNothing();
+    void showCalcsRunsForTheLabelsReport();
+
+    void sqlEditor_data();
+    void sqlEditor();
+
+private:
+    DataDialogsFixture m_fixture;
+};
+
+void TestFieldsAndFormulas::initTestCase()
+{
+    registerDataAccessClasses();
+    QVERIFY2(m_fixture.create(true), qPrintable(m_fixture.errorString()));
+}
+
+void TestFieldsAndFormulas::cleanupTestCase()
+{
+    m_fixture.destroy();
+}
+
+void TestFieldsAndFormulas::typeListHasTwentyThreeEntries()
+{
+    const QStringList &entries = FieldTypeList::entries();
+    QCOMPARE(entries.size(), 23);
+    QCOMPARE(entries.at(0), u"ftUnknown"_s);
+    QCOMPARE(entries.at(1), u"tString"_s);
+    QCOMPARE(entries.at(ftDate), u"ftDate"_s);
+    QCOMPARE(entries.at(22), u"ftCursor"_s);
+}
+
+void TestFieldsAndFormulas::openingTwiceMakesNoDuplicates_data()
+{
+    QTest::addColumn<QString>("database");
+    for (const QString &alias : m_fixture.aliases())
+        QTest::newRow(qPrintable(alias)) << alias;
+}
+
+void TestFieldsAndFormulas::openingTwiceMakesNoDuplicates()
+{
+    QFETCH(QString, database);
+    TReportEditor report;
+    TTable *customers = addTable(report, u"CUSTOMER"_s, database);
+    DialogUser user;
+    TDataSet *dataSet = customers;
+    EditFields(dataSet, report.FTables);
+    EditFields(dataSet, report.FTables);
+    TFieldsForm form(*customers, report.FTables);
+    QCOMPARE(listItems(form.ListBox1), (QStringList{u"CUSTNO"_s, u"NAME"_s, u"CITY"_s}));
+    QCOMPARE(customers->FieldCount(), 3);
+    QCOMPARE(form.dataFieldCount(), 3);
+    QCOMPARE(form.Edit1->text(), u"CUSTNO"_s);
+    QCOMPARE(form.Edit2->text(), u"Data"_s);
+    QCOMPARE(form.ComboBox1->currentIndex(), int(ftInteger));
+    QVERIFY(!form.Panel1->isEnabled());
+}
+
+void TestFieldsAndFormulas::onlyAddedFieldsAreDeleted_data()
+{
+    openingTwiceMakesNoDuplicates_data();
+}
+
+void TestFieldsAndFormulas::onlyAddedFieldsAreDeleted()
+{
+    QFETCH(QString, database);
+    TReportEditor report;
+    TTable *customers = addTable(report, u"CUSTOMER"_s, database);
+    DialogUser user;
+    user.addField = [](TAddFieldForm &form) {
+        form.Edit1->setText(u"BONUS"_s);
+        form.ComboBox1->setCurrentIndex(0); // "Calculated"
+        form.ComboBox2->setCurrentIndex(ftFloat);
+        form.DoneClick();
+    };
+    TFieldsForm form(*customers, report.FTables);
+    form.AddFieldClick();
+    QCOMPARE(listItems(form.ListBox1),
+             (QStringList{u"CUSTNO"_s, u"NAME"_s, u"CITY"_s, u"BONUS"_s}));
+    form.ListBox1->setCurrentRow(3);
+    QCOMPARE(form.Edit2->text(), u"Calculated"_s);
+    QCOMPARE(form.ComboBox1->currentText(), u"ftFloat"_s);
+    for (int row = 0; row < 3; ++row) {
+        form.ListBox1->setCurrentRow(row);
+        form.DeleteFieldClick();
+        QCOMPARE(customers->FieldCount(), 4);
+    }
+    form.ListBox1->setCurrentRow(3);
+    form.DeleteFieldClick();
+    QCOMPARE(listItems(form.ListBox1), (QStringList{u"CUSTNO"_s, u"NAME"_s, u"CITY"_s}));
+    QCOMPARE(customers->FieldCount(), 3);
+    QCOMPARE(form.ListBox1->currentRow(), 2);
+}
+
+void TestFieldsAndFormulas::lookupFieldProperties_data()
+{
+    openingTwiceMakesNoDuplicates_data();
+}
+
+void TestFieldsAndFormulas::lookupFieldProperties()
+{
+    QFETCH(QString, database);
+    TReportEditor report;
+    addTable(report, u"CUSTOMER"_s, database);
+    TTable *orders = addTable(report, u"ORDERS"_s, database);
+    DialogUser user;
+    QStringList lookupFieldChoices;
+    user.buildFields = [&](TFieldBuildForm &form) {
+        lookupFieldChoices.append(listItems(form.ListBox1).join(u','));
+        pick(form.ListBox1, u"CUSTNO"_s);
+        form.ListBox1DblClick();
+        form.DoneClick();
+    };
+    QStringList returnFields;
+    user.addField = [&](TAddFieldForm &form) {
+        form.Edit1->setText(u"CUSTNAME"_s);
+        form.ComboBox1->setCurrentIndex(1); // "Lookup"
+        QVERIFY(form.LookupPanel->isEnabled());
+        form.ComboBox2->setCurrentIndex(ftString);
+        form.Edit2->setText(u"30"_s);
+        form.ComboBox3->setCurrentIndex(0); // CUSTOMER
+        form.Button1Click(); // "Lookup Fields": CUSTOMER's fields
+        form.Button2Click(); // "Key Fields": the order's own fields
+        form.ComboBox4Enter();
+        for (int i = 0; i < form.ComboBox4->count(); ++i)
+            returnFields.append(form.ComboBox4->itemText(i));
+        form.ComboBox4->setCurrentText(u"NAME"_s);
+        form.DoneClick();
+    };
+    {
+        TFieldsForm form(*orders, report.FTables);
+        form.AddFieldClick();
+        form.ListBox1->setCurrentRow(4);
+        QCOMPARE(form.Edit1->text(), u"CUSTNAME"_s);
+        QCOMPARE(form.Edit2->text(), u"Lookup"_s);
+        QCOMPARE(form.ComboBox1->currentText(), u"tString"_s);
+        QCOMPARE(form.Edit3->text(), u"30"_s);
+        QCOMPARE(form.ComboBox2->currentText(), u"CUSTOMER"_s);
+        QCOMPARE(form.Edit4->text(), u"CUSTNO"_s);
+        QCOMPARE(form.Edit5->text(), u"CUSTNO"_s);
+        QCOMPARE(form.ComboBox3->currentText(), u"NAME"_s);
+        form.ListBox1->setCurrentRow(0);
+        QCOMPARE(form.ComboBox2->currentIndex(), -1);
+        QVERIFY(form.Edit4->text().isEmpty());
+    }
+    QCOMPARE(lookupFieldChoices,
+             (QStringList{u"CUSTNO,NAME,CITY"_s, u"ORDERNO,CUSTNO,AMOUNT,SALEDATE"_s}));
+    QCOMPARE(returnFields, (QStringList{u"CUSTNO"_s, u"NAME"_s, u"CITY"_s}));
+    // The lookup field shows the customer's name for each order.
+    orders->Open();
+    QCOMPARE(orders->FieldByName(u"CUSTNAME"_s)->AsString(), u"Ann Lee"_s);
+    orders->Close();
+}
+
+void TestFieldsAndFormulas::badSizeAddsNothing_data()
+{
+    QTest::addColumn<QString>("size");
+    QTest::newRow("not a number") << u"ten"_s;
+    QTest::newRow("negative") << u"-1"_s;
+    QTest::newRow("above 65535") << u"65536"_s;
+}
+
+void TestFieldsAndFormulas::badSizeAddsNothing()
+{
+    QFETCH(QString, size);
+    TReportEditor report;
+    TTable *customers = addTable(report, u"CUSTOMER"_s, u"LITE"_s);
+    TFieldsForm fields(*customers, report.FTables);
+    TAddFieldForm form(*customers, report.FTables, {});
+    form.ComboBox2->setCurrentIndex(ftInteger);
+    form.Edit2->setText(size);
+    QVERIFY_THROWS_EXCEPTION(EConvertError, form.DoneClick());
+    QCOMPARE(customers->FieldCount(), 3);
+    QCOMPARE(form.addedField(), nullptr);
+}
+
+void TestFieldsAndFormulas::buildFields_data()
+{
+    QTest::addColumn<bool>("done");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("Done") << true << u"NAME;CITY"_s;
+    QTest::newRow("Cancel") << false << QString();
+}
+
+void TestFieldsAndFormulas::buildFields()
+{
+    QFETCH(bool, done);
+    QFETCH(QString, result);
+    TReportEditor report;
+    TTable *customers = addTable(report, u"CUSTOMER"_s, u"LITE"_s);
+    DialogUser user;
+    user.buildFields = [&](TFieldBuildForm &form) {
+        pick(form.ListBox1, u"NAME"_s);
+        form.ListBox1DblClick();
+        pick(form.ListBox1, u"CITY"_s);
+        form.ListBox1DblClick();
+        QCOMPARE(form.Edit1->text(), u";NAME;CITY"_s);
+        done ? form.DoneClick() : form.CancelClick();
+    };
+    QCOMPARE(BuildFields(*customers), result);
+}
+
+void TestFieldsAndFormulas::buildFormulaShowsTheLabel()
+{
+    TReportEditor report;
+    addTable(report, u"ORDERS"_s, u"LITE"_s);
+    addTable(report, u"ITEMS"_s, u"LITE"_s);
+    TRepLabel *label = calculationLabel(report);
+    label->Running = true;
+    TCalcForm form(*label, report.FTables);
+    form.ComboBox1Change();
+    form.FormActivate();
+    QCOMPARE(form.Edit1->text(), u"ORDERS:AMOUNT"_s);
+    QCOMPARE(form.ComboBox1->currentText(), u"ORDERS"_s);
+    QCOMPARE(listItems(form.ListBox1),
+             (QStringList{u"ORDERNO"_s, u"CUSTNO"_s, u"AMOUNT"_s, u"SALEDATE"_s}));
+    QVERIFY(form.CheckBox1->isChecked());
+    QVERIFY(form.CheckBox2->isChecked());
+    QVERIFY(form.GroupBox1->isHidden());
+    const QStringList functions = listItems(form.ListBox2);
+    QCOMPARE(functions.size(), 33);
+    QCOMPARE(functions, TCalcForm::functionEntries());
+    QStringList sorted = functions;
+    sorted.sort();
+    QCOMPARE(functions, sorted);
+    QVERIFY(functions.contains(u"IF[ , , ]"_s));
+    QVERIFY(functions.contains(u"LOGN( , )"_s));
+    // The report's own datasets are never opened by the dialog.
+    QVERIFY(!report.FTables.Objects(0)->Active());
+    QCOMPARE(report.FTables.Objects(0)->FieldCount(), 0);
+}
+
+void TestFieldsAndFormulas::buildFormulaDone_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("calc");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<int>("extras");
+    QTest::addColumn<QStringList>("messages");
+    const int allExtras = extraBit(eaSum) | extraBit(eaCount) | extraBit(eaRound);
+    QTest::newRow("reference of the second dataset")
+        << u"ITEMS:PRICE * 2"_s << u"|PRICE@1|*2"_s << u"ITEMS:PRICE * 2"_s << true
+        << int(extraBit(eaSum)) << QStringList();
+    QTest::newRow("bare field of the first dataset")
+        << u"AMOUNT / 2"_s << u"|AMOUNT@0|/2"_s << u"AMOUNT / 2"_s << true << int(extraBit(eaSum))
+        << QStringList();
+    QTest::newRow("blanks in quotes") << u"IF[ORDERS:AMOUNT > 20, 'big order', 'small']"_s
+                                      << u"IF[|AMOUNT@0|>20,'big order','small']"_s
+                                      << u"IF[ORDERS:AMOUNT > 20, 'big order', 'small']"_s << true
+                                      << int(extraBit(eaSum)) << QStringList();
+    QTest::newRow("unbalanced bracket keeps the dialog open")
+        << u"SUM(ORDERS:AMOUNT"_s << u"|AMOUNT@0|"_s << u"ORDERS:AMOUNT"_s << false << allExtras
+        << QStringList{u"Invalid Expression"_s};
+    QTest::newRow("empty formula clears Calc only")
+        << QString() << QString() << u"ORDERS:AMOUNT"_s << false << allExtras << QStringList();
+}
+
+void TestFieldsAndFormulas::buildFormulaDone()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, calc);
+    QFETCH(QString, caption);
+    QFETCH(bool, running);
+    QFETCH(int, extras);
+    QFETCH(QStringList, messages);
+    TReportEditor report;
+    addTable(report, u"ORDERS"_s, u"LITE"_s);
+    addTable(report, u"ITEMS"_s, u"LITE"_s);
+    TRepLabel *label = calculationLabel(report);
+    ScopedPrompts prompts;
+    TCalcForm form(*label, report.FTables);
+    form.FormActivate();
+    form.Edit1->setText(typed);
+    form.CheckBox1->setChecked(true);
+    form.DoneClick();
+    QCOMPARE(prompts->messages(), messages);
+    QCOMPARE(form.result() == QDialog::Accepted, messages.isEmpty());
+    QCOMPARE(label->Calc, calc);
+    QCOMPARE(label->LCaption(), caption);
+    QCOMPARE(label->Running, running);
+    QCOMPARE(int(label->CalcExtra), extras);
+}
+
+void TestFieldsAndFormulas::buildFormulaInserts()
+{
+    TReportEditor report;
+    addTable(report, u"ORDERS"_s, u"LITE"_s);
+    addTable(report, u"ITEMS"_s, u"LITE"_s);
+    auto *label = new TRepLabel(&report);
+    TCalcForm form(*label, report.FTables);
+    QVERIFY(form.Edit1->text().isEmpty());
+    pick(form.ListBox2, u"SUM()"_s);
+    form.ListBox2DblClick();
+    QCOMPARE(form.Edit1->text(), u"SUM()"_s);
+    form.Edit1->setCursorPosition(4);
+    form.ComboBox1->setCurrentIndex(1);
+    form.ComboBox1Change();
+    pick(form.ListBox1, u"PRICE"_s);
+    form.ListBox1DblClick();
+    QCOMPARE(form.Edit1->text(), u"SUM(ITEMS:PRICE)"_s);
+    form.ListBox1EnterKey();
+    QCOMPARE(form.Edit1->text(), u"SUM(ITEMS:PRICE)|PRICE@1|"_s);
+    QCOMPARE(form.storedFormula(), u"SUM(|PRICE@1|)|PRICE@1|"_s);
+}
+
+void TestFieldsAndFormulas::buildFormulaCancelChangesNothing()
+{
+    TReportEditor report;
+    addTable(report, u"ORDERS"_s, u"LITE"_s);
+    TRepLabel *label = calculationLabel(report);
+    TCalcForm form(*label, report.FTables);
+    form.Edit1->setText(u"ORDERS:AMOUNT * 3"_s);
+    form.CheckBox1->setChecked(true);
+    form.CancelClick();
+    QCOMPARE(label->Calc, u"|AMOUNT@0|"_s);
+    QCOMPARE(label->LCaption(), u"ORDERS:AMOUNT"_s);
+    QVERIFY(!label->Running);
+}
+
+void TestFieldsAndFormulas::showCalcsRunsForTheLabelsReport()
+{
+    TReportEditor report;
+    addTable(report, u"ORDERS"_s, u"LITE"_s);
+    addTable(report, u"ITEMS"_s, u"LITE"_s);
+    TRepLabel *label = calculationLabel(report);
+    DialogUser user;
+    QStringList shownFields;
+    user.calcs = [&](TCalcForm &form) {
+        shownFields = listItems(form.ListBox1);
+        form.Edit1->setText(u"ORDERS:AMOUNT + ITEMS:PRICE"_s);
+        form.DoneClick();
+    };
+    ShowCalcs(*label);
+    QCOMPARE(shownFields, (QStringList{u"ORDERNO"_s, u"CUSTNO"_s, u"AMOUNT"_s, u"SALEDATE"_s}));
+    QCOMPARE(label->Calc, u"|AMOUNT@0|+|PRICE@1|"_s);
+}
+
+void TestFieldsAndFormulas::sqlEditor_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("canceled");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("sqlAfter");
+    const QString before = u"SELECT * FROM \"ORDERS\""_s;
+    const QString valid = u"SELECT \"NAME\" FROM \"CUSTOMER\""_s;
+    QTest::newRow("Cancel keeps the SQL") << u"cancel"_s << valid << true << true << before;
+    QTest::newRow("Done with a valid statement") << u"done"_s << valid << false << true << valid;
+    QTest::newRow("Done with a failing statement stays open")
+        << u"done"_s << u"SELECT * FROM \"NOSUCH\""_s << false << false
+        << u"SELECT * FROM \"NOSUCH\""_s;
+    QTest::newRow("close box keeps the SQL") << u"close"_s << valid << false << true << before;
+}
+
+void TestFieldsAndFormulas::sqlEditor()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, typed);
+    QFETCH(bool, canceled);
+    QFETCH(bool, closed);
+    QFETCH(QString, sqlAfter);
+    TQuery query;
+    query.SetDatabaseName(u"LITE"_s);
+    query.SetSQL({u"SELECT * FROM \"ORDERS\""_s});
+    DialogUser user;
+    bool wasClosed = false;
+    user.sql = [&](TSQLForm &form) {
+        QCOMPARE(form.Memo1->toPlainText(), u"SELECT * FROM \"ORDERS\""_s);
+        QCOMPARE(form.windowTitle(), u"SQLForm"_s);
+        form.Memo1->setPlainText(typed);
+        if (action == u"cancel"_s) {
+            form.CancelClick();
+        } else if (action == u"done"_s) {
+            try {
+                form.DoneClick();
+            } catch (const EDatabaseError &) {
+            }
+        } else {
+            form.done(QDialog::Rejected);
+        }
+        wasClosed = form.result() != QDialog::Accepted ? action != u"done"_s : true;
+    };
+    TQuery *edited = &query;
+    bool flag = !canceled;
+    ShowSQLForm(edited, flag);
+    QCOMPARE(flag, canceled);
+    QCOMPARE(wasClosed, closed);
+    QCOMPARE(query.SQL().join(u'\n'), sqlAfter);
+    QVERIFY(!query.Active());
+}
+
+QTEST_MAIN(TestFieldsAndFormulas)
+#include "tst_fieldsandformulas.moc"

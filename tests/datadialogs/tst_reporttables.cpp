@@ -1,0 +1,815 @@
+// "Report Tables", "Table Definition" and "Link Tables" driven through their handlers, on an
+// SQLite file and on a live PostgreSQL database with the same tables.
+#include "dataaccessregistration.h"
+#include "databaseerror.h"
+#include "datadialogsfixture.h"
+#include "datasetnames.h"
+#include "editor.h"
+#include "field.h"
+#include "modalexec.h"
+#include "query.h"
+#include "querydateparameter.h"
+#include "reporttablesform.h"
+#include "scopedprompts.h"
+#include "table.h"
+#include "tabledefinitionform.h"
+#include "tablefieldsform.h"
+#include "tablelinkform.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Plays the user of "Table Definition" (and counts every other dialog that would have shown).
+class DefinitionUser {
+public:
+    std::function<void(TNewForm2 &)> definition;
+    int otherDialogs = 0;
+
+    ScopedModalDriver driver{[this](QDialog &dialog) {
+        if (auto *form = qobject_cast<TNewForm2 *>(&dialog)) {
+            if (definition)
+                definition(*form);
+            return form->result();
+        }
+        ++otherDialogs;
+        return int(QDialog::Rejected);
+    }};
+};
+
+// Fills "Table Definition" for a table as a user would: database, table box (which names the
+// dataset after the table), leaving the box, then "Name of Table" when `name` is given.
+void defineTable(TNewForm2 &form, const QString &database, const QString &tableName,
+                 const QString &name = QString(), const QString &index = QString())
+{
+    form.TableKind->setChecked(true);
+    form.ComboBox1->setEditText(database);
+    form.ComboBox2Enter();
+    form.ComboBox2->setEditText(tableName);
+    form.ComboBox2Change();
+    form.ComboBox2Exit();
+    if (!name.isNull())
+        form.Edit1->setText(name);
+    form.ComboBox3->setEditText(index);
+}
+
+void defineQuery(TNewForm2 &form, const QString &database, const QString &sql,
+                 const QString &name = QString())
+{
+    form.QueryKind->setChecked(true);
+    form.ComboBox1->setEditText(database);
+    form.Memo1->setPlainText(sql);
+    form.Edit1->setText(name);
+}
+
+// Adds a table to the report the way "Add Table" does, without the dialogs.
+TTable *addTable(TReportEditor &report, const QString &key, const QString &database,
+                 const QString &tableName)
+{
+    // A key that is no identifier ("ORDERS.DB") is the list's; the component gets "ORDERS_DB".
+    QString name = key;
+    name.replace(u'.', u'_');
+    auto *table = new TTable(&report);
+    table->SetName(name);
+    table->SetDatabaseName(database);
+    table->SetTableName(tableName);
+    auto *source = new TDataSource(&report);
+    source->SetName(name + QStringLiteral("Source"));
+    source->SetDataSet(table);
+    report.FTables.Add(key, table);
+    report.FDataSources.Add(source->Name(), source);
+    return table;
+}
+
+QStringList comboItems(const QComboBox *box)
+{
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items.append(box->itemText(i));
+    return items;
+}
+
+QStringList listItems(const QListWidget *list)
+{
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items.append(list->item(i)->text());
+    return items;
+}
+
+void selectText(QListWidget *list, const QString &text)
+{
+    const QList<QListWidgetItem *> found = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(text));
+    list->setCurrentItem(found.first());
+}
+
+} // namespace
+
+class TestReportTables : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void namingRule_data();
+    void namingRule();
+    void addTableOnEachEngine_data();
+    void addTableOnEachEngine();
+    void addQueryOnEachEngine_data();
+    void addQueryOnEachEngine();
+    void cancelAddsNothing();
+    void okRefusals_data();
+    void okRefusals();
+    void dateMarker_data();
+    void dateMarker();
+    void deleteAsksFirst_data();
+    void deleteAsksFirst();
+    void linkTablesNeedsTwoDataSets();
+    void editKeepsMasterListInStep();
+    void cancelledEditKeepsTheName();
+    void newTableFileDropsPersistentFields();
+
+    void linkCustnoOrderno_data();
+    void linkCustnoOrderno();
+    void indexesListPrimaryKey_data();
+    void indexesListPrimaryKey();
+    void addLinkRefusals_data();
+    void addLinkRefusals();
+    void changingMasterWithLinksAsks_data();
+    void changingMasterWithLinksAsks();
+    void okWithoutLinksKeepsTheLink();
+    void linkingAQueryIsRefused();
+    void mDelete_data();
+    void mDelete();
+
+private:
+    DataDialogsFixture m_fixture;
+};
+
+void TestReportTables::initTestCase()
+{
+    registerDataAccessClasses();
+    QVERIFY2(m_fixture.create(true), qPrintable(m_fixture.errorString()));
+}
+
+void TestReportTables::cleanupTestCase()
+{
+    m_fixture.destroy();
+}
+
+void TestReportTables::namingRule_data()
+{
+    QTest::addColumn<bool>("query");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("leading digit, blank and dots")
+        << false << QStringLiteral("2001 Sales.DB") << QStringLiteral("T001_Sales_DB");
+    QTest::newRow("plain name kept")
+        << false << QStringLiteral("Orders") << QStringLiteral("Orders");
+    QTest::newRow("empty table name numbered past Table1 and Table2")
+        << false << QString() << QStringLiteral("Table3");
+    QTest::newRow("empty query name numbered") << true << QString() << QStringLiteral("Query1");
+    QTest::newRow("query named like a file")
+        << true << QStringLiteral("9 Month.sql") << QStringLiteral("T_Month_sql");
+}
+
+void TestReportTables::namingRule()
+{
+    QFETCH(bool, query);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    TReportEditor report;
+    // Components that are not datasets of the report still take their names.
+    new TTable(&report);
+    report.Components(report.ComponentCount() - 1)->SetName(QStringLiteral("Table1"));
+    new TTable(&report);
+    report.Components(report.ComponentCount() - 1)->SetName(QStringLiteral("Table2"));
+    ScopedPrompts prompts;
+    DefinitionUser user;
+    user.definition = [&](TNewForm2 &form) {
+        if (query)
+            defineQuery(form, QStringLiteral("LITE"), QStringLiteral("SELECT * FROM \"ORDERS\""),
+                        typed);
+        else
+            defineTable(form, QStringLiteral("LITE"), QStringLiteral("CUSTOMER"));
+        form.Edit1->setText(typed);
+        form.BitBtn1Click();
+    };
+    TOTableForm tables(report);
+    tables.FormShow();
+    tables.AddTableClick();
+    QCOMPARE(prompts->messages(), QStringList());
+    QCOMPARE(report.FTables.Count(), 1);
+    QCOMPARE(report.FTables.Strings(0), expected);
+    QCOMPARE(report.FTables.Objects(0)->Name(), expected);
+    QCOMPARE(report.FDataSources.Strings(0), expected + QStringLiteral("Source"));
+    QCOMPARE(report.FDataSources.Objects(0)->DataSet(), report.FTables.Objects(0));
+    QCOMPARE(listItems(tables.ListBox1), QStringList{expected});
+    QCOMPARE(tables.ComboBox1->currentText(), expected);
+}
+
+void TestReportTables::addTableOnEachEngine_data()
+{
+    QTest::addColumn<QString>("database");
+    for (const QString &alias : m_fixture.aliases())
+        QTest::newRow(qPrintable(alias)) << alias;
+}
+
+void TestReportTables::addTableOnEachEngine()
+{
+    QFETCH(QString, database);
+    TReportEditor report;
+    ScopedPrompts prompts;
+    DefinitionUser user;
+    QStringList tableNames;
+    QStringList indexNames;
+    user.definition = [&](TNewForm2 &form) {
+        defineTable(form, database, QStringLiteral("ORDERS"));
+        tableNames = comboItems(form.ComboBox2);
+        form.ComboBox3Enter();
+        indexNames = comboItems(form.ComboBox3);
+        form.ComboBox3->setEditText(QStringLiteral("ORDERS_BYCUST"));
+        form.Edit2->setText(QStringLiteral("[AMOUNT]>'20'"));
+        form.BitBtn1Click();
+    };
+    OTable::LAT = &report.FTables;
+    {
+        TOTableForm tables(report);
+        tables.FormShow();
+        tables.AddTableClick();
+        tables.ComboBox1->setCurrentIndex(0);
+        QCOMPARE(tables.masterTableText(), QStringLiteral("ORDERS"));
+    }
+    QCOMPARE(prompts->messages(), QStringList());
+    QCOMPARE(tableNames, (QStringList{u"CUSTOMER"_s, u"ITEMS"_s, u"ORDERS"_s}));
+    QCOMPARE(indexNames, QStringList{QStringLiteral("ORDERS_BYCUST")});
+    QCOMPARE(report.FTables.Count(), 1);
+    auto *table = dynamic_cast<TTable *>(report.FTables.Objects(0));
+    QVERIFY(table);
+    QCOMPARE(table->Name(), QStringLiteral("ORDERS"));
+    QCOMPARE(table->DatabaseName(), database);
+    QCOMPARE(table->IndexName(), QStringLiteral("ORDERS_BYCUST"));
+    QCOMPARE(table->Filter(), QStringLiteral("[AMOUNT]>'20'"));
+    QVERIFY(!table->Active());
+    QStringList fields;
+    table->GetFieldNames(fields);
+    QCOMPARE(fields, (QStringList{u"ORDERNO"_s, u"CUSTNO"_s, u"AMOUNT"_s, u"SALEDATE"_s}));
+    QCOMPARE(report.FDataSources.Objects(0)->Name(), QStringLiteral("ORDERSSource"));
+    QVERIFY(report.FDataSources.Objects(0)->Enabled());
+    OTable::LAT = nullptr;
+}
+
+void TestReportTables::addQueryOnEachEngine_data()
+{
+    addTableOnEachEngine_data();
+}
+
+void TestReportTables::addQueryOnEachEngine()
+{
+    QFETCH(QString, database);
+    TReportEditor report;
+    ScopedPrompts prompts;
+    DefinitionUser user;
+    user.definition = [&](TNewForm2 &form) {
+        defineQuery(form, database,
+                    QStringLiteral("SELECT \"CUSTNO\", \"NAME\"\nFROM \"CUSTOMER\""),
+                    QStringLiteral("Clients"));
+        form.BitBtn1Click();
+    };
+    TOTableForm tables(report);
+    tables.FormShow();
+    tables.AddTableClick();
+    QCOMPARE(prompts->messages(), QStringList());
+    QCOMPARE(report.FTables.Count(), 1);
+    auto *query = dynamic_cast<TQuery *>(report.FTables.Objects(0));
+    QVERIFY(query);
+    QCOMPARE(query->Name(), QStringLiteral("Clients"));
+    QCOMPARE(query->SQL(), (QStringList{u"SELECT \"CUSTNO\", \"NAME\""_s, u"FROM \"CUSTOMER\""_s}));
+    QCOMPARE(query->FieldCount(), 2);
+    // The table object made for the other kind is gone.
+    for (int i = 0; i < report.ComponentCount(); ++i)
+        QVERIFY(!dynamic_cast<TTable *>(report.Components(i)));
+}
+
+void TestReportTables::cancelAddsNothing()
+{
+    TReportEditor report;
+    const int components = report.ComponentCount();
+    ScopedPrompts prompts;
+    DefinitionUser user;
+    user.definition = [&](TNewForm2 &form) {
+        defineTable(form, QStringLiteral("LITE"), QStringLiteral("CUSTOMER"));
+        form.BitBtn2Click();
+    };
+    TOTableForm tables(report);
+    tables.FormShow();
+    tables.AddTableClick();
+    QCOMPARE(report.FTables.Count(), 0);
+    QCOMPARE(report.FDataSources.Count(), 0);
+    QCOMPARE(report.ComponentCount(), components);
+    QCOMPARE(tables.ListBox1->count(), 0);
+    QCOMPARE(tables.ComboBox1->count(), 0);
+}
+
+void TestReportTables::okRefusals_data()
+{
+    QTest::addColumn<bool>("query");
+    QTest::addColumn<QString>("tableOrSql");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("index");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<QString>("nameAfter");
+    QTest::newRow("no table chosen") << false << QString() << QString() << QString()
+                                     << QStringList{u"No Table Selected"_s} << QString();
+    QTest::newRow("name of another dataset")
+        << false << QStringLiteral("ORDERS") << QStringLiteral("customer") << QString()
+        << QStringList{u"Table Already Exists"_s} << QStringLiteral("customer");
+    QTest::newRow("name that is no identifier")
+        << false << QStringLiteral("ORDERS") << QStringLiteral("Orders-2024") << QString()
+        << QStringList{u"Table Already Exists"_s} << QStringLiteral("Orders-2024");
+    QTest::newRow("table that does not exist")
+        << false << QStringLiteral("NOSUCH") << QStringLiteral("Missing") << QString()
+        << QStringList{u"Invalid Table or Query"_s, u"No Table Selected"_s} << QString();
+    QTest::newRow("index that does not exist")
+        << false << QStringLiteral("ORDERS") << QStringLiteral("Orders") << QStringLiteral("NOIDX")
+        << QStringList{u"Invalid Table or Query"_s, u"No Table Selected"_s} << QString();
+    QTest::newRow("query that fails")
+        << true << QStringLiteral("SELECT * FROM \"NOSUCH\"") << QStringLiteral("Broken")
+        << QString() << QStringList{u"Invalid Query"_s} << QStringLiteral("Broken");
+}
+
+void TestReportTables::okRefusals()
+{
+    QFETCH(bool, query);
+    QFETCH(QString, tableOrSql);
+    QFETCH(QString, name);
+    QFETCH(QString, index);
+    QFETCH(QStringList, messages);
+    QFETCH(QString, nameAfter);
+    TReportEditor report;
+    addTable(report, QStringLiteral("CUSTOMER"), QStringLiteral("LITE"),
+             QStringLiteral("CUSTOMER"));
+    ScopedPrompts prompts;
+    DefinitionUser user;
+    bool closedByOk = true;
+    user.definition = [&](TNewForm2 &form) {
+        if (query)
+            defineQuery(form, QStringLiteral("LITE"), tableOrSql, name);
+        else
+            defineTable(form, QStringLiteral("LITE"), tableOrSql, name, index);
+        form.BitBtn1Click();
+        closedByOk = form.mayClose();
+        QCOMPARE(form.Edit1->text(), nameAfter);
+        form.BitBtn2Click();
+    };
+    TOTableForm tables(report);
+    tables.FormShow();
+    tables.AddTableClick();
+    QVERIFY(!closedByOk);
+    QCOMPARE(prompts->messages(), messages);
+    QCOMPARE(report.FTables.Count(), 1);
+}
+
+void TestReportTables::dateMarker_data()
+{
+    QTest::addColumn<QString>("condition");
+    QTest::addColumn<bool>("dated");
+    QTest::newRow("upper case") << QStringLiteral("\"SALEDATE\" <= :DATE") << true;
+    QTest::newRow("lower case") << QStringLiteral("\"SALEDATE\" <= :date") << true;
+    QTest::newRow("mixed case") << QStringLiteral("\"SALEDATE\" <= :Date") << true;
+    QTest::newRow("another parameter") << QStringLiteral("\"CUSTNO\" = :CUST") << false;
+}
+
+void TestReportTables::dateMarker()
+{
+    QFETCH(QString, condition);
+    QFETCH(bool, dated);
+    TReportEditor report;
+    ScopedPrompts prompts;
+    DefinitionUser user;
+    user.definition = [&](TNewForm2 &form) {
+        defineQuery(form, QStringLiteral("LITE"),
+                    QStringLiteral("SELECT * FROM \"ORDERS\"\nWHERE ") + condition);
+        form.BitBtn1Click();
+    };
+    TOTableForm tables(report);
+    tables.FormShow();
+    tables.AddTableClick();
+    QCOMPARE(prompts->messages(), QStringList());
+    auto *query = dynamic_cast<TQuery *>(report.FTables.Objects(0));
+    QVERIFY(query);
+    QCOMPARE(query->ParamCount(), 1);
+    const TParam &parameter = query->Params().Items(0);
+    if (dated) {
+        QCOMPARE(parameter.DataType(), ftDateTime);
+        QCOMPARE(parameter.AsDateTime().date(), QDate::currentDate());
+    } else {
+        QCOMPARE(parameter.DataType(), ftUnknown);
+        QVERIFY(parameter.IsNull());
+    }
+}
+
+void TestReportTables::deleteAsksFirst_data()
+{
+    QTest::addColumn<int>("selected");
+    QTest::addColumn<bool>("confirm");
+    QTest::addColumn<QStringList>("remaining");
+    QTest::addColumn<QString>("master");
+    QTest::newRow("master deleted, first remaining becomes master")
+        << 1 << true << QStringList{u"CUSTOMER"_s, u"ITEMS"_s} << QStringLiteral("CUSTOMER");
+    QTest::newRow("other deleted, master stays")
+        << 0 << true << QStringList{u"ORDERS"_s, u"ITEMS"_s} << QStringLiteral("ORDERS");
+    QTest::newRow("cancelled") << 1 << false << QStringList{u"CUSTOMER"_s, u"ORDERS"_s, u"ITEMS"_s}
+                               << QStringLiteral("ORDERS");
+}
+
+void TestReportTables::deleteAsksFirst()
+{
+    QFETCH(int, selected);
+    QFETCH(bool, confirm);
+    QFETCH(QStringList, remaining);
+    QFETCH(QString, master);
+    TReportEditor report;
+    for (const QString &name : {u"CUSTOMER"_s, u"ORDERS"_s, u"ITEMS"_s})
+        addTable(report, name, QStringLiteral("LITE"), name);
+    report.FMasterTable = QStringLiteral("ORDERS");
+    ScopedPrompts prompts;
+    prompts->answerNext(confirm ? mrOk : mrCancel);
+    DefinitionUser user;
+    user.definition = [](TNewForm2 &form) { form.BitBtn2Click(); };
+    const QString deleted = report.FTables.Strings(selected);
+    QPointer<QObject> guard;
+    {
+        TOTableForm tables(report);
+        tables.FormShow();
+        tables.ListBox1->setCurrentRow(selected);
+        tables.DeleteClick();
+        QCOMPARE(listItems(tables.ListBox1), remaining);
+        QCOMPARE(comboItems(tables.ComboBox1), remaining);
+        report.FMasterTable = tables.masterTableText();
+    }
+    QCOMPARE(prompts->messages(), QStringList{u"Delete Selected Table : "_s + deleted});
+    QCOMPARE(report.FMasterTable, master);
+    QCOMPARE(report.FTables.Count(), remaining.size());
+    QCOMPARE(report.FDataSources.Count(), remaining.size());
+    for (int i = 0; i < remaining.size(); ++i) {
+        QCOMPARE(report.FTables.Strings(i), remaining.at(i));
+        QCOMPARE(report.FDataSources.Objects(i)->DataSet(), report.FTables.Objects(i));
+    }
+    QCOMPARE(report.FindComponent(deleted) != nullptr, !confirm);
+    QCOMPARE(report.FindComponent(deleted + QStringLiteral("Source")) != nullptr, !confirm);
+}
+
+void TestReportTables::linkTablesNeedsTwoDataSets()
+{
+    TReportEditor report;
+    addTable(report, QStringLiteral("ORDERS"), QStringLiteral("LITE"), QStringLiteral("ORDERS"));
+    DefinitionUser user;
+    TOTableForm tables(report);
+    tables.FormShow();
+    tables.ListBox1->setCurrentRow(0);
+    tables.LinkTablesClick();
+    QCOMPARE(user.otherDialogs, 0);
+    addTable(report, QStringLiteral("ITEMS"), QStringLiteral("LITE"), QStringLiteral("ITEMS"));
+    tables.FormShow();
+    tables.ListBox1->setCurrentRow(1);
+    tables.LinkTablesClick();
+    QCOMPARE(user.otherDialogs, 1);
+}
+
+void TestReportTables::editKeepsMasterListInStep()
+{
+    TReportEditor report;
+    addTable(report, QStringLiteral("CUSTOMER"), QStringLiteral("LITE"),
+             QStringLiteral("CUSTOMER"));
+    addTable(report, QStringLiteral("ORDERS"), QStringLiteral("LITE"), QStringLiteral("ORDERS"));
+    report.FMasterTable = QStringLiteral("CUSTOMER");
+    ScopedPrompts prompts;
+    DefinitionUser user;
+    QString rename;
+    user.definition = [&](TNewForm2 &form) {
+        QVERIFY(!form.RadioGroup1->isEnabled());
+        QCOMPARE(form.ComboBox2->currentText(), form.table()->TableName());
+        form.Edit1->setText(rename);
+        form.BitBtn1Click();
+    };
+    OpenTables(report); // opens and closes with nothing done: the master stays
+    QCOMPARE(report.FMasterTable, QStringLiteral("CUSTOMER"));
+    {
+        TOTableForm tables(report);
+        tables.FormShow();
+        // The master is renamed: the list and the master name follow it.
+        rename = QStringLiteral("Clients");
+        tables.ListBox1->setCurrentRow(0);
+        tables.EditTableClick();
+        QCOMPARE(comboItems(tables.ComboBox1), (QStringList{u"Clients"_s, u"ORDERS"_s}));
+        QCOMPARE(tables.masterTableText(), QStringLiteral("Clients"));
+        // Another master picked before a table is edited stays picked.
+        tables.ComboBox1->setCurrentIndex(1);
+        rename = QStringLiteral("Sales");
+        tables.ListBox1->setCurrentRow(0);
+        tables.EditTableClick();
+        QCOMPARE(comboItems(tables.ComboBox1), (QStringList{u"Sales"_s, u"ORDERS"_s}));
+        report.FMasterTable = tables.masterTableText();
+    }
+    QCOMPARE(prompts->messages(), QStringList());
+    QCOMPARE(report.FMasterTable, QStringLiteral("ORDERS"));
+    QCOMPARE(report.FTables.Strings(0), QStringLiteral("Sales"));
+}
+
+void TestReportTables::cancelledEditKeepsTheName()
+{
+    TReportEditor report;
+    TTable *table = addTable(report, QStringLiteral("CUSTOMER"), QStringLiteral("LITE"),
+                             QStringLiteral("CUSTOMER"));
+    DefinitionUser user;
+    user.definition = [&](TNewForm2 &form) {
+        defineTable(form, QStringLiteral("LITE"), QStringLiteral("CUSTOMER"),
+                    QStringLiteral("Other"));
+        form.BitBtn2Click();
+    };
+    TOTableForm tables(report);
+    tables.FormShow();
+    tables.ListBox1->setCurrentRow(0);
+    tables.EditTableClick();
+    QCOMPARE(table->Name(), QStringLiteral("CUSTOMER"));
+    QCOMPARE(report.FTables.Strings(0), QStringLiteral("CUSTOMER"));
+    QCOMPARE(report.FTables.Objects(0), table);
+}
+
+void TestReportTables::newTableFileDropsPersistentFields()
+{
+    TReportEditor report;
+    TTable *table = addTable(report, QStringLiteral("CUSTOMER"), QStringLiteral("LITE"),
+                             QStringLiteral("CUSTOMER"));
+    table->FieldDefs().Update();
+    for (int i = 0; i < table->FieldDefs().Count(); ++i)
+        table->FieldDefs().Items(i)->CreateField(table);
+    QCOMPARE(table->FieldCount(), 3);
+    ScopedPrompts prompts;
+    DefinitionUser user;
+    int fieldsAfterLeavingTheBox = -1;
+    user.definition = [&](TNewForm2 &form) {
+        defineTable(form, QStringLiteral("LITE"), QStringLiteral("ORDERS"),
+                    QStringLiteral("Orders"));
+        fieldsAfterLeavingTheBox = table->FieldCount();
+        form.BitBtn1Click();
+    };
+    TOTableForm tables(report);
+    tables.FormShow();
+    tables.ListBox1->setCurrentRow(0);
+    tables.EditTableClick();
+    QCOMPARE(prompts->messages(), QStringList());
+    QCOMPARE(fieldsAfterLeavingTheBox, 0);
+    QCOMPARE(table->TableName(), QStringLiteral("ORDERS"));
+    QCOMPARE(table->FieldCount(), 0);
+    // The field dialog makes the new table's fields.
+    TFieldsForm fields(*table, report.FTables);
+    QStringList names;
+    table->GetFieldNames(names);
+    QCOMPARE(names, (QStringList{u"ORDERNO"_s, u"CUSTNO"_s, u"AMOUNT"_s, u"SALEDATE"_s}));
+}
+
+void TestReportTables::linkCustnoOrderno_data()
+{
+    addTableOnEachEngine_data();
+}
+
+void TestReportTables::linkCustnoOrderno()
+{
+    QFETCH(QString, database);
+    TReportEditor report;
+    addTable(report, QStringLiteral("ORDERS"), database, QStringLiteral("ORDERS"));
+    TTable *items = addTable(report, QStringLiteral("ITEMS"), database, QStringLiteral("ITEMS"));
+    ScopedPrompts prompts;
+    {
+        TLinkForm form(report.FTables, report.FDataSources, 1);
+        form.FormShow();
+        QCOMPARE(comboItems(form.ComboBox1), QStringList{u"ORDERS_Table"_s});
+        QCOMPARE(form.ComboBox1->currentIndex(), -1);
+        QCOMPARE(form.ListBox3->count(), 0);
+        form.ComboBox1->setCurrentIndex(0);
+        form.ComboBox1Change();
+        QCOMPARE(listItems(form.ListBox1),
+                 (QStringList{u"ORDERNO"_s, u"CUSTNO"_s, u"AMOUNT"_s, u"SALEDATE"_s}));
+        form.ComboBox2->setCurrentIndex(0);
+        form.ComboBox2Change();
+        QCOMPARE(listItems(form.ListBox2), (QStringList{u"CUSTNO"_s, u"ORDERNO"_s, u"ITEMNO"_s}));
+        for (const QString &field : {u"CUSTNO"_s, u"ORDERNO"_s}) {
+            selectText(form.ListBox1, field);
+            selectText(form.ListBox2, field);
+            form.AddLinkClick();
+        }
+        QCOMPARE(listItems(form.ListBox3),
+                 (QStringList{u"CUSTNO <-=> CUSTNO"_s, u"ORDERNO <-=> ORDERNO"_s}));
+        form.OKClick();
+    }
+    QCOMPARE(prompts->messages(), QStringList());
+    QCOMPARE(items->MasterSource(), report.FDataSources.Objects(0));
+    QCOMPARE(items->MasterFields(), QStringLiteral("CUSTNO;ORDERNO"));
+    QCOMPARE(items->IndexFieldNames(), QStringLiteral("CUSTNO;ORDERNO"));
+
+    // Opened again, the dialog shows the link it made.
+    TLinkForm again(report.FTables, report.FDataSources, 1);
+    again.FormShow();
+    QCOMPARE(again.ComboBox1->currentIndex(), 0);
+    QCOMPARE(again.ComboBox2->currentText(), QStringLiteral("Primary Key"));
+    QCOMPARE(listItems(again.ListBox3),
+             (QStringList{u"CUSTNO <-=> CUSTNO"_s, u"ORDERNO <-=> ORDERNO"_s}));
+    QCOMPARE(prompts->messages(), QStringList());
+}
+
+void TestReportTables::indexesListPrimaryKey_data()
+{
+    addTableOnEachEngine_data();
+}
+
+void TestReportTables::indexesListPrimaryKey()
+{
+    QFETCH(QString, database);
+    TReportEditor report;
+    addTable(report, QStringLiteral("CUSTOMER"), database, QStringLiteral("CUSTOMER"));
+    addTable(report, QStringLiteral("ORDERS.DB"), database, QStringLiteral("ORDERS"));
+    addTable(report, QStringLiteral("ITEMS"), database, QStringLiteral("ITEMS"));
+    TLinkForm form(report.FTables, report.FDataSources, 1);
+    form.FormShow();
+    QCOMPARE(comboItems(form.ComboBox2), (QStringList{u"Primary Key"_s, u"ORDERS_BYCUST"_s}));
+    QCOMPARE(comboItems(form.ComboBox1), (QStringList{u"CUSTOMER_Table"_s, u"ITEMS_Table"_s}));
+    QCOMPARE(form.masterPosition(0), 0);
+    QCOMPARE(form.masterPosition(1), 2);
+    form.ComboBox2->setCurrentIndex(1);
+    form.ComboBox2Change();
+    QCOMPARE(listItems(form.ListBox2), QStringList{u"CUSTNO"_s});
+}
+
+void TestReportTables::addLinkRefusals_data()
+{
+    QTest::addColumn<QString>("masterField");
+    QTest::addColumn<QString>("detailField");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("master field used again")
+        << QStringLiteral("CUSTNO") << QStringLiteral("ORDERNO")
+        << QStringList{u"You already have a link by this field on the master table"_s};
+    QTest::newRow("detail field used again")
+        << QStringLiteral("ORDERNO") << QStringLiteral("CUSTNO")
+        << QStringList{u"You already have a link by this field on the detail table"_s};
+    QTest::newRow("both used again")
+        << QStringLiteral("CUSTNO") << QStringLiteral("CUSTNO")
+        << QStringList{u"You already have a link by this field on the master table"_s,
+                       u"You already have a link by this field on the detail table"_s};
+}
+
+void TestReportTables::addLinkRefusals()
+{
+    QFETCH(QString, masterField);
+    QFETCH(QString, detailField);
+    QFETCH(QStringList, messages);
+    TReportEditor report;
+    addTable(report, QStringLiteral("ORDERS"), QStringLiteral("LITE"), QStringLiteral("ORDERS"));
+    addTable(report, QStringLiteral("ITEMS"), QStringLiteral("LITE"), QStringLiteral("ITEMS"));
+    ScopedPrompts prompts;
+    TLinkForm form(report.FTables, report.FDataSources, 1);
+    form.FormShow();
+    form.AddLinkClick(); // nothing chosen: nothing happens
+    QCOMPARE(form.ListBox3->count(), 0);
+    form.ComboBox1->setCurrentIndex(0);
+    form.ComboBox1Change();
+    form.ComboBox2->setCurrentIndex(0);
+    form.ComboBox2Change();
+    selectText(form.ListBox1, QStringLiteral("CUSTNO"));
+    selectText(form.ListBox2, QStringLiteral("CUSTNO"));
+    form.AddLinkClick();
+    selectText(form.ListBox1, masterField);
+    selectText(form.ListBox2, detailField);
+    form.AddLinkClick();
+    QCOMPARE(prompts->messages(), messages);
+    QCOMPARE(listItems(form.ListBox3), QStringList{u"CUSTNO <-=> CUSTNO"_s});
+}
+
+void TestReportTables::changingMasterWithLinksAsks_data()
+{
+    QTest::addColumn<bool>("withLink");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("masterAfter");
+    QTest::addColumn<int>("linksAfter");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("links, answered No") << true << false << 0 << 1 << 1;
+    QTest::newRow("links, answered Yes") << true << true << 1 << 0 << 1;
+    QTest::newRow("no links, nothing asked") << false << true << 1 << 0 << 0;
+}
+
+void TestReportTables::changingMasterWithLinksAsks()
+{
+    QFETCH(bool, withLink);
+    QFETCH(bool, answer);
+    QFETCH(int, masterAfter);
+    QFETCH(int, linksAfter);
+    QFETCH(int, questions);
+    TReportEditor report;
+    addTable(report, QStringLiteral("ORDERS"), QStringLiteral("LITE"), QStringLiteral("ORDERS"));
+    addTable(report, QStringLiteral("CUSTOMER"), QStringLiteral("LITE"),
+             QStringLiteral("CUSTOMER"));
+    addTable(report, QStringLiteral("ITEMS"), QStringLiteral("LITE"), QStringLiteral("ITEMS"));
+    ScopedPrompts prompts;
+    prompts->answerNext(answer ? mrYes : mrNo);
+    TLinkForm form(report.FTables, report.FDataSources, 2);
+    form.FormShow();
+    form.ComboBox1->setCurrentIndex(0);
+    form.ComboBox1Change();
+    form.ComboBox2->setCurrentIndex(0);
+    form.ComboBox2Change();
+    if (withLink) {
+        selectText(form.ListBox1, QStringLiteral("CUSTNO"));
+        selectText(form.ListBox2, QStringLiteral("CUSTNO"));
+        form.AddLinkClick();
+    }
+    form.ComboBox1->setCurrentIndex(1);
+    form.ComboBox1Change();
+    QCOMPARE(prompts->messages().size(), questions);
+    if (questions)
+        QCOMPARE(prompts->messages().first(),
+                 QStringLiteral("Changing table will DELETE selected links!! Proceed?"));
+    QCOMPARE(form.ComboBox1->currentIndex(), masterAfter);
+    QCOMPARE(form.ListBox3->count(), linksAfter);
+    QCOMPARE(form.ListBox1->item(0)->text(),
+             masterAfter == 0 ? QStringLiteral("ORDERNO") : QStringLiteral("CUSTNO"));
+}
+
+void TestReportTables::okWithoutLinksKeepsTheLink()
+{
+    TReportEditor report;
+    addTable(report, QStringLiteral("CUSTOMER"), QStringLiteral("LITE"),
+             QStringLiteral("CUSTOMER"));
+    TTable *orders = addTable(report, QStringLiteral("ORDERS"), QStringLiteral("LITE"),
+                              QStringLiteral("ORDERS"));
+    orders->SetMasterSource(report.FDataSources.Objects(0));
+    orders->SetMasterFields(QStringLiteral("CUSTNO"));
+    orders->SetIndexFieldNames(QStringLiteral("CUSTNO"));
+    ScopedPrompts prompts;
+    prompts->answerNext(mrYes);
+    TLinkForm form(report.FTables, report.FDataSources, 1);
+    form.FormShow();
+    QCOMPARE(form.ComboBox2->currentText(), QStringLiteral("ORDERS_BYCUST"));
+    QCOMPARE(listItems(form.ListBox3), QStringList{u"CUSTNO <-=> CUSTNO"_s});
+    form.ListBox3->setCurrentRow(0);
+    form.DeleteLinkClick();
+    QCOMPARE(prompts->messages(), QStringList{u"Are you sure you want to delete this link?"_s});
+    form.ClearLinksClick(); // no links left: nothing asked
+    QCOMPARE(prompts->messages().size(), 1);
+    form.OKClick();
+    QCOMPARE(orders->MasterSource(), report.FDataSources.Objects(0));
+    QCOMPARE(orders->MasterFields(), QStringLiteral("CUSTNO"));
+    QCOMPARE(orders->IndexFieldNames(), QStringLiteral("CUSTNO"));
+}
+
+void TestReportTables::linkingAQueryIsRefused()
+{
+    TReportEditor report;
+    addTable(report, QStringLiteral("CUSTOMER"), QStringLiteral("LITE"),
+             QStringLiteral("CUSTOMER"));
+    auto *query = new TQuery(&report);
+    query->SetName(QStringLiteral("Recent"));
+    report.FTables.Add(query->Name(), query);
+    report.FDataSources.Add(QStringLiteral("RecentSource"), new TDataSource(&report));
+    QVERIFY_THROWS_EXCEPTION(EDatabaseError, LinkTables(report.FTables, report.FDataSources, 1));
+}
+
+void TestReportTables::mDelete_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("first name and its separator")
+        << QStringLiteral("CUSTNO;ORDERNO;") << 1 << 7 << QStringLiteral("ORDERNO;");
+    QTest::newRow("count past the end") << QStringLiteral("ABC") << 2 << 10 << QStringLiteral("A");
+    QTest::newRow("position 0 removes nothing")
+        << QStringLiteral("ABC") << 0 << 1 << QStringLiteral("ABC");
+    QTest::newRow("position past the end removes nothing")
+        << QStringLiteral("ABC") << 4 << 1 << QStringLiteral("ABC");
+}
+
+void TestReportTables::mDelete()
+{
+    QFETCH(QString, text);
+    QFETCH(int, position);
+    QFETCH(int, count);
+    QFETCH(QString, expected);
+    QCOMPARE(MDelete(text, position, count), expected);
+}
+
+QTEST_MAIN(TestReportTables)
+#include "tst_reporttables.moc"
