@@ -457,8 +457,7 @@ void TPrintForm::setReportFileName(const QString &fileName)
 {
     m_reportFileName = fileName;
     const QString name = reportName();
-    setWindowTitle(name.isEmpty() ? QStringLiteral("Preview")
-                                  : QStringLiteral("Preview - %1").arg(name));
+    setWindowTitle(name.isEmpty() ? tr("Preview") : tr("Preview - %1").arg(name));
 }
 
 QString TPrintForm::reportName() const
