@@ -9,6 +9,7 @@
 #include "session.h"
 #include "strtodatetime.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 #include <memory>
@@ -66,7 +67,8 @@ void TQuillPreview::PreviewFromFile(const QString &FileName)
     ReportFileResult result = ReportFile::LoadForPreview(FileName, &m_filePrinter);
     const std::unique_ptr<TReportEditor> report = std::move(result.report);
     if (result.failed())
-        Prompts::instance().ShowMessage(QStringLiteral("An error occured during loading"));
+        Prompts::instance().ShowMessage(
+            QCoreApplication::translate("TQuillPreview", "An error occured during loading"));
     if (!report)
         return;
     // Relative database names are relative to the report file.
@@ -142,14 +144,17 @@ bool TQuillPreview::PromptQueryParams(TReportEditor &Report)
     QString typed;
     for (;;) {
         if (!Prompts::instance().InputQuery(
-                QStringLiteral("Enter Required Date"),
-                QStringLiteral("Todays Date? (%1)").arg(AnswerDateForms()), typed))
+                QCoreApplication::translate("TQuillPreview", "Enter Required Date"),
+                QCoreApplication::translate("TQuillPreview", "Todays Date? (%1)")
+                    .arg(AnswerDateForms()),
+                typed))
             return false;
         if (const std::optional<QDateTime> date = StrToAnswerDate(typed)) {
             query->Params().Items(0).SetAsDateTime(*date);
             return true;
         }
-        Prompts::instance().ShowMessage(QStringLiteral("Invalid Value"));
+        Prompts::instance().ShowMessage(
+            QCoreApplication::translate("TQuillPreview", "Invalid Value"));
     }
 }
 

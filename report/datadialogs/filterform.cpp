@@ -24,7 +24,7 @@ TFilterForm::TFilterForm(TDataSet &dataSet, QStringList &filterList, QWidget *pa
     : QDialog(parent), m_dataSet(dataSet), m_filterList(filterList),
       m_entryFilter(dataSet.Filter()), m_entryFiltered(dataSet.Filtered())
 {
-    setWindowTitle(QStringLiteral("Filter Wizard"));
+    setWindowTitle(tr("Filter Wizard"));
     FieldBox = new QComboBox(this);
     OperatorBox = new QComboBox(this);
     OperatorBox->addItems(Operators);
@@ -36,17 +36,17 @@ TFilterForm::TFilterForm(TDataSet &dataSet, QStringList &filterList, QWidget *pa
         connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
         return b;
     };
-    AddConditionButton = button(QStringLiteral("Add Condition"), &TFilterForm::AddConditionClick);
+    AddConditionButton = button(tr("Add Condition"), &TFilterForm::AddConditionClick);
     AndButton = button(QStringLiteral("AND"), &TFilterForm::AndClick);
     OrButton = button(QStringLiteral("OR"), &TFilterForm::OrClick);
     NotButton = button(QStringLiteral("NOT"), &TFilterForm::NotClick);
-    ClearFilterButton = button(QStringLiteral("Clear Filter"), &TFilterForm::ClearFilterClick);
+    ClearFilterButton = button(tr("Clear Filter"), &TFilterForm::ClearFilterClick);
     DoneButton = button(QStringLiteral("Done"), &TFilterForm::DoneClick);
     DoneButton->setDefault(true); // Enter acts as "Done"
-    SaveFilterButton = button(QStringLiteral("Save Filter"), &TFilterForm::SaveFilterClick);
-    LoadFilterButton = button(QStringLiteral("Load Filter"), &TFilterForm::LoadFilterClick);
+    SaveFilterButton = button(tr("Save Filter"), &TFilterForm::SaveFilterClick);
+    LoadFilterButton = button(tr("Load Filter"), &TFilterForm::LoadFilterClick);
     CancelButton = button(QStringLiteral("Cancel"), &TFilterForm::CancelClick);
-    DeleteFilterButton = button(QStringLiteral("Delete Filter"), &TFilterForm::DeleteFilterClick);
+    DeleteFilterButton = button(tr("Delete Filter"), &TFilterForm::DeleteFilterClick);
 
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Field"), FieldBox);
@@ -126,7 +126,7 @@ void TFilterForm::DoneClick()
         m_dataSet.SetFiltered(true);
         m_dataSet.Open();
     } catch (const std::exception &) {
-        Prompts::instance().ShowMessage(QStringLiteral("Invalid Filter"));
+        Prompts::instance().ShowMessage(tr("Invalid Filter"));
         m_dataSet.Close();
         return;
     }
@@ -138,8 +138,7 @@ void TFilterForm::SaveFilterClick()
 {
     appendCurrentCondition();
     QString name;
-    if (!Prompts::instance().InputQuery(QStringLiteral("Save Filter"),
-                                        QStringLiteral("Enter Filter Name"), name))
+    if (!Prompts::instance().InputQuery(tr("Save Filter"), tr("Enter Filter Name"), name))
         return;
     m_filterList << name << FilterEdit->text();
     LoadFilterButton->setEnabled(true);

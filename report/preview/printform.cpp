@@ -129,35 +129,32 @@ void TPrintForm::createControls()
     BitBtn1->setText(tr("Print"));
     BitBtn1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     BitBtn1->setEnabled(false);
-    SpeedButton1 = pictureButton(ToolBarPanel, QStyle::SP_FileDialogDetailedView,
-                                 QStringLiteral("Print Setup"));
-    BitBtn3
-        = pictureButton(ToolBarPanel, QStyle::SP_MediaSkipBackward, QStringLiteral("First Page"));
-    BitBtn4
-        = pictureButton(ToolBarPanel, QStyle::SP_MediaSeekBackward, QStringLiteral("Prior Page"));
-    BitBtn5 = pictureButton(ToolBarPanel, QStyle::SP_MediaSeekForward, QStringLiteral("Next Page"));
-    BitBtn6 = pictureButton(ToolBarPanel, QStyle::SP_MediaSkipForward, QStringLiteral("Last Page"));
+    SpeedButton1
+        = pictureButton(ToolBarPanel, QStyle::SP_FileDialogDetailedView, tr("Print Setup"));
+    BitBtn3 = pictureButton(ToolBarPanel, QStyle::SP_MediaSkipBackward, tr("First Page"));
+    BitBtn4 = pictureButton(ToolBarPanel, QStyle::SP_MediaSeekBackward, tr("Prior Page"));
+    BitBtn5 = pictureButton(ToolBarPanel, QStyle::SP_MediaSeekForward, tr("Next Page"));
+    BitBtn6 = pictureButton(ToolBarPanel, QStyle::SP_MediaSkipForward, tr("Last Page"));
     BitBtn7 = themedButton(ToolBarPanel, QStringLiteral("process-stop"),
-                           style()->standardIcon(QStyle::SP_BrowserStop),
-                           QStringLiteral("Cancel Preview"));
+                           style()->standardIcon(QStyle::SP_BrowserStop), tr("Cancel Preview"));
     BitBtn7->setFixedWidth(28);
     SpinEdit1 = new QSpinBox(ToolBarPanel);
-    SpinEdit1->setToolTip(QStringLiteral("Page Number"));
+    SpinEdit1->setToolTip(tr("Page Number"));
     // The box goes from 1 to the pages stored so far (updatePageCount); the handler clamps too.
     SpinEdit1->setRange(1, 1);
     SpinEdit1->setValue(1);
     SpinEdit1->setFixedWidth(70);
     pageCountLabel = new QLabel(ToolBarPanel);
     pageCountLabel->setMinimumWidth(60);
-    Button2 = new QPushButton(QStringLiteral("Page Width"), ToolBarPanel);
-    Button3 = new QPushButton(QStringLiteral("Page Fit"), ToolBarPanel);
+    Button2 = new QPushButton(tr("Page Width"), ToolBarPanel);
+    Button3 = new QPushButton(tr("Page Fit"), ToolBarPanel);
     Button4 = new QPushButton(QStringLiteral("100%"), ToolBarPanel);
     // Enter belongs to no tool bar button (Esc is the window's cancel).
     for (QPushButton *button : {Button2, Button3, Button4})
         button->setAutoDefault(false);
-    BitBtn2 = themedButton(ToolBarPanel, QStringLiteral("window-close"),
-                           style()->standardIcon(QStyle::SP_TitleBarCloseButton),
-                           QStringLiteral("Close Preview"));
+    BitBtn2
+        = themedButton(ToolBarPanel, QStringLiteral("window-close"),
+                       style()->standardIcon(QStyle::SP_TitleBarCloseButton), tr("Close Preview"));
     BitBtn2->setText(tr("Close"));
     BitBtn2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ComboBox1 = new QComboBox(ToolBarPanel);
@@ -384,7 +381,7 @@ void TPrintForm::buildStarted(bool printOnly)
         ToolBarPanel->setEnabled(false);
         setScrolling(false);
         showPrintCover(true);
-        Panel1->setText(QStringLiteral("Building Report"));
+        Panel1->setText(tr("Building Report"));
     }
 }
 
@@ -593,7 +590,7 @@ bool TPrintForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     if (key != Qt::Key_F2 || !(modifiers & Qt::ControlModifier))
         return false;
-    Prompts::instance().ShowMessage(QStringLiteral("Report Editor Size : %1\nPrint Form : %2")
+    Prompts::instance().ShowMessage(tr("Report Editor Size : %1\nPrint Form : %2")
                                         .arg(sizeof(TReportEditor))
                                         .arg(sizeof(TPrintForm)));
     return true;
@@ -1085,7 +1082,7 @@ bool TPrintForm::printToPrinter(const QList<int> &pages, const QString &outputFi
         printer.setPrinterName(PrintDialog1.printerName);
     }
     if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
-        showMessage(QStringLiteral("No printer is installed: choose a print file in Print Setup"));
+        showMessage(tr("No printer is installed: choose a print file in Print Setup"));
         return false;
     }
     printer.setCopyCount(std::max(1, PrintDialog1.copies));
@@ -1106,7 +1103,7 @@ bool TPrintForm::printPages(QPrinter &printer, const QList<int> &pages)
     }
     QPainter painter;
     if (!painter.begin(&printer)) {
-        showMessage(QStringLiteral("The printer could not be started"));
+        showMessage(tr("The printer could not be started"));
         return false;
     }
     m_printing = true;
@@ -1153,9 +1150,8 @@ bool TPrintForm::printPages(QPrinter &printer, const QList<int> &pages)
 
 bool TPrintForm::exportText(const QList<int> &pages)
 {
-    const std::optional<QString> fileName
-        = askOutputFile(QStringLiteral("Text File"),
-                        QStringLiteral("Text Files|*.txt|All Files|*.*"), QStringLiteral("txt"));
+    const std::optional<QString> fileName = askOutputFile(
+        tr("Text File"), tr("Text Files|*.txt|All Files|*.*"), QStringLiteral("txt"));
     if (!fileName)
         return false;
     QString error;
@@ -1168,9 +1164,8 @@ bool TPrintForm::exportText(const QList<int> &pages)
 
 bool TPrintForm::exportPrintFile(const QList<int> &pages)
 {
-    const std::optional<QString> fileName
-        = askOutputFile(QStringLiteral("Windows Print File"),
-                        QStringLiteral("PDF Files|*.pdf|All Files|*.*"), QStringLiteral("pdf"));
+    const std::optional<QString> fileName = askOutputFile(
+        tr("Windows Print File"), tr("PDF Files|*.pdf|All Files|*.*"), QStringLiteral("pdf"));
     if (!fileName)
         return false;
     return printToPrinter(pages, *fileName);
@@ -1179,8 +1174,7 @@ bool TPrintForm::exportPrintFile(const QList<int> &pages)
 bool TPrintForm::exportExcel(const QList<int> &pages)
 {
     const std::optional<QString> fileName = askOutputFile(
-        QStringLiteral("Excel"), QStringLiteral("Excel Workbooks|*.xlsx|All Files|*.*"),
-        QStringLiteral("xlsx"));
+        tr("Excel"), tr("Excel Workbooks|*.xlsx|All Files|*.*"), QStringLiteral("xlsx"));
     if (!fileName)
         return false;
     QString error;
