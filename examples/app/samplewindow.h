@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <functional>
+
 #include <QuillReports/quillpreview.h>
 #include <QuillReports/quillreports.h>
 

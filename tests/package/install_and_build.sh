@@ -38,7 +38,8 @@ cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 # The library: versioned, with the minor version in its SONAME.
 library=$(find "$prefix" -name 'libReport.so.*.*' -type f | head -n 1)
 [ -n "$library" ] || { echo "FAIL: no versioned libReport.so installed" >&2; exit 1; }
-objdump -p "$library" | grep -q 'SONAME *libReport\.so\.0\.24$' || fail "SONAME is not libReport.so.0.24"
+soname=$(objdump -p "$library" | awk '$1 == "SONAME" { print $2 }')
+[ "$soname" = libReport.so.0.24 ] || fail "SONAME is '$soname', not libReport.so.0.24"
 for file in bin/quill bin/quill-designer bin/Demo include/QuillReports/reportfile.h \
     share/applications/quill-designer.desktop share/mime/packages/quill-reports.xml; do
     [ -e "$prefix/$file" ] || fail "$file not installed"
@@ -46,22 +47,27 @@ done
 
 # Exactly the public API is exported: the application's classes are there, the run's and the
 # designer's internals are not.
-nm -D --defined-only -C "$library" >"$work/exported.txt"
+# One demangled name a line, without address and kind.
+nm -D --defined-only -C "$library" | cut -d' ' -f3- >"$work/exported.txt"
 expect_text "$work/exported.txt" 'TQuillPreview::PreviewFromFile' 'TQuillReports::LoadReport' \
     'ReportFile::LoadForPreview' 'ReportBuilder::band' 'TIfParser::' 'TFilter::' 'TSession::instance' \
     'TTable::' 'TQuery::' 'TField::AsString' 'QtPrompts::ShowMessage' 'Prompts::install' \
     'registerReportClasses()' 'registerDesignerClasses()' 'typeinfo for TDataSet' \
     'typeinfo for EDatabaseError' 'vtable for TRepLabel'
-expect_no_text "$work/exported.txt" 'ReportRun::' 'BandPrinter::' 'DetailWalker::' 'PageStore::' \
-    'PagePainter::' 'TPrintForm::' 'TRepForm::' 'ExpressionCompiler::' 'SqlCursor::' \
-    'ComponentStreamer::' 'FilterParser::' 'HeadlessPrompts::'
+for internal in ReportRun BandPrinter DetailWalker PageStore PagePainter TPrintForm TRepForm \
+    ExpressionCompiler SqlCursor ComponentStreamer FilterParser HeadlessPrompts; do
+    if grep -qE "^((typeinfo|vtable) for )?$internal(::|$)" "$work/exported.txt"; then
+        fail "$internal is exported"
+    fi
+done
 
 # pkg-config finds the installed prefix by itself.
 pc_dir=$(dirname "$(find "$prefix" -name QuillReports.pc | head -n 1)")
 [ "$(PKG_CONFIG_PATH=$pc_dir pkg-config --modversion QuillReports)" = 0.24 ] \
     || fail "pkg-config does not give version 0.24"
-PKG_CONFIG_PATH=$pc_dir pkg-config --cflags-only-I QuillReports | grep -qF "$prefix/include" \
-    || fail "pkg-config's include path is not the prefix's"
+include_dir=$(PKG_CONFIG_PATH=$pc_dir pkg-config --variable=includedir QuillReports)
+[ "$(realpath "$include_dir")" = "$(realpath "$prefix/include")" ] \
+    || fail "pkg-config's include folder is $include_dir, not the prefix's"
 
 configure() { # SOURCE BINARY
     cmake -S "$1" -B "$2" -G Ninja -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_BUILD_TYPE=Release \
