@@ -38,6 +38,8 @@ set(CPACK_PACKAGE_DESCRIPTION
  program.")
 set(CPACK_PACKAGE_CONTACT "Quill Reports developers <quill-reports@localhost>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The build keeps debug information (RelWithDebInfo); the package does not.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION libdevel)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

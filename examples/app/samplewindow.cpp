@@ -60,7 +60,7 @@ SampleWindow::SampleWindow(QWidget *parent) : QWidget(parent)
         buttons->addWidget(button);
     }
     m_reportName = new QLabel;
-    m_severalOnly = new QCheckBox(tr("Several of each only (filters the master table)"));
+    m_severalOnly = new QCheckBox(tr("Several of each only (Qty > 1 on the master table)"));
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_reportName);
     layout->addWidget(m_severalOnly);
