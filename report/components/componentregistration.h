@@ -4,5 +4,7 @@
 // the preview component.
 #pragma once
 
+#include "quillglobal.h"
+
 // Safe to call more than once.
-void registerComponentClasses();
+QUILL_REPORTS_EXPORT void registerComponentClasses();

@@ -6,6 +6,7 @@
 #include "prompts.h"
 #include "query.h"
 #include "reportfile.h"
+#include "runprint.h"
 #include "session.h"
 #include "strtodatetime.h"
 

@@ -9,8 +9,9 @@
 #pragma once
 
 #include "component.h"
+#include "printersettings.h"
+#include "quillglobal.h"
 #include "runhost.h"
-#include "runprint.h"
 
 #include <functional>
 
@@ -18,7 +19,7 @@ class TDataSet;
 class TField;
 class TReportEditor;
 
-class TQuillPreview : public TComponent, public RunHost {
+class QUILL_REPORTS_EXPORT TQuillPreview : public TComponent, public RunHost {
 public:
     using PBeforePreview = std::function<void(TDataSet *&M)>;
     using PAfterPreview = std::function<void(TDataSet *&M)>;

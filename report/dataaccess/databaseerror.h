@@ -4,11 +4,13 @@
 // and, where a driver failed, the driver's own reason.
 #pragma once
 
+#include "quillglobal.h"
+
 #include <QString>
 
 #include <stdexcept>
 
-class EDatabaseError : public std::runtime_error {
+class QUILL_REPORTS_EXPORT EDatabaseError : public std::runtime_error {
 public:
     explicit EDatabaseError(const QString &message)
         : std::runtime_error(message.toStdString()), m_message(message)

@@ -19,6 +19,7 @@
 #include "component.h"
 #include "fielddefs.h"
 #include "fieldtypes.h"
+#include "quillglobal.h"
 #include "sqlstatement.h"
 
 #include <QCoreApplication>
@@ -32,7 +33,7 @@ class SqlCursor;
 class TDataSource;
 class TField;
 
-class TDataSet : public TComponent {
+class QUILL_REPORTS_EXPORT TDataSet : public TComponent {
     Q_DECLARE_TR_FUNCTIONS(TDataSet)
 
 public:

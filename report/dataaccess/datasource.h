@@ -4,10 +4,11 @@
 #pragma once
 
 #include "component.h"
+#include "quillglobal.h"
 
 class TDataSet;
 
-class TDataSource : public TComponent {
+class QUILL_REPORTS_EXPORT TDataSource : public TComponent {
 public:
     explicit TDataSource(TComponent *owner = nullptr);
     ~TDataSource() override;

@@ -15,6 +15,7 @@
 
 #include "component.h"
 #include "fieldtypes.h"
+#include "quillglobal.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -23,7 +24,7 @@
 
 class TDataSet;
 
-class TField : public TComponent {
+class QUILL_REPORTS_EXPORT TField : public TComponent {
     Q_DECLARE_TR_FUNCTIONS(TField)
 
 public:

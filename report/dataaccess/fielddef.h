@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fieldtypes.h"
+#include "quillglobal.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -12,7 +13,7 @@ class TComponent;
 class TDataSet;
 class TField;
 
-class TFieldDef {
+class QUILL_REPORTS_EXPORT TFieldDef {
     Q_DECLARE_TR_FUNCTIONS(TFieldDef)
 
 public:

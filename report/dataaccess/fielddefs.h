@@ -4,12 +4,13 @@
 #pragma once
 
 #include "fielddef.h"
+#include "quillglobal.h"
 
 #include <QList>
 
 #include <memory>
 
-class TFieldDefs {
+class QUILL_REPORTS_EXPORT TFieldDefs {
 public:
     explicit TFieldDefs(TDataSet *dataSet) : m_dataSet(dataSet) { }
 

@@ -4,8 +4,9 @@
 #pragma once
 
 #include "databaseerror.h"
+#include "quillglobal.h"
 
-class EFilterError : public EDatabaseError {
+class QUILL_REPORTS_EXPORT EFilterError : public EDatabaseError {
 public:
     EFilterError(const QString &reason, int position)
         : EDatabaseError(

@@ -2,10 +2,12 @@
 // joined by ";" in index order.
 #pragma once
 
+#include "quillglobal.h"
+
 #include <QString>
 #include <QStringList>
 
-class TIndexDef {
+class QUILL_REPORTS_EXPORT TIndexDef {
 public:
     TIndexDef(const QString &name, const QString &fields, bool primary, bool unique)
         : m_name(name), m_fields(fields), m_primary(primary), m_unique(unique)

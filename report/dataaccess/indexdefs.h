@@ -2,12 +2,13 @@
 #pragma once
 
 #include "indexdef.h"
+#include "quillglobal.h"
 
 #include <QList>
 
 class TTable;
 
-class TIndexDefs {
+class QUILL_REPORTS_EXPORT TIndexDefs {
 public:
     explicit TIndexDefs(TTable *table) : m_table(table) { }
 

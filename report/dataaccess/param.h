@@ -3,6 +3,7 @@
 #pragma once
 
 #include "fieldtypes.h"
+#include "quillglobal.h"
 
 #include <QDateTime>
 #include <QString>
@@ -10,7 +11,7 @@
 
 enum TParamType { ptUnknown, ptInput, ptOutput, ptInputOutput, ptResult };
 
-class TParam {
+class QUILL_REPORTS_EXPORT TParam {
 public:
     explicit TParam(const QString &name, TFieldType dataType = ftUnknown,
                     TParamType paramType = ptUnknown)

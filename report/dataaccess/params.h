@@ -2,12 +2,13 @@
 #pragma once
 
 #include "param.h"
+#include "quillglobal.h"
 
 #include <QCoreApplication>
 #include <memory>
 #include <vector>
 
-class TParams {
+class QUILL_REPORTS_EXPORT TParams {
     Q_DECLARE_TR_FUNCTIONS(TParams)
 
 public:

@@ -10,8 +10,9 @@
 
 #include "dataset.h"
 #include "params.h"
+#include "quillglobal.h"
 
-class TQuery : public TDataSet {
+class QUILL_REPORTS_EXPORT TQuery : public TDataSet {
 public:
     explicit TQuery(TComponent *owner = nullptr);
     ~TQuery() override;

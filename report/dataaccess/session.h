@@ -23,6 +23,7 @@
 #pragma once
 
 #include "databaseconnection.h"
+#include "quillglobal.h"
 
 #include <QCoreApplication>
 #include <QMap>
@@ -31,7 +32,7 @@
 #include <map>
 #include <memory>
 
-class TSession {
+class QUILL_REPORTS_EXPORT TSession {
     Q_DECLARE_TR_FUNCTIONS(TSession)
 
 public:
@@ -90,4 +91,4 @@ private:
 };
 
 // The global session, as the Windows version's `Session`.
-extern TSession &Session;
+extern QUILL_REPORTS_EXPORT TSession &Session;

@@ -12,8 +12,9 @@
 
 #include "dataset.h"
 #include "indexdefs.h"
+#include "quillglobal.h"
 
-class TTable : public TDataSet {
+class QUILL_REPORTS_EXPORT TTable : public TDataSet {
 public:
     explicit TTable(TComponent *owner = nullptr);
     ~TTable() override;

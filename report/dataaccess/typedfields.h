@@ -19,10 +19,11 @@
 #pragma once
 
 #include "field.h"
+#include "quillglobal.h"
 
 // Declares Class, derived from Base, whose new instances hold DefaultType.
 #define QUILL_TYPED_FIELD(Class, Base, DefaultType)                                                \
-    class Class : public Base {                                                                    \
+    class QUILL_REPORTS_EXPORT Class : public Base {                                               \
     public:                                                                                        \
         explicit Class(TComponent *owner = nullptr) : Class(owner, DefaultType) { }                \
                                                                                                    \

@@ -4,10 +4,11 @@
 #pragma once
 
 #include "component.h"
+#include "quillglobal.h"
 
 class TDataSet;
 
-class TFilter : public TComponent {
+class QUILL_REPORTS_EXPORT TFilter : public TComponent {
 public:
     explicit TFilter(TComponent *owner = nullptr);
 

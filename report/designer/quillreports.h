@@ -4,12 +4,13 @@
 #pragma once
 
 #include "component.h"
+#include "quillglobal.h"
 
 #include <QString>
 
 class TQuillPreview;
 
-class TQuillReports : public TComponent {
+class QUILL_REPORTS_EXPORT TQuillReports : public TComponent {
 public:
     explicit TQuillReports(TComponent *owner = nullptr);
     ~TQuillReports() override;
@@ -33,4 +34,4 @@ private:
 
 // Registers every creatable class of the package, the reports component included. Safe to
 // call more than once.
-void registerDesignerClasses();
+QUILL_REPORTS_EXPORT void registerDesignerClasses();

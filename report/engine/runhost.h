@@ -12,13 +12,15 @@
 // report or the datasets.
 #pragma once
 
+#include "quillglobal.h"
+
 #include <QDateTime>
 #include <QString>
 
 class TDataSet;
 class TField;
 
-class RunHost {
+class QUILL_REPORTS_EXPORT RunHost {
 public:
     virtual ~RunHost();
 

@@ -13,6 +13,7 @@
 #include "expressioncompiler.h"
 #include "parsererror.h"
 #include "parserprogram.h"
+#include "quillglobal.h"
 
 #include <QString>
 
@@ -21,7 +22,7 @@
 #include <memory>
 #include <optional>
 
-class TCustomParser : public TComponent {
+class QUILL_REPORTS_EXPORT TCustomParser : public TComponent {
 public:
     using OneArgumentFunction = std::function<long double(long double)>;
     using TwoArgumentFunction = std::function<long double(long double, long double)>;

@@ -16,17 +16,18 @@
 #pragma once
 
 #include "parser.h"
+#include "quillglobal.h"
 
 #include <stdexcept>
 
 // Raised by DoIfs for an IF statement it cannot resolve (unknown operator, step limit).
 // FExecStatement catches it; only direct callers of DoIfs see it.
-class EUnresolvedStatement : public std::runtime_error {
+class QUILL_REPORTS_EXPORT EUnresolvedStatement : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-class TIfParser : public TParser {
+class QUILL_REPORTS_EXPORT TIfParser : public TParser {
 public:
     // Tokens one IF statement may take before it is given up as unresolvable.
     static constexpr int MaxSteps = 1000;

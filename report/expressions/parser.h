@@ -18,12 +18,13 @@
 #pragma once
 
 #include "customparser.h"
+#include "quillglobal.h"
 
 #include <QRandomGenerator>
 
 #include <functional>
 
-class TParser : public TCustomParser {
+class QUILL_REPORTS_EXPORT TParser : public TCustomParser {
 public:
     using UpdateHandler = std::function<void(long double &value)>;
 

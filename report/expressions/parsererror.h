@@ -6,12 +6,14 @@
 // position() is the 1-based character position the error refers to, 0 when it has none.
 #pragma once
 
+#include "quillglobal.h"
+
 #include <QDebug>
 #include <QString>
 
 #include <stdexcept>
 
-class EParserError : public std::runtime_error {
+class QUILL_REPORTS_EXPORT EParserError : public std::runtime_error {
 public:
     enum Kind {
         // Failures to read a text, each with its fixed message (text()).
@@ -47,4 +49,4 @@ private:
     int m_position;
 };
 
-QDebug operator<<(QDebug debug, const EParserError &error);
+QUILL_REPORTS_EXPORT QDebug operator<<(QDebug debug, const EParserError &error);

@@ -16,6 +16,7 @@
 #include "colors.h"
 #include "component.h"
 #include "controlinput.h"
+#include "quillglobal.h"
 #include "reportfont.h"
 
 #include <QWidget>
@@ -25,7 +26,7 @@ class QPainter;
 enum TAlign : quint8 { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAlignment : quint8 { taLeftJustify, taRightJustify, taCenter };
 
-class TCustomControl : public QWidget, public TComponent {
+class QUILL_REPORTS_EXPORT TCustomControl : public QWidget, public TComponent {
 public:
     explicit TCustomControl(TComponent *owner = nullptr);
     ~TCustomControl() override;

@@ -13,6 +13,7 @@
 #include "dataset.h"
 #include "datasource.h"
 #include "panelp.h"
+#include "quillglobal.h"
 #include "repedit.h"
 #include "stringobjectlist.h"
 
@@ -21,7 +22,7 @@
 
 #include <functional>
 
-class TReportEditor : public TCustomControl {
+class QUILL_REPORTS_EXPORT TReportEditor : public TCustomControl {
 public:
     using PBeforePreview = std::function<void(TDataSet *&M)>;
     using PAfterPreview = std::function<void(TDataSet *&M)>;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "colors.h"
+#include "quillglobal.h"
 
 #include <QByteArray>
 
@@ -36,7 +37,7 @@ constexpr quint8 borderBit(TBorders side)
     return quint8(1u << side);
 }
 
-struct TBandSettings {
+struct QUILL_REPORTS_EXPORT TBandSettings {
     static constexpr int Size = 60;
 
     PBandType BandType = ChildBand;

@@ -4,6 +4,8 @@
 // where it can and shows the code's message once, through DisplayErrorCode.
 #pragma once
 
+#include "quillglobal.h"
+
 #include <QString>
 
 enum class Errors : quint8 {
@@ -21,7 +23,7 @@ enum class Errors : quint8 {
 };
 
 // The message of a code; empty for 0 and for every number without one.
-QString ErrorMessage(quint8 code);
+QUILL_REPORTS_EXPORT QString ErrorMessage(quint8 code);
 inline QString ErrorMessage(Errors code)
 {
     return ErrorMessage(quint8(code));
@@ -29,7 +31,7 @@ inline QString ErrorMessage(Errors code)
 
 // Shows the code's message in a plain message box (through Prompts); shows nothing for 0 and
 // for numbers without a message.
-void DisplayErrorCode(quint8 code);
+QUILL_REPORTS_EXPORT void DisplayErrorCode(quint8 code);
 inline void DisplayErrorCode(Errors code)
 {
     DisplayErrorCode(quint8(code));

@@ -17,6 +17,7 @@
 
 #include "customcontrol.h"
 #include "panelp.h"
+#include "quillglobal.h"
 #include "replabel.h"
 #include "stringobjectlist.h"
 
@@ -28,7 +29,7 @@
 class QBuffer;
 class TReportEditor;
 
-class TRepEdit : public TCustomControl {
+class QUILL_REPORTS_EXPORT TRepEdit : public TCustomControl {
 public:
     using PResized = std::function<void(TComponent *Sender)>;
     using PCompSelected = std::function<void(TComponent *Sender)>;

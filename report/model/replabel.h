@@ -9,6 +9,7 @@
 
 #include "customcontrol.h"
 #include "picture.h"
+#include "quillglobal.h"
 
 #include <array>
 #include <functional>
@@ -42,7 +43,7 @@ constexpr FExtra extraBit(TExtra extra)
     return FExtra(1u << extra);
 }
 
-class TRepLabel : public TCustomControl {
+class QUILL_REPORTS_EXPORT TRepLabel : public TCustomControl {
 public:
     static constexpr int SumSlots = 20;
 

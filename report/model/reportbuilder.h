@@ -12,6 +12,7 @@
 #pragma once
 
 #include "editor.h"
+#include "quillglobal.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,7 +31,7 @@ struct LabelBox {
     int height = 18;
 };
 
-class ReportBuilder {
+class QUILL_REPORTS_EXPORT ReportBuilder {
 public:
     // Labels write in black `fontName` at `points`.
     ReportBuilder(QString databaseName, const QString &fontName, int points);
@@ -80,12 +81,12 @@ namespace ReportFiles {
 using Build = std::function<std::unique_ptr<TReportEditor>(const QString &name)>;
 
 // Saves build(name) as DIRECTORY/NAME.qlr for every name; false with *error at the first failure.
-bool writeAll(const QString &directory, const QStringList &names, const Build &build,
-              QString *error);
+QUILL_REPORTS_EXPORT bool writeAll(const QString &directory, const QStringList &names,
+                                   const Build &build, QString *error);
 // The body of a program `tool` DIRECTORY that writes the files: checks its arguments (the
 // program's own, the program name first), writes, reports a failure on stderr; returns the exit
 // status (0, 1 when a file could not be written, 2 for a wrong call).
-int writeAllMain(const QStringList &arguments, const char *tool, const QStringList &names,
-                 const Build &build);
+QUILL_REPORTS_EXPORT int writeAllMain(const QStringList &arguments, const char *tool,
+                                      const QStringList &names, const Build &build);
 
 } // namespace ReportFiles

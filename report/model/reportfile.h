@@ -37,7 +37,7 @@ struct ReportFileResult {
     bool failed() const { return code != Errors::erNone && code != Errors::erNoAlias; }
 };
 
-class ReportFile {
+class QUILL_REPORTS_EXPORT ReportFile {
 public:
     static constexpr qint32 FileVersion = 23;
     static constexpr qint32 OldestVersion = 20;

@@ -6,6 +6,8 @@
 // but is a child control of its band.
 #pragma once
 
+#include "quillglobal.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -15,12 +17,12 @@
 struct ClassInfo;
 
 // Raised for a name that is not a valid identifier or is taken within the owner.
-class EComponentError : public std::runtime_error {
+class QUILL_REPORTS_EXPORT EComponentError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-class TComponent {
+class QUILL_REPORTS_EXPORT TComponent {
 public:
     explicit TComponent(TComponent *owner = nullptr);
     virtual ~TComponent();

@@ -7,18 +7,20 @@
 // round-trips byte for byte.
 #pragma once
 
+#include "quillglobal.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 
 #include <stdexcept>
 
-class EInvalidGraphic : public std::runtime_error {
+class QUILL_REPORTS_EXPORT EInvalidGraphic : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-class TPicture {
+class QUILL_REPORTS_EXPORT TPicture {
 public:
     bool isEmpty() const { return m_image.isNull(); }
     const QImage &image() const { return m_image; }

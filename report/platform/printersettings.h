@@ -7,6 +7,8 @@
 // sheet in tenths of a millimetre whatever the orientation, as in the Windows record.
 #pragma once
 
+#include "quillglobal.h"
+
 #include <QByteArray>
 #include <QDebug>
 #include <QPageLayout>
@@ -15,7 +17,7 @@
 
 #include <array>
 
-class PrinterSettingsRecord {
+class QUILL_REPORTS_EXPORT PrinterSettingsRecord {
 public:
     static constexpr int RecordSize = 156;
     static constexpr int DeviceNameSize = 32;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "colors.h"
+#include "quillglobal.h"
 
 #include <QDebug>
 #include <QFlags>
@@ -103,7 +104,7 @@ struct PrintDialogOptions {
     QString outputFileName;
 };
 
-class Prompts {
+class QUILL_REPORTS_EXPORT Prompts {
 public:
     virtual ~Prompts();
 

@@ -10,6 +10,7 @@
 
 #include "classinfo.h"
 #include "colors.h"
+#include "quillglobal.h"
 
 #include <QDebug>
 #include <QFlags>
@@ -58,7 +59,7 @@ Q_DECLARE_OPERATORS_FOR_FLAGS(TFontStyles)
 
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
 
-class TFont {
+class QUILL_REPORTS_EXPORT TFont {
 public:
     // Pixels per inch of every Height in the model.
     static constexpr int PixelsPerInch = 96;

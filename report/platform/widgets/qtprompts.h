@@ -3,8 +3,9 @@
 #pragma once
 
 #include "prompts.h"
+#include "quillglobal.h"
 
-class QtPrompts : public Prompts {
+class QUILL_REPORTS_EXPORT QtPrompts : public Prompts {
 public:
     void ShowMessage(const QString &text) override;
     TModalResult MessageDlg(const QString &text, TMsgDlgType type, TMsgDlgButtons buttons) override;
