@@ -1,33 +1,45 @@
 #include "pageexport.h"
 
-#include "editor.h"
-#include "pagepainter.h"
 #include "pagestore.h"
-#include "printersettings.h"
+#include "pdfpagewriter.h"
+#include "pngpagewriter.h"
+#include "textpagewriter.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
 
 namespace {
 
-bool saveFile(const QString &fileName, const QByteArray &bytes, QString *error)
+QJsonObject pageObject(const TStore &items, const TPStore &bandStore)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
-        return false;
+    QJsonArray bands;
+    for (int i = 0; i < bandStore.Count(); ++i)
+        bands.append(QJsonObject{{QStringLiteral("tag"), bandStore.Tags(i)},
+                                 {QStringLiteral("top"), bandStore.Tops(i)}});
+    QJsonArray itemArray;
+    for (const TStore::Item &stored : items) {
+        QJsonObject item;
+        item.insert(QStringLiteral("kind"),
+                    stored.picture ? QStringLiteral("picture") : QStringLiteral("text"));
+        item.insert(QStringLiteral("tag"), stored.tag);
+        if (!stored.picture)
+            item.insert(QStringLiteral("text"), stored.textString());
+        item.insert(QStringLiteral("top"), stored.top);
+        item.insert(QStringLiteral("left"), stored.left);
+        item.insert(QStringLiteral("width"), stored.width);
+        item.insert(QStringLiteral("height"), stored.height);
+        itemArray.append(item);
     }
-    return true;
+    return QJsonObject{{QStringLiteral("bands"), bands}, {QStringLiteral("items"), itemArray}};
 }
+
+} // namespace
+
+namespace PageExport {
 
 QString pageText(const TStore &items)
 {
@@ -55,9 +67,10 @@ QString pageText(const TStore &items)
     return text;
 }
 
-} // namespace
-
-namespace PageExport {
+QByteArray pageJson(const TStore &items, const TPStore &bands)
+{
+    return QJsonDocument(pageObject(items, bands)).toJson(QJsonDocument::Compact);
+}
 
 QList<int> pagesIn(const PageStore &pages, PageRange range)
 {
@@ -85,29 +98,8 @@ QByteArray pagesJson(const PageStore &pages, int errorCode, const QStringList &m
                      PageRange range)
 {
     QJsonArray pageArray;
-    for (const int page : pagesIn(pages, range)) {
-        QJsonArray bands;
-        const TPStore &bandStore = pages.Bands(page);
-        for (int i = 0; i < bandStore.Count(); ++i)
-            bands.append(QJsonObject{{QStringLiteral("tag"), bandStore.Tags(i)},
-                                     {QStringLiteral("top"), bandStore.Tops(i)}});
-        QJsonArray items;
-        for (const TStore::Item &stored : pages.Items(page)) {
-            QJsonObject item;
-            item.insert(QStringLiteral("kind"),
-                        stored.picture ? QStringLiteral("picture") : QStringLiteral("text"));
-            item.insert(QStringLiteral("tag"), stored.tag);
-            if (!stored.picture)
-                item.insert(QStringLiteral("text"), stored.textString());
-            item.insert(QStringLiteral("top"), stored.top);
-            item.insert(QStringLiteral("left"), stored.left);
-            item.insert(QStringLiteral("width"), stored.width);
-            item.insert(QStringLiteral("height"), stored.height);
-            items.append(item);
-        }
-        pageArray.append(
-            QJsonObject{{QStringLiteral("bands"), bands}, {QStringLiteral("items"), items}});
-    }
+    for (const int page : pagesIn(pages, range))
+        pageArray.append(pageObject(pages.Items(page), pages.Bands(page)));
     const QJsonObject root{
         {QStringLiteral("pageCount"), pages.PageCount()},
         {QStringLiteral("errorCode"), errorCode},
@@ -117,78 +109,49 @@ QByteArray pagesJson(const PageStore &pages, int errorCode, const QStringList &m
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
+bool writePages(PageWriter &writer, const PageStore &pages, PageRange range,
+                const RunOutcome &outcome, QString *error, const WriteProgress &progress)
+{
+    bool ok = writer.begin();
+    // The writer skips pages outside its range; those are not even read.
+    const QList<int> selected = pagesIn(pages, range);
+    for (int i = 0; ok && i < selected.size(); ++i) {
+        const int page = selected.at(i);
+        ok = writer.writePage(page, pages.Items(page), pages.Bands(page));
+        if (ok && progress)
+            progress(i + 1, int(selected.size()));
+    }
+    ok = ok && writer.finish(outcome);
+    if (!ok) {
+        writer.discard();
+        *error = writer.error();
+    }
+    return ok;
+}
+
 bool writePdf(const QString &fileName, const TReportEditor &report, const PageStore &pages,
               const PrinterSettingsRecord &printer, PageRange range, QString *error,
               const WriteProgress &progress)
 {
-    QPdfWriter writer(fileName);
-    writer.setCreator(QStringLiteral("Quill Reports"));
-    writer.setTitle(QFileInfo(fileName).completeBaseName());
-    writer.setResolution(1200);
-    writer.setPageLayout(printer.toPageLayout());
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        *error = QStringLiteral("%1: cannot be written").arg(fileName);
-        return false;
-    }
-    const PagePainter pagePainter(report);
-    // The page is enlarged to the printable width; its height follows its proportions.
-    const double scale = double(writer.width()) / std::max(1, report.Width());
-    const QList<int> selected = pagesIn(pages, range);
-    for (int i = 0; i < selected.size(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        const int page = selected.at(i);
-        pagePainter.paintPage(painter, pages.Items(page), pages.Bands(page), scale);
-        if (progress)
-            progress(i + 1, int(selected.size()));
-    }
-    painter.end();
-    if (QFile(fileName).size() == 0) {
-        *error = QStringLiteral("%1: cannot be written").arg(fileName);
-        return false;
-    }
-    return true;
+    PdfPageWriter writer(OutputFile(fileName), report, printer, range,
+                         QFileInfo(fileName).completeBaseName());
+    return writePages(writer, pages, range, {pages.PageCount(), 0, {}}, error, progress);
 }
 
 bool writePngs(const QString &fileName, const TReportEditor &report, const PageStore &pages,
                PageRange range, int dpi, QStringList *written, QString *error,
                const WriteProgress &progress)
 {
-    QString base = fileName;
-    if (base.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
-        base.chop(4);
-    const PagePainter pagePainter(report);
-    const double scale = dpi / 96.0;
-    const int digits = int(QString::number(pages.PageCount()).size());
-    const QList<int> selected = pagesIn(pages, range);
-    for (int i = 0; i < selected.size(); ++i) {
-        const int page = selected.at(i);
-        QImage image(pagePainter.scaledPageSize(scale), QImage::Format_RGB32);
-        image.setDotsPerMeterX(qRound(dpi / 0.0254));
-        image.setDotsPerMeterY(qRound(dpi / 0.0254));
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        pagePainter.paintPage(painter, pages.Items(page), pages.Bands(page), scale);
-        painter.end();
-        const QString name
-            = QStringLiteral("%1-%2.png").arg(base).arg(page + 1, digits, 10, QChar(u'0'));
-        if (!image.save(name, "PNG")) {
-            *error = QStringLiteral("%1: cannot be written").arg(name);
-            return false;
-        }
-        written->append(name);
-        if (progress)
-            progress(i + 1, int(selected.size()));
-    }
-    return true;
+    PngPageWriter writer(fileName, report, range, dpi);
+    const bool ok = writePages(writer, pages, range, {pages.PageCount(), 0, {}}, error, progress);
+    written->append(writer.filesWritten());
+    return ok;
 }
 
 bool writeText(const QString &fileName, const PageStore &pages, PageRange range, QString *error)
 {
-    return saveFile(fileName, pagesText(pages, range).toUtf8(), error);
+    TextPageWriter writer(OutputFile(fileName), range);
+    return writePages(writer, pages, range, {pages.PageCount(), 0, {}}, error);
 }
 
 } // namespace PageExport
