@@ -12,6 +12,7 @@
 #include "datetimeformat.h"
 #include "excelexport.h"
 #include "jsonpagewriter.h"
+#include "outputfile.h"
 #include "pageexport.h"
 #include "pagestream.h"
 #include "pdfpagewriter.h"
@@ -29,12 +30,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <QtEndian>
 
+#include <csignal>
 #include <cstdio>
 #include <malloc.h>
 #include <memory>
@@ -272,15 +273,12 @@ bool writeOutput(const QString &fileName, const RenderOptions &options, const Lo
     case OutputFormat::Text:
         ok = PageExport::writeText(fileName, run.Pages(), range, error);
         break;
-    case OutputFormat::Json: {
-        QSaveFile file(fileName);
-        const QByteArray json
-            = PageExport::pagesJson(run.Pages(), int(run.ErrorCode()), host.messages(), range);
-        ok = file.open(QIODevice::WriteOnly) && file.write(json) == json.size() && file.commit();
-        if (!ok)
-            *error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
+    case OutputFormat::Json:
+        ok = OutputFile::write(
+            fileName,
+            PageExport::pagesJson(run.Pages(), int(run.ErrorCode()), host.messages(), range),
+            error);
         break;
-    }
     case OutputFormat::Xlsx:
         ok = ExcelExport::write(fileName, *loaded.report, run.Pages(), range, error, progress);
         break;
@@ -301,10 +299,17 @@ bool streams(const RenderOptions &options)
         && !(options.outputToStdout() && !options.pages.isEmpty());
 }
 
-// The writer of a streamed output; `output` is the file, or standard output.
+// The writer of a streamed output: into the output file (its temporary file until complete),
+// or, with `standardOutput`, straight onto it.
 std::unique_ptr<PageWriter> streamWriter(const RenderOptions &options, const LoadedReport &loaded,
-                                         OutputFile output)
+                                         QFile *standardOutput)
 {
+    const auto output = [&] {
+        if (standardOutput)
+            return std::make_unique<OutputFile>(
+                standardOutput, QCoreApplication::translate("quill", "standard output"));
+        return std::make_unique<OutputFile>(options.output);
+    };
     const PageRange range{options.firstPage - 1, options.lastPage - 1};
     switch (options.format) {
     case OutputFormat::Pdf: {
@@ -312,15 +317,15 @@ std::unique_ptr<PageWriter> streamWriter(const RenderOptions &options, const Loa
         const QString title = options.outputToStdout()
             ? QStringLiteral("output")
             : QFileInfo(options.output).completeBaseName();
-        return std::make_unique<PdfPageWriter>(std::move(output), *loaded.report, loaded.printer,
-                                               range, title);
+        return std::make_unique<PdfPageWriter>(output(), *loaded.report, loaded.printer, range,
+                                               title);
     }
     case OutputFormat::Png:
         return std::make_unique<PngPageWriter>(options.output, *loaded.report, range, options.dpi);
     case OutputFormat::Text:
-        return std::make_unique<TextPageWriter>(std::move(output), range);
+        return std::make_unique<TextPageWriter>(output(), range);
     case OutputFormat::Json:
-        return std::make_unique<JsonPageWriter>(std::move(output), range);
+        return std::make_unique<JsonPageWriter>(output(), range);
     case OutputFormat::Xlsx:
         break;
     }
@@ -392,19 +397,15 @@ int render(const QStringList &arguments)
     std::unique_ptr<PageWriter> writer;
     std::optional<PageStream> stream;
     if (streams(*options)) {
-        OutputFile output(options->output);
-        if (options->outputToStdout()) {
-            if (!standardOutput.open(stdout, QIODevice::WriteOnly)) {
-                err() << "quill: "
-                      << QCoreApplication::translate("quill", "standard output: %1")
-                             .arg(standardOutput.errorString())
-                      << "\n";
-                return ExitRunFailed;
-            }
-            output = OutputFile(&standardOutput,
-                                QCoreApplication::translate("quill", "standard output"));
+        if (options->outputToStdout() && !standardOutput.open(stdout, QIODevice::WriteOnly)) {
+            err() << "quill: "
+                  << QCoreApplication::translate("quill", "standard output: %1")
+                         .arg(standardOutput.errorString())
+                  << "\n";
+            return ExitRunFailed;
         }
-        writer = streamWriter(*options, *loaded, std::move(output));
+        writer = streamWriter(*options, *loaded,
+                              options->outputToStdout() ? &standardOutput : nullptr);
         stream.emplace(*writer);
         run.setPageSink(&*stream);
     }
@@ -504,6 +505,9 @@ int main(int argc, char *argv[])
     // the writing. Keeping freed memory (bounded by the largest page) halves the time.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+    // Over a file size limit a write fails with its reason (and the output is left unwritten)
+    // instead of the signal ending the process with a temporary file behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Headless: the report's objects are widgets, but nothing is ever shown.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,5 +1,6 @@
 #include "jsonpagewriter.h"
 
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -9,22 +10,26 @@ bool JsonPageWriter::writeSelectedPage(int, const TStore &items, const TPStore &
     if (pagesWritten() > 0)
         json.prepend(',');
     if (m_pages.append(json) < 0)
-        return fail(QStringLiteral("%1: no room for the pages in the temporary folder")
-                        .arg(m_output.name()));
+        return fail(QStringLiteral("%1: %2 (the pages' temporary file)")
+                        .arg(m_output->target(), m_pages.errorString()));
     return true;
 }
 
 bool JsonPageWriter::write(const QByteArray &bytes)
 {
-    if (m_output.device()->write(bytes) == bytes.size())
+    if (m_output->device()->write(bytes) == bytes.size())
         return true;
-    return fail(QStringLiteral("%1: %2").arg(m_output.name(), m_output.errorString()));
+    QString error;
+    if (m_output->flush(&error))
+        error = QStringLiteral("%1: cut short").arg(m_output->target());
+    return fail(error);
 }
 
 bool JsonPageWriter::finish(const RunOutcome &outcome)
 {
-    if (!m_output.open())
-        return fail(QStringLiteral("%1: %2").arg(m_output.name(), m_output.errorString()));
+    QString error;
+    if (!m_output->open(&error))
+        return fail(error);
     // The keys in the order QJsonDocument writes them (sorted).
     const QByteArray head = "{\"errorCode\":" + QByteArray::number(outcome.errorCode)
         + ",\"messages\":"
@@ -37,15 +42,16 @@ bool JsonPageWriter::finish(const RunOutcome &outcome)
         const QByteArray bytes
             = m_pages.read(offset, qsizetype(std::min<qint64>(Chunk, m_pages.size() - offset)));
         if (bytes.isNull())
-            return fail(QStringLiteral("%1: the pages cannot be read back from the temporary "
-                                       "folder")
-                            .arg(m_output.name()));
+            return fail(QStringLiteral("%1: %2 (the pages' temporary file)")
+                            .arg(m_output->target(), m_pages.errorString()));
         if (!write(bytes))
             return false;
     }
-    if (!write(QByteArrayLiteral("]}")) || !m_output.commit())
-        return fail(QStringLiteral("%1: %2").arg(m_output.name(), m_output.errorString()));
+    if (!write(QByteArrayLiteral("]}")))
+        return false;
+    if (!m_output->finish(&error))
+        return fail(error);
     m_pages.close();
-    m_files.append(m_output.name());
+    m_files.append(m_output->target());
     return true;
 }

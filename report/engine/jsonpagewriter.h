@@ -10,9 +10,11 @@
 #include "pagewriter.h"
 #include "spillfile.h"
 
+#include <memory>
+
 class JsonPageWriter : public PageWriter {
 public:
-    JsonPageWriter(OutputFile output, PageRange range)
+    JsonPageWriter(std::unique_ptr<OutputFile> output, PageRange range)
         : PageWriter(range), m_output(std::move(output))
     {
     }
@@ -20,7 +22,7 @@ public:
 
     bool begin() override { return true; }
     bool finish(const RunOutcome &outcome) override;
-    void discard() override { m_output.cancel(); }
+    void discard() override { m_output->discard(); }
 
 protected:
     bool writeSelectedPage(int index, const TStore &items, const TPStore &bands) override;
@@ -28,6 +30,6 @@ protected:
 private:
     bool write(const QByteArray &bytes);
 
-    OutputFile m_output;
+    std::unique_ptr<OutputFile> m_output;
     SpillFile m_pages;
 };

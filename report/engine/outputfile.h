@@ -1,39 +1,76 @@
-// OutputFile: where a page writer's bytes go.
+// An output file written completely or not at all.
 //
-// A named file is written under a temporary name beside it and takes its name only when it
-// is complete (commit), so a failed or abandoned output never leaves a partial file under the
-// target's name. An open device (standard output) takes the bytes as they come.
+// An export writes its whole result to path() and then calls commit(), which puts the result
+// under the target's name:
+//  - a regular file, or a name not taken yet, is written to a temporary file beside the target
+//    and renamed over it once complete, so the name never holds a half-written file and an
+//    existing file stays as it was when writing fails (a link is followed, the file it names is
+//    replaced, and a replaced file keeps its permissions);
+//  - a target that exists and is not a regular file (a device such as /dev/stdout or /dev/full,
+//    a pipe) is written to a temporary file in the system's temporary folder and then copied to
+//    it, since nothing may be created beside a device node or renamed over it.
+// Whatever is not committed is removed when the object goes. Errors read "NAME: reason".
+//
+// A writer that streams its result (pages written while a run builds them) opens the output
+// instead: open() prepares and opens path() as device(), flush() hands what was written so far
+// to the system (so that a reader of the temporary file, or of a pipe, sees the first page
+// early), finish() completes and commits. An output made on an open device (standard output)
+// takes the bytes as they come: there is nothing to rename or remove.
 #pragma once
 
-#include <QFile>
-#include <QSaveFile>
+#include <QByteArray>
 #include <QString>
 
 #include <memory>
 
+class QFile;
+class QIODevice;
+
 class OutputFile {
 public:
-    // The file `fileName`.
-    explicit OutputFile(const QString &fileName) : m_name(fileName) { }
-    // An open device, not owned; `shownName` names it in messages.
-    OutputFile(QIODevice *device, const QString &shownName)
-        : m_name(shownName), m_device(device) { }
+    explicit OutputFile(const QString &target);
+    ~OutputFile();
+    OutputFile(const OutputFile &) = delete;
+    OutputFile &operator=(const OutputFile &) = delete;
 
-    bool open();
-    // Valid after open().
+    // Creates the (empty) temporary file; false with *error when it cannot be created.
+    bool prepare(QString *error);
+    // Where the export writes, after prepare().
+    QString path() const { return m_temporary; }
+    QString target() const { return m_target; }
+    // False with *error when the result cannot be put under the target's name; the temporary
+    // file is gone either way.
+    bool commit(QString *error);
+    // Removes the temporary file without touching the target.
+    void discard();
+
+    // An output onto an open device, not owned; `shownName` names it in messages.
+    OutputFile(QIODevice *device, const QString &shownName);
+
+    // prepare() and path() opened for writing (an open device: whether it takes bytes).
+    bool open(QString *error);
+    // Where a streaming writer writes, after open().
     QIODevice *device() const { return m_device; }
-    // Hands what was written so far to the system, so that readers of the file see it.
-    bool flush();
-    // The output is complete: the file takes its name. False when anything failed.
-    bool commit();
-    // Drops the file (a device keeps what it was given).
-    void cancel();
+    // Hands the bytes written so far to the system.
+    bool flush(QString *error);
+    // Everything written reached the file, which is closed and committed (a device: flushed).
+    bool finish(QString *error);
 
-    const QString &name() const { return m_name; }
-    QString errorString() const;
+    // prepare(), the bytes, commit().
+    static bool write(const QString &target, const QByteArray &bytes, QString *error);
+    // Why writing to `file`, a temporary file of path(), failed. A write cut short by a full
+    // disk or a size limit leaves no reason in the file's error, so one more byte is written to
+    // learn it from the system (the file is discarded anyway).
+    static QString failureReason(QFile &file);
 
 private:
-    QString m_name;
-    QIODevice *m_device = nullptr;
-    std::unique_ptr<QSaveFile> m_file;
+    bool copyToTarget(QString *error);
+
+    QString m_target;
+    QString m_destination; // the file a rename replaces: the target, or the file a link names
+    QString m_temporary;
+    bool m_throughCopy = false;
+    QIODevice *m_device = nullptr; // what a streaming writer writes to
+    std::unique_ptr<QFile> m_file; // path(), opened by open()
+    bool m_external = false; // m_device was given, not opened here
 };

@@ -1,5 +1,6 @@
 #include "pageexport.h"
 
+#include "outputfile.h"
 #include "pagestore.h"
 #include "pdfpagewriter.h"
 #include "pngpagewriter.h"
@@ -133,7 +134,7 @@ bool writePdf(const QString &fileName, const TReportEditor &report, const PageSt
               const PrinterSettingsRecord &printer, PageRange range, QString *error,
               const WriteProgress &progress)
 {
-    PdfPageWriter writer(OutputFile(fileName), report, printer, range,
+    PdfPageWriter writer(std::make_unique<OutputFile>(fileName), report, printer, range,
                          QFileInfo(fileName).completeBaseName());
     return writePages(writer, pages, range, {pages.PageCount(), 0, {}}, error, progress);
 }
@@ -150,7 +151,7 @@ bool writePngs(const QString &fileName, const TReportEditor &report, const PageS
 
 bool writeText(const QString &fileName, const PageStore &pages, PageRange range, QString *error)
 {
-    TextPageWriter writer(OutputFile(fileName), range);
+    TextPageWriter writer(std::make_unique<OutputFile>(fileName), range);
     return writePages(writer, pages, range, {pages.PageCount(), 0, {}}, error);
 }
 

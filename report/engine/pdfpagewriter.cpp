@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-PdfPageWriter::PdfPageWriter(OutputFile output, const TReportEditor &report,
+PdfPageWriter::PdfPageWriter(std::unique_ptr<OutputFile> output, const TReportEditor &report,
                              const PrinterSettingsRecord &printer, PageRange range,
                              const QString &title)
     : PageWriter(range), m_output(std::move(output)), m_pagePainter(report),
@@ -23,14 +23,15 @@ PdfPageWriter::~PdfPageWriter()
 
 bool PdfPageWriter::cannotWrite()
 {
-    return fail(QStringLiteral("%1: cannot be written").arg(m_output.name()));
+    return fail(QStringLiteral("%1: cannot be written").arg(m_output->target()));
 }
 
 bool PdfPageWriter::begin()
 {
-    if (!m_output.open())
-        return cannotWrite();
-    m_writer = std::make_unique<QPdfWriter>(m_output.device());
+    QString error;
+    if (!m_output->open(&error))
+        return fail(error);
+    m_writer = std::make_unique<QPdfWriter>(m_output->device());
     m_writer->setCreator(QStringLiteral("Quill Reports"));
     m_writer->setTitle(m_title);
     m_writer->setResolution(1200);
@@ -48,8 +49,9 @@ bool PdfPageWriter::writeSelectedPage(int, const TStore &items, const TPStore &b
     if (pagesWritten() > 0) {
         m_writer->newPage();
         // The first page went out with newPage(): let readers of the file see it now.
-        if (pagesWritten() == 1 && !m_output.flush())
-            return cannotWrite();
+        QString error;
+        if (pagesWritten() == 1 && !m_output->flush(&error))
+            return fail(error);
     }
     m_pagePainter.paintPage(m_painter, items, bands, m_scale);
     return true;
@@ -59,10 +61,10 @@ bool PdfPageWriter::finish(const RunOutcome &)
 {
     m_painter.end();
     m_writer.reset();
-    const QIODevice *device = m_output.device();
-    if (!device || (!device->isSequential() && device->size() == 0) || !m_output.commit())
-        return cannotWrite();
-    m_files.append(m_output.name());
+    QString error;
+    if (!m_output->finish(&error))
+        return fail(error);
+    m_files.append(m_output->target());
     return true;
 }
 
@@ -71,5 +73,5 @@ void PdfPageWriter::discard()
     if (m_painter.isActive())
         m_painter.end();
     m_writer.reset();
-    m_output.cancel();
+    m_output->discard();
 }

@@ -21,7 +21,7 @@ class QPdfWriter;
 class PdfPageWriter : public PageWriter {
 public:
     // `title` is the document's title (the output's name without its ending).
-    PdfPageWriter(OutputFile output, const TReportEditor &report,
+    PdfPageWriter(std::unique_ptr<OutputFile> output, const TReportEditor &report,
                   const PrinterSettingsRecord &printer, PageRange range, const QString &title);
     ~PdfPageWriter() override;
 
@@ -35,7 +35,7 @@ protected:
 private:
     bool cannotWrite();
 
-    OutputFile m_output;
+    std::unique_ptr<OutputFile> m_output;
     PagePainter m_pagePainter;
     QPageLayout m_layout;
     QString m_title;

@@ -4,6 +4,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -43,6 +44,8 @@ bool SpillFile::open()
             ::unlink(name.constData());
     }
     m_failed = m_fd < 0;
+    if (m_failed)
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
     return m_fd >= 0;
 }
 
@@ -57,8 +60,11 @@ qint64 SpillFile::append(const QByteArray &bytes)
             = ::pwrite(m_fd, bytes.constData() + done, size_t(bytes.size() - done), offset + done);
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
+        if (written <= 0) {
+            m_error = written < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                                  : QStringLiteral("cut short");
             return -1; // m_size stays: a partial write is overwritten by the next one
+        }
         done += written;
     }
     m_size += bytes.size();
@@ -67,16 +73,21 @@ qint64 SpillFile::append(const QByteArray &bytes)
 
 QByteArray SpillFile::read(qint64 offset, qsizetype size) const
 {
-    if (m_fd < 0 || offset < 0 || offset + size > m_size)
+    if (m_fd < 0 || offset < 0 || offset + size > m_size) {
+        m_error = QStringLiteral("no such bytes");
         return {};
+    }
     QByteArray bytes(size, Qt::Uninitialized);
     qsizetype done = 0;
     while (done < size) {
         const ssize_t got = ::pread(m_fd, bytes.data() + done, size_t(size - done), offset + done);
         if (got < 0 && errno == EINTR)
             continue;
-        if (got <= 0)
+        if (got <= 0) {
+            m_error = got < 0 ? QString::fromLocal8Bit(std::strerror(errno))
+                              : QStringLiteral("cut short");
             return {};
+        }
         done += got;
     }
     return bytes;

@@ -27,6 +27,8 @@ public:
     QByteArray read(qint64 offset, qsizetype size) const;
 
     bool isOpen() const { return m_fd >= 0; }
+    // Why the last append or read failed, as the system says it.
+    QString errorString() const { return m_error; }
     qint64 size() const { return m_size; }
     // Closes the file (the system frees its blocks) and starts afresh.
     void close();
@@ -38,4 +40,5 @@ private:
     int m_fd = -1;
     qint64 m_size = 0;
     bool m_failed = false; // do not try again after the file could not be made
+    mutable QString m_error;
 };

@@ -1,17 +1,21 @@
 #include "textpagewriter.h"
 
+#include <QIODevice>
+
 bool TextPageWriter::write(const QByteArray &bytes)
 {
-    if (m_output.device()->write(bytes) == bytes.size())
+    if (m_output->device()->write(bytes) == bytes.size())
         return true;
-    return fail(QStringLiteral("%1: %2").arg(m_output.name(), m_output.errorString()));
+    QString error;
+    if (m_output->flush(&error))
+        error = QStringLiteral("%1: cut short").arg(m_output->target());
+    return fail(error);
 }
 
 bool TextPageWriter::begin()
 {
-    if (!m_output.open())
-        return fail(QStringLiteral("%1: %2").arg(m_output.name(), m_output.errorString()));
-    return true;
+    QString error;
+    return m_output->open(&error) || fail(error);
 }
 
 bool TextPageWriter::writeSelectedPage(int, const TStore &items, const TPStore &)
@@ -20,15 +24,17 @@ bool TextPageWriter::writeSelectedPage(int, const TStore &items, const TPStore &
         return false;
     if (!write(PageExport::pageText(items).toUtf8()))
         return false;
-    if (pagesWritten() == 0 && !m_output.flush())
-        return fail(QStringLiteral("%1: %2").arg(m_output.name(), m_output.errorString()));
+    QString error;
+    if (pagesWritten() == 0 && !m_output->flush(&error))
+        return fail(error);
     return true;
 }
 
 bool TextPageWriter::finish(const RunOutcome &)
 {
-    if (!m_output.commit())
-        return fail(QStringLiteral("%1: %2").arg(m_output.name(), m_output.errorString()));
-    m_files.append(m_output.name());
+    QString error;
+    if (!m_output->finish(&error))
+        return fail(error);
+    m_files.append(m_output->target());
     return true;
 }

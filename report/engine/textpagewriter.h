@@ -5,9 +5,11 @@
 #include "outputfile.h"
 #include "pagewriter.h"
 
+#include <memory>
+
 class TextPageWriter : public PageWriter {
 public:
-    TextPageWriter(OutputFile output, PageRange range)
+    TextPageWriter(std::unique_ptr<OutputFile> output, PageRange range)
         : PageWriter(range), m_output(std::move(output))
     {
     }
@@ -15,7 +17,7 @@ public:
 
     bool begin() override;
     bool finish(const RunOutcome &outcome) override;
-    void discard() override { m_output.cancel(); }
+    void discard() override { m_output->discard(); }
 
 protected:
     bool writeSelectedPage(int index, const TStore &items, const TPStore &bands) override;
@@ -23,5 +25,5 @@ protected:
 private:
     bool write(const QByteArray &bytes);
 
-    OutputFile m_output;
+    std::unique_ptr<OutputFile> m_output;
 };

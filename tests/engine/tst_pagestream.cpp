@@ -179,19 +179,19 @@ void TestPageStream::streamedRunWritesTheSamePages()
         QVERIFY2(PageExport::writePdf(stored, m_builder->report(), kept.Pages(),
                                       PrinterSettingsRecord(), range, &error),
                  qPrintable(error));
-        writer = std::make_unique<PdfPageWriter>(OutputFile(streamed), m_builder->report(),
-                                                 PrinterSettingsRecord(), range,
-                                                 QStringLiteral("stored"));
+        writer = std::make_unique<PdfPageWriter>(std::make_unique<OutputFile>(streamed),
+                                                 m_builder->report(), PrinterSettingsRecord(),
+                                                 range, QStringLiteral("stored"));
     } else if (format == u"json") {
         QFile file(stored);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(
             PageExport::pagesJson(kept.Pages(), int(kept.ErrorCode()), host.messages, range));
         file.close();
-        writer = std::make_unique<JsonPageWriter>(OutputFile(streamed), range);
+        writer = std::make_unique<JsonPageWriter>(std::make_unique<OutputFile>(streamed), range);
     } else {
         QVERIFY(PageExport::writeText(stored, kept.Pages(), range, &error));
-        writer = std::make_unique<TextPageWriter>(OutputFile(streamed), range);
+        writer = std::make_unique<TextPageWriter>(std::make_unique<OutputFile>(streamed), range);
     }
     QVERIFY2(run(writer.get(), &error), qPrintable(error));
     QCOMPARE(writer->filesWritten(), QStringList{streamed});
@@ -261,13 +261,15 @@ void TestPageStream::failedOutputLeavesNothing()
                                    : folder.filePath(QStringLiteral("missing/out.") + format);
     std::unique_ptr<PageWriter> writer;
     if (format == u"pdf")
-        writer = std::make_unique<PdfPageWriter>(OutputFile(target), m_builder->report(),
-                                                 PrinterSettingsRecord(), PageRange{},
-                                                 QStringLiteral("out"));
+        writer = std::make_unique<PdfPageWriter>(std::make_unique<OutputFile>(target),
+                                                 m_builder->report(), PrinterSettingsRecord(),
+                                                 PageRange{}, QStringLiteral("out"));
     else if (format == u"json")
-        writer = std::make_unique<JsonPageWriter>(OutputFile(target), PageRange{});
+        writer
+            = std::make_unique<JsonPageWriter>(std::make_unique<OutputFile>(target), PageRange{});
     else
-        writer = std::make_unique<TextPageWriter>(OutputFile(target), PageRange{});
+        writer
+            = std::make_unique<TextPageWriter>(std::make_unique<OutputFile>(target), PageRange{});
 
     RecordingHost host;
     ReportRun reportRun;
