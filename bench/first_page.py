@@ -2,7 +2,9 @@
 """Time from starting a command until the first page of the PDF it writes to standard output
 has arrived, read through a pipe as any consumer of `quill render -o - --format pdf` reads it.
 
-Usage: first_page.py COMMAND [ARG ...]
+Usage: first_page.py [--stop] COMMAND [ARG ...]
+
+--stop ends the command once the first page has arrived (to time many runs of a long report).
 
 A PDF page is complete in the output once its content stream has been written: the first
 "endstream" in the bytes. Prints one line:
@@ -14,11 +16,15 @@ import time
 
 
 def main():
-    if len(sys.argv) < 2:
+    arguments = sys.argv[1:]
+    stop = arguments[:1] == ["--stop"]
+    if stop:
+        arguments = arguments[1:]
+    if not arguments:
         print(__doc__.strip(), file=sys.stderr)
         return 2
     start = time.monotonic()
-    process = subprocess.Popen(sys.argv[1:], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    process = subprocess.Popen(arguments, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
     first = None
     tail = b""
     total = 0
@@ -31,6 +37,11 @@ def main():
             tail = tail[-16:] + chunk
             if b"endstream" in tail:
                 first = time.monotonic() - start
+                if stop:
+                    process.kill()
+                    process.wait()
+                    print(f"first_page_ms={first * 1000:.1f}")
+                    return 0
     status = process.wait()
     end = time.monotonic() - start
     if status != 0:
