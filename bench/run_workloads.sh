@@ -19,8 +19,11 @@
 #
 # The runs of both programs alternate, so that a change in the machine's load hits both alike.
 # Besides the two programs' figures, one bench_run_phases run per workload and size splits
-# quill's time into the build (walk, bands, page store) and the PDF output, and gives the time
-# from the walk's start to the first stored page.
+# quill's time into the build (walk, bands, page store) and the PDF output written after it
+# (quill itself writes pages while it builds them), and gives the time from the walk's start to
+# the first stored page. One more quill run per workload and size writes the PDF to a pipe
+# (`-o -`) and times, from the process start, the arrival of the first page's bytes at the
+# reading end (first_page.py).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -125,6 +128,10 @@ for workload in $workloads; do
             "$(stat -c %s "$quill_pdf")" >>"$results"
         printf '%s\t%s\t%s\n' "$workload $n limit-file" "$(pages_of "$limit_pdf")" \
             "$(stat -c %s "$limit_pdf")" >>"$results"
+        first=$("$here/first_page.py" "$quill" render "$data_dir/reports/$workload.qlr" \
+            -o - --format pdf --alias "benchdata=sqlite:$db" |
+            sed -n 's/.*first_page_ms=\([0-9.]*\).*/\1/p')
+        printf '%s\t%s\n' "$workload $n quill-first-page" "$first" >>"$results"
         "$phases" "$data_dir/reports/$workload.qlr" --alias "benchdata=sqlite:$db" \
             -o "$data_dir/out/$workload-$n-phases.pdf" 2>"$data_dir/out/phases.err" |
             sed "s/^/$workload $n phases\t/" >>"$results"
@@ -153,10 +160,12 @@ def median(key, what, column):
 
 print(f"\nmedians of {sys.argv[2]} run(s); wall in s, peak RSS in MB, PDF in MB; "
       "ratio = quill / reference")
-print("build / pdf out: one bench_run_phases run; open+1st page q: opening the datasets, then "
-      "the walk's start to page 1 stored; 1st page ref: process start to page 1 flushed")
+print("build / pdf out: one bench_run_phases run (build, then output); open+1st page q: opening "
+      "the datasets, then the walk's start to page 1 stored; 1st page out q: process start to page "
+      "1's bytes read from quill's pipe (one run); 1st page ref: process start to page 1 flushed")
 head = ("workload", "orders", "pages q/ref", "wall q", "wall ref", "ratio", "RSS q", "RSS ref",
-        "ratio", "PDF q", "PDF ref", "build", "pdf out", "open+1st page q", "1st page ref")
+        "ratio", "PDF q", "PDF ref", "build", "pdf out", "open+1st page q", "1st page out q",
+        "1st page ref")
 print("| " + " | ".join(head) + " |")
 print("|" + "---|" * len(head))
 keys = sorted({k for k, _ in rows})
@@ -164,6 +173,7 @@ for key in keys:
     wq, wr = median(key, "quill", 0), median(key, "limit", 0)
     mq, mr = median(key, "quill", 1) / 1024, median(key, "limit", 1) / 1024
     first_ref = median(key, "limit-first-page", 0)
+    first_out = median(key, "quill-first-page", 0) if (key, "quill-first-page") in rows else float("nan")
     pq, sq = files[key, "quill"]
     pr, sr = files[key, "limit"]
     ph = phases.get(key, {})
@@ -172,9 +182,9 @@ for key in keys:
           f"| {float(ph.get('build_ms', 'nan')) / 1000:.2f} s "
           f"| {float(ph.get('pdf_ms', 'nan')) / 1000:.2f} s "
           f"| {float(ph.get('open_ms', 'nan')):.0f}+{float(ph.get('first_page_ms', 'nan')):.0f} ms "
-          f"| {first_ref:.0f} ms |")
+          f"| {first_out:.0f} ms | {first_ref:.0f} ms |")
 
-# Memory growth from 100,000 to 1,000,000 orders (target: under 3x).
+# Memory growth from 100,000 to 1,000,000 orders.
 for workload in sorted({k[0] for k in keys}):
     small, large = (workload, 100000), (workload, 1000000)
     if (small, "quill") in rows and (large, "quill") in rows:

@@ -12,6 +12,7 @@ public:
     explicit CliHost(bool showProgress) : m_showProgress(showProgress) { }
 
     void setStatusText(const QString &text) override;
+    bool showsProgress() const override { return m_showProgress; }
     void pageStored(int pageIndex) override;
     void showMessage(const QString &text) override;
 

@@ -11,8 +11,12 @@
 #include "componentstreamer.h"
 #include "datetimeformat.h"
 #include "excelexport.h"
+#include "jsonpagewriter.h"
 #include "outputfile.h"
 #include "pageexport.h"
+#include "pagestream.h"
+#include "pdfpagewriter.h"
+#include "pngpagewriter.h"
 #include "query.h"
 #include "registration.h"
 #include "renderoptions.h"
@@ -20,6 +24,7 @@
 #include "reportrun.h"
 #include "session.h"
 #include "strtodatetime.h"
+#include "textpagewriter.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -32,6 +37,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -284,6 +290,48 @@ bool writeOutput(const QString &fileName, const RenderOptions &options, const Lo
     return ok;
 }
 
+// Whether the pages go to the output while the run builds them. Not for the workbook, which
+// is shaped from all pages at once, nor for a page range on standard output: a range past the
+// last page must leave the output untouched, which only a file can promise.
+bool streams(const RenderOptions &options)
+{
+    return options.format != OutputFormat::Xlsx
+        && !(options.outputToStdout() && !options.pages.isEmpty());
+}
+
+// The writer of a streamed output: into the output file (its temporary file until complete),
+// or, with `standardOutput`, straight onto it.
+std::unique_ptr<PageWriter> streamWriter(const RenderOptions &options, const LoadedReport &loaded,
+                                         QFile *standardOutput)
+{
+    const auto output = [&] {
+        if (standardOutput)
+            return std::make_unique<OutputFile>(
+                standardOutput, QCoreApplication::translate("quill", "standard output"));
+        return std::make_unique<OutputFile>(options.output);
+    };
+    const PageRange range{options.firstPage - 1, options.lastPage - 1};
+    switch (options.format) {
+    case OutputFormat::Pdf: {
+        // The title is the one the file would get under its name ("output" on standard output).
+        const QString title = options.outputToStdout()
+            ? QStringLiteral("output")
+            : QFileInfo(options.output).completeBaseName();
+        return std::make_unique<PdfPageWriter>(output(), *loaded.report, loaded.printer, range,
+                                               title);
+    }
+    case OutputFormat::Png:
+        return std::make_unique<PngPageWriter>(options.output, *loaded.report, range, options.dpi);
+    case OutputFormat::Text:
+        return std::make_unique<TextPageWriter>(output(), range);
+    case OutputFormat::Json:
+        return std::make_unique<JsonPageWriter>(output(), range);
+    case OutputFormat::Xlsx:
+        break;
+    }
+    return nullptr;
+}
+
 // Copies a finished output file to standard output.
 bool copyToStdout(const QString &fileName, QString *error)
 {
@@ -345,12 +393,30 @@ int render(const QStringList &arguments)
 
     CliHost host(options->progress);
     ReportRun run;
+    QFile standardOutput;
+    std::unique_ptr<PageWriter> writer;
+    std::optional<PageStream> stream;
+    if (streams(*options)) {
+        if (options->outputToStdout() && !standardOutput.open(stdout, QIODevice::WriteOnly)) {
+            err() << "quill: "
+                  << QCoreApplication::translate("quill", "standard output: %1")
+                         .arg(standardOutput.errorString())
+                  << "\n";
+            return ExitRunFailed;
+        }
+        writer = streamWriter(*options, *loaded,
+                              options->outputToStdout() ? &standardOutput : nullptr);
+        stream.emplace(*writer);
+        run.setPageSink(&*stream);
+    }
     const RunResult result = run.RunPrint(loaded->report->FMasterTable, *loaded->report, host);
 
     // Pages that do not exist are refused before anything is written.
     const int pageCount = run.Pages().PageCount();
     if (!options->pages.isEmpty()
         && (options->firstPage > pageCount || options->lastPage > pageCount)) {
+        if (stream)
+            stream->abandon();
         host.endProgress();
         err() << "quill: --pages " << options->pages << ": "
               << (pageCount == 1
@@ -358,6 +424,28 @@ int render(const QStringList &arguments)
                       : QCoreApplication::translate("quill", "report has %1 pages").arg(pageCount))
               << "\n";
         return ExitUnusable;
+    }
+
+    if (stream) {
+        // The build is over; the last few pages are still being written.
+        const QString what = formatName(options->format);
+        const bool ok
+            = stream->finish({pageCount, int(run.ErrorCode()), host.messages()},
+                             [&](int written) { host.writing(what, written, pageCount); });
+        if (ok)
+            host.writing(what, 1, 1);
+        host.endProgress();
+        if (!ok) {
+            err() << "quill: " << writer->error() << "\n";
+            return ExitRunFailed;
+        }
+        if (!options->quiet)
+            err() << wroteLine(writer->pagesWritten(), writer->filesWritten(),
+                               options->outputToStdout())
+                  << "\n";
+        const bool clean = result == RunResult::Built && run.ErrorCode() == Errors::erNone
+            && host.messages().isEmpty();
+        return clean ? ExitOk : ExitRunFailed;
     }
 
     std::optional<QTemporaryDir> stdoutDir;
@@ -411,6 +499,12 @@ int info(const QString &fileName)
 
 int main(int argc, char *argv[])
 {
+    // The PDF engine builds each page in a buffer that grows to a few hundred kilobytes and is
+    // freed when the page is written. With the C library's defaults that memory is mapped
+    // afresh and given back to the system for every page, and the page faults cost as much as
+    // the writing. Keeping freed memory (bounded by the largest page) halves the time.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
     // Over a file size limit a write fails with its reason (and the output is left unwritten)
     // instead of the signal ending the process with a temporary file behind.
     std::signal(SIGXFSZ, SIG_IGN);

@@ -2,7 +2,9 @@
 
 #include "labelappearance.h"
 #include "labelpainter.h"
+#include "shapedtextcache.h"
 
+#include <QGlyphRun>
 #include <QPainter>
 
 void LabelTextPainter::paint(QPainter &painter, const LabelAppearance &label, QStringView text)
@@ -30,9 +32,15 @@ void LabelTextPainter::usePen(const QColor &color)
 }
 
 void LabelTextPainter::drawText(const LabelAppearance &label, QPoint origin, const QString &text,
-                                const QColor &color)
+                                const ShapedTextCache::Shape *shape, const QColor &color)
 {
     usePen(color);
+    if (shape) {
+        const QPointF baseline(origin.x(), origin.y() + label.ascent);
+        for (const QGlyphRun &run : shape->runs)
+            m_painter.drawGlyphRun(baseline, run);
+        return;
+    }
     if (label.angle == 0) {
         m_painter.drawText(QPointF(origin.x(), origin.y() + label.ascent), text);
         return;
@@ -45,13 +53,24 @@ void LabelTextPainter::drawText(const LabelAppearance &label, QPoint origin, con
     m_painter.setTransform(unturned);
 }
 
+bool LabelTextPainter::usesShapes(const LabelAppearance &label) const
+{
+    // Glyph runs carry no decoration of their own, and turned texts are rare.
+    return m_shapes && label.angle == 0 && !label.font.underline() && !label.font.strikeOut();
+}
+
 void LabelTextPainter::paint(const LabelAppearance &label, QPoint topLeft, QStringView text)
 {
     const QSize box(label.width, label.height);
     const bool plain = label.transparent && label.angle == 0 && !label.text3D;
     // Measuring shapes the text: skip it when nothing depends on the width.
     const bool needsWidth = !plain || label.alignment != taLeftJustify;
-    const QSize extent(needsWidth ? label.textWidth(text) : 0, label.textHeight);
+    const ShapedTextCache::Shape *shape
+        = usesShapes(label) ? m_shapes->shape(label, text) : nullptr;
+    int width = 0;
+    if (needsWidth)
+        width = shape ? shape->width : label.textWidth(text);
+    const QSize extent(width, label.textHeight);
     // The design surface's arithmetic, so a label prints where it was placed.
     const QPoint origin = LabelPainter::textOrigin(box, extent, label.cosAngle, label.sinAngle);
     const QPoint textAt = topLeft
@@ -62,9 +81,13 @@ void LabelTextPainter::paint(const LabelAppearance &label, QPoint topLeft, QStri
 
     useFont(label.font);
     const bool fitsHeight = origin.y() >= 0 && origin.y() + extent.height() <= box.height();
-    if (plain && fitsHeight
-        && (needsWidth ? extent.width() <= box.width() : label.fitsWidth(text, box.width()))) {
-        drawText(label, textAt, shown, label.fontColor);
+    const auto fitsWidth = [&] {
+        if (shape)
+            return shape->width <= box.width();
+        return needsWidth ? extent.width() <= box.width() : label.fitsWidth(text, box.width());
+    };
+    if (plain && fitsHeight && fitsWidth()) {
+        drawText(label, textAt, shown, shape, label.fontColor);
         return;
     }
 
@@ -82,8 +105,8 @@ void LabelTextPainter::paint(const LabelAppearance &label, QPoint topLeft, QStri
         m_pen = label.color;
     }
     if (label.text3D)
-        drawText(label, textAt + QPoint(label.xOffs, label.yOffs), shown, label.shadowColor);
-    drawText(label, textAt, shown, label.fontColor);
+        drawText(label, textAt + QPoint(label.xOffs, label.yOffs), shown, shape, label.shadowColor);
+    drawText(label, textAt, shown, shape, label.fontColor);
     m_painter.restore();
     // The font is the same after restore (it was set before save); the pen is the one before.
     m_pen = pen;

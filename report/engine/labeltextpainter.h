@@ -19,7 +19,13 @@
 // when a label needs different ones, and it saves the painter's state and clips only for a label
 // whose drawing could leave its rectangle (turned, filled, shadowed, or a text wider or taller
 // than the label). Between labels the painter keeps the font and pen of the last label.
+//
+// Given a ShapedTextCache, unturned texts are drawn as the glyph runs it keeps (shaped once per
+// text and font) and their widths come from it; without one, or for turned, underlined and
+// struck-out texts, QPainter shapes the text itself.
 #pragma once
+
+#include "shapedtextcache.h"
 
 #include <QColor>
 #include <QPoint>
@@ -32,7 +38,10 @@ struct LabelAppearance;
 
 class LabelTextPainter {
 public:
-    explicit LabelTextPainter(QPainter &painter) : m_painter(painter) { }
+    explicit LabelTextPainter(QPainter &painter, ShapedTextCache *shapes = nullptr)
+        : m_painter(painter), m_shapes(shapes)
+    {
+    }
 
     // Draws `text` as `label` with the label's top left corner at `topLeft`.
     void paint(const LabelAppearance &label, QPoint topLeft, QStringView text);
@@ -43,10 +52,13 @@ public:
 private:
     void useFont(const QFont &font);
     void usePen(const QColor &color);
+    // `shape`: the text's glyphs, else QPainter shapes it.
     void drawText(const LabelAppearance &label, QPoint origin, const QString &text,
-                  const QColor &color);
+                  const ShapedTextCache::Shape *shape, const QColor &color);
+    bool usesShapes(const LabelAppearance &label) const;
 
     QPainter &m_painter;
+    ShapedTextCache *m_shapes;
     const QFont *m_font = nullptr; // the last font set, owned by a label's appearance
     QColor m_pen; // invalid until the first pen is set
 };

@@ -36,9 +36,57 @@ bool syncToDisk(const QString &fileName)
 
 OutputFile::OutputFile(const QString &target) : m_target(target) { }
 
+OutputFile::OutputFile(QIODevice *device, const QString &shownName)
+    : m_target(shownName), m_device(device), m_external(true)
+{
+}
+
 OutputFile::~OutputFile()
 {
     discard();
+}
+
+bool OutputFile::open(QString *error)
+{
+    if (m_external) {
+        if (m_device && m_device->isWritable())
+            return true;
+        *error = failure(m_target, m_device ? m_device->errorString() : QString());
+        return false;
+    }
+    if (!prepare(error))
+        return false;
+    m_file = std::make_unique<QFile>(m_temporary);
+    if (!m_file->open(QIODevice::WriteOnly)) {
+        *error = failure(m_target, m_file->errorString());
+        discard();
+        return false;
+    }
+    m_device = m_file.get();
+    return true;
+}
+
+bool OutputFile::flush(QString *error)
+{
+    auto *file = qobject_cast<QFile *>(m_device);
+    if (!file || (file->flush() && file->error() == QFileDevice::NoError))
+        return true;
+    *error = failure(m_target, failureReason(*file));
+    return false;
+}
+
+bool OutputFile::finish(QString *error)
+{
+    if (!flush(error)) {
+        discard();
+        return false;
+    }
+    if (m_external)
+        return true;
+    m_file->close();
+    m_file.reset();
+    m_device = nullptr;
+    return commit(error);
 }
 
 bool OutputFile::prepare(QString *error)
@@ -130,6 +178,10 @@ bool OutputFile::copyToTarget(QString *error)
 
 void OutputFile::discard()
 {
+    if (m_external)
+        return;
+    m_file.reset();
+    m_device = nullptr;
     if (!m_temporary.isEmpty())
         QFile::remove(m_temporary);
     m_temporary.clear();

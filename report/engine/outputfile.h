@@ -10,12 +10,21 @@
 //    a pipe) is written to a temporary file in the system's temporary folder and then copied to
 //    it, since nothing may be created beside a device node or renamed over it.
 // Whatever is not committed is removed when the object goes. Errors read "NAME: reason".
+//
+// A writer that streams its result (pages written while a run builds them) opens the output
+// instead: open() prepares and opens path() as device(), flush() hands what was written so far
+// to the system (so that a reader of the temporary file, or of a pipe, sees the first page
+// early), finish() completes and commits. An output made on an open device (standard output)
+// takes the bytes as they come: there is nothing to rename or remove.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 class QFile;
+class QIODevice;
 
 class OutputFile {
 public:
@@ -35,6 +44,18 @@ public:
     // Removes the temporary file without touching the target.
     void discard();
 
+    // An output onto an open device, not owned; `shownName` names it in messages.
+    OutputFile(QIODevice *device, const QString &shownName);
+
+    // prepare() and path() opened for writing (an open device: whether it takes bytes).
+    bool open(QString *error);
+    // Where a streaming writer writes, after open().
+    QIODevice *device() const { return m_device; }
+    // Hands the bytes written so far to the system.
+    bool flush(QString *error);
+    // Everything written reached the file, which is closed and committed (a device: flushed).
+    bool finish(QString *error);
+
     // prepare(), the bytes, commit().
     static bool write(const QString &target, const QByteArray &bytes, QString *error);
     // Why writing to `file`, a temporary file of path(), failed. A write cut short by a full
@@ -49,4 +70,7 @@ private:
     QString m_destination; // the file a rename replaces: the target, or the file a link names
     QString m_temporary;
     bool m_throughCopy = false;
+    QIODevice *m_device = nullptr; // what a streaming writer writes to
+    std::unique_ptr<QFile> m_file; // path(), opened by open()
+    bool m_external = false; // m_device was given, not opened here
 };

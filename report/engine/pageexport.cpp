@@ -1,34 +1,46 @@
 #include "pageexport.h"
 
-#include "editor.h"
 #include "outputfile.h"
-#include "pagepainter.h"
 #include "pagestore.h"
-#include "printersettings.h"
+#include "pdfpagewriter.h"
+#include "pngpagewriter.h"
+#include "textpagewriter.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPainter>
-#include <QPdfWriter>
 
 #include <algorithm>
-#include <memory>
-#include <vector>
 
 namespace {
 
-// Whether everything written to `file` reached it; sets *error ("NAME: reason") when not.
-bool flushed(QFile &file, const QString &target, QString *error)
+QJsonObject pageObject(const TStore &items, const TPStore &bandStore)
 {
-    if (file.flush() && file.error() == QFileDevice::NoError)
-        return true;
-    *error = QStringLiteral("%1: %2").arg(target, OutputFile::failureReason(file));
-    return false;
+    QJsonArray bands;
+    for (int i = 0; i < bandStore.Count(); ++i)
+        bands.append(QJsonObject{{QStringLiteral("tag"), bandStore.Tags(i)},
+                                 {QStringLiteral("top"), bandStore.Tops(i)}});
+    QJsonArray itemArray;
+    for (const TStore::Item &stored : items) {
+        QJsonObject item;
+        item.insert(QStringLiteral("kind"),
+                    stored.picture ? QStringLiteral("picture") : QStringLiteral("text"));
+        item.insert(QStringLiteral("tag"), stored.tag);
+        if (!stored.picture)
+            item.insert(QStringLiteral("text"), stored.textString());
+        item.insert(QStringLiteral("top"), stored.top);
+        item.insert(QStringLiteral("left"), stored.left);
+        item.insert(QStringLiteral("width"), stored.width);
+        item.insert(QStringLiteral("height"), stored.height);
+        itemArray.append(item);
+    }
+    return QJsonObject{{QStringLiteral("bands"), bands}, {QStringLiteral("items"), itemArray}};
 }
+
+} // namespace
+
+namespace PageExport {
 
 QString pageText(const TStore &items)
 {
@@ -56,9 +68,10 @@ QString pageText(const TStore &items)
     return text;
 }
 
-} // namespace
-
-namespace PageExport {
+QByteArray pageJson(const TStore &items, const TPStore &bands)
+{
+    return QJsonDocument(pageObject(items, bands)).toJson(QJsonDocument::Compact);
+}
 
 QList<int> pagesIn(const PageStore &pages, PageRange range)
 {
@@ -86,29 +99,8 @@ QByteArray pagesJson(const PageStore &pages, int errorCode, const QStringList &m
                      PageRange range)
 {
     QJsonArray pageArray;
-    for (const int page : pagesIn(pages, range)) {
-        QJsonArray bands;
-        const TPStore &bandStore = pages.Bands(page);
-        for (int i = 0; i < bandStore.Count(); ++i)
-            bands.append(QJsonObject{{QStringLiteral("tag"), bandStore.Tags(i)},
-                                     {QStringLiteral("top"), bandStore.Tops(i)}});
-        QJsonArray items;
-        for (const TStore::Item &stored : pages.Items(page)) {
-            QJsonObject item;
-            item.insert(QStringLiteral("kind"),
-                        stored.picture ? QStringLiteral("picture") : QStringLiteral("text"));
-            item.insert(QStringLiteral("tag"), stored.tag);
-            if (!stored.picture)
-                item.insert(QStringLiteral("text"), stored.textString());
-            item.insert(QStringLiteral("top"), stored.top);
-            item.insert(QStringLiteral("left"), stored.left);
-            item.insert(QStringLiteral("width"), stored.width);
-            item.insert(QStringLiteral("height"), stored.height);
-            items.append(item);
-        }
-        pageArray.append(
-            QJsonObject{{QStringLiteral("bands"), bands}, {QStringLiteral("items"), items}});
-    }
+    for (const int page : pagesIn(pages, range))
+        pageArray.append(pageObject(pages.Items(page), pages.Bands(page)));
     const QJsonObject root{
         {QStringLiteral("pageCount"), pages.PageCount()},
         {QStringLiteral("errorCode"), errorCode},
@@ -118,111 +110,49 @@ QByteArray pagesJson(const PageStore &pages, int errorCode, const QStringList &m
     return QJsonDocument(root).toJson(QJsonDocument::Compact);
 }
 
+bool writePages(PageWriter &writer, const PageStore &pages, PageRange range,
+                const RunOutcome &outcome, QString *error, const WriteProgress &progress)
+{
+    bool ok = writer.begin();
+    // The writer skips pages outside its range; those are not even read.
+    const QList<int> selected = pagesIn(pages, range);
+    for (int i = 0; ok && i < selected.size(); ++i) {
+        const int page = selected.at(i);
+        ok = writer.writePage(page, pages.Items(page), pages.Bands(page));
+        if (ok && progress)
+            progress(i + 1, int(selected.size()));
+    }
+    ok = ok && writer.finish(outcome);
+    if (!ok) {
+        writer.discard();
+        *error = writer.error();
+    }
+    return ok;
+}
+
 bool writePdf(const QString &fileName, const TReportEditor &report, const PageStore &pages,
               const PrinterSettingsRecord &printer, PageRange range, QString *error,
               const WriteProgress &progress)
 {
-    OutputFile output(fileName);
-    if (!output.prepare(error))
-        return false;
-    QFile file(output.path());
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
-        return false;
-    }
-    QPdfWriter writer(&file);
-    writer.setCreator(QStringLiteral("Quill Reports"));
-    writer.setTitle(QFileInfo(fileName).completeBaseName());
-    writer.setResolution(1200);
-    writer.setPageLayout(printer.toPageLayout());
-    QPainter painter;
-    if (!painter.begin(&writer)) {
-        *error = QStringLiteral("%1: cannot be written").arg(fileName);
-        return false;
-    }
-    const PagePainter pagePainter(report);
-    // The page is enlarged to the printable width; its height follows its proportions.
-    const double scale = double(writer.width()) / std::max(1, report.Width());
-    const QList<int> selected = pagesIn(pages, range);
-    for (int i = 0; i < selected.size(); ++i) {
-        if (i > 0)
-            writer.newPage();
-        const int page = selected.at(i);
-        pagePainter.paintPage(painter, pages.Items(page), pages.Bands(page), scale);
-        if (progress)
-            progress(i + 1, int(selected.size()));
-    }
-    painter.end();
-    if (!flushed(file, fileName, error))
-        return false;
-    file.close();
-    return output.commit(error);
+    PdfPageWriter writer(std::make_unique<OutputFile>(fileName), report, printer, range,
+                         QFileInfo(fileName).completeBaseName());
+    return writePages(writer, pages, range, {pages.PageCount(), 0, {}}, error, progress);
 }
 
 bool writePngs(const QString &fileName, const TReportEditor &report, const PageStore &pages,
                PageRange range, int dpi, QStringList *written, QString *error,
                const WriteProgress &progress)
 {
-    QString base = fileName;
-    if (base.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
-        base.chop(4);
-    const PagePainter pagePainter(report);
-    const double scale = dpi / 96.0;
-    const int digits = int(QString::number(pages.PageCount()).size());
-    const QList<int> selected = pagesIn(pages, range);
-    // Every page is written before any takes its name, so a failure leaves none behind.
-    std::vector<std::unique_ptr<OutputFile>> outputs;
-    QStringList names;
-    for (int i = 0; i < selected.size(); ++i) {
-        const int page = selected.at(i);
-        const QString name
-            = QStringLiteral("%1-%2.png").arg(base).arg(page + 1, digits, 10, QChar(u'0'));
-        QImage image(pagePainter.scaledPageSize(scale), QImage::Format_RGB32);
-        if (image.isNull()) {
-            *error = QStringLiteral("%1: a page of %2 x %3 pixels is too large for a picture")
-                         .arg(name)
-                         .arg(pagePainter.scaledPageSize(scale).width())
-                         .arg(pagePainter.scaledPageSize(scale).height());
-            return false;
-        }
-        image.setDotsPerMeterX(qRound(dpi / 0.0254));
-        image.setDotsPerMeterY(qRound(dpi / 0.0254));
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        pagePainter.paintPage(painter, pages.Items(page), pages.Bands(page), scale);
-        painter.end();
-        auto output = std::make_unique<OutputFile>(name);
-        if (!output->prepare(error))
-            return false;
-        QFile file(output->path());
-        if (!file.open(QIODevice::WriteOnly)) {
-            *error = QStringLiteral("%1: %2").arg(name, file.errorString());
-            return false;
-        }
-        if (!image.save(&file, "PNG")) {
-            *error = QStringLiteral("%1: %2").arg(name, OutputFile::failureReason(file));
-            return false;
-        }
-        if (!flushed(file, name, error))
-            return false;
-        outputs.push_back(std::move(output));
-        names.append(name);
-        if (progress)
-            progress(i + 1, int(selected.size()));
-    }
-    for (const std::unique_ptr<OutputFile> &output : outputs) {
-        if (!output->commit(error))
-            return false;
-    }
-    written->append(names);
-    return true;
+    PngPageWriter writer(fileName, report, range, dpi);
+    const bool ok = writePages(writer, pages, range, {pages.PageCount(), 0, {}}, error, progress);
+    written->append(writer.filesWritten());
+    return ok;
 }
 
 bool writeText(const QString &fileName, const PageStore &pages, PageRange range, QString *error)
 {
-    return OutputFile::write(fileName, pagesText(pages, range).toUtf8(), error);
+    TextPageWriter writer(std::make_unique<OutputFile>(fileName), range);
+    return writePages(writer, pages, range, {pages.PageCount(), 0, {}}, error);
 }
 
 } // namespace PageExport

@@ -19,8 +19,12 @@
 #include <functional>
 
 class PageStore;
+class PageWriter;
 class PrinterSettingsRecord;
+class TPStore;
 class TReportEditor;
+class TStore;
+struct RunOutcome;
 
 // Pages first to last, 0-based and inclusive; last -1 means to the last page. Pages outside
 // the store are left out.
@@ -42,6 +46,15 @@ QList<int> pagesIn(const PageStore &pages, PageRange range);
 QString pagesText(const PageStore &pages, PageRange range = {});
 QByteArray pagesJson(const PageStore &pages, int errorCode, const QStringList &messages,
                      PageRange range = {});
+// One page of each: the texts in reading order, ending with a line break unless empty; the
+// page's object of the JSON export.
+QString pageText(const TStore &items);
+QByteArray pageJson(const TStore &items, const TPStore &bands);
+
+// The stored pages of `range` through `writer` (made with the same range), from begin() to
+// finish(); on failure the writer's output is discarded and *error set.
+bool writePages(PageWriter &writer, const PageStore &pages, PageRange range,
+                const RunOutcome &outcome, QString *error, const WriteProgress &progress = {});
 
 // False with *error set when the file cannot be written.
 bool writePdf(const QString &fileName, const TReportEditor &report, const PageStore &pages,

@@ -22,6 +22,24 @@ PagePainter::PagePainter(const TReportEditor &report) : m_pageSize(report.Width(
     }
 }
 
+void PagePainter::prepareFonts() const
+{
+    for (const LabelAppearance &label : m_labels) {
+        if (m_shapes)
+            m_shapes->shape(label, u"0");
+        else
+            label.textWidth(u"0");
+    }
+}
+
+void PagePainter::setShapingCache(bool enabled)
+{
+    if (!enabled)
+        m_shapes.reset();
+    else if (!m_shapes)
+        m_shapes = std::make_unique<ShapedTextCache>();
+}
+
 QSize PagePainter::scaledPageSize(double scale) const
 {
     return QSize(BandGeometry::Round(m_pageSize.width() * scale),
@@ -85,7 +103,7 @@ void PagePainter::drawItems(QPainter &painter, const TStore &items, double scale
         }
     }
 
-    LabelTextPainter texts(painter);
+    LabelTextPainter texts(painter, m_shapes.get());
     for (const TStore::Item &item : items) {
         if (item.picture)
             continue;

@@ -14,15 +14,20 @@
 // devices keep text as text. Text is measured on the 96-dpi device whatever the target.
 //
 // The painter caches each label's look when it is built: the report must not change while a
-// PagePainter drawing its pages is alive.
+// PagePainter drawing its pages is alive. It also keeps the glyphs of the texts it has drawn
+// (ShapedTextCache), so one PagePainter serves one thread at a time; it may be built on
+// another thread than the one that draws with it.
 #pragma once
 
 #include "labelappearance.h"
 #include "panelp.h"
+#include "shapedtextcache.h"
 
 #include <QColor>
 #include <QHash>
 #include <QSize>
+
+#include <memory>
 
 class QPainter;
 class TPStore;
@@ -51,6 +56,15 @@ public:
     // The picture items, then the text items.
     void drawItems(QPainter &painter, const TStore &items, double scale) const;
 
+    // Loads the fonts of every label and shapes a character in each, so that the first page
+    // drawn does not wait for that; an output calls it while the run opens its data.
+    void prepareFonts() const;
+
+    // Whether texts are drawn from the glyph cache (the default) or shaped by QPainter each
+    // time they are drawn; the cache, null when off.
+    void setShapingCache(bool enabled);
+    const ShapedTextCache *shapingCache() const { return m_shapes.get(); }
+
 private:
     struct BandLook {
         TBandSettings settings;
@@ -62,4 +76,6 @@ private:
     QSize m_pageSize;
     QHash<int, LabelAppearance> m_labels; // by Tag, the last label with it
     QHash<int, BandLook> m_bands; // by Tag, the first band with it
+    // Keyed by the addresses of the looks in m_labels, which never changes after construction.
+    std::unique_ptr<ShapedTextCache> m_shapes = std::make_unique<ShapedTextCache>();
 };

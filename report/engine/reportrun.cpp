@@ -30,6 +30,7 @@ RunResult ReportRun::RunPrint(const QString &MasterName, TReportEditor &Report, 
                               bool PrintOnly)
 {
     m_state = TRunState();
+    m_state.Pages.setSink(m_pageSink);
     m_calculator.clear();
     m_printer.clear();
     m_walker.clear();
@@ -187,7 +188,7 @@ void ReportRun::OpenRunTables()
             if (!dataSet)
                 throw EListError(i);
             dataSet->Open();
-            if (dataSet == m_state.MasterSet)
+            if (dataSet == m_state.MasterSet && m_state.Caller->showsProgress())
                 m_state.MasterCount = dataSet->RecordCount();
             continue;
         } catch (const std::exception &error) {

@@ -51,6 +51,10 @@ public:
     RunResult RunPrint(const QString &MasterName, TReportEditor &Report, RunHost &Caller,
                        bool PrintOnly = false);
 
+    // Completed pages go to `sink` instead of staying in Pages() (not owned; nullptr: kept).
+    // Holds for the following runs.
+    void setPageSink(PageSink *sink) { m_pageSink = sink; }
+
     // Ends the walk after the record in hand (for hosts that hold the run); the build then
     // finishes its last steps.
     void Cancel() { m_state.Cancelled = true; }
@@ -81,4 +85,5 @@ private:
     BandPrinter m_printer;
     DetailWalker m_walker;
     bool m_closeFailureShown = false;
+    PageSink *m_pageSink = nullptr;
 };

@@ -31,6 +31,10 @@ public:
     virtual void tablesOpened() { }
     // The status text: the walk's progress ("45.3%") and, after the walk, "Pages : N".
     virtual void setStatusText(const QString &text) { Q_UNUSED(text); }
+    // Whether the host shows the walk's progress. The progress needs the master dataset's
+    // record count, a query of its own that on a large table costs more than building the
+    // first page; a host that shows no progress is spared it (no "45.3%" texts then).
+    virtual bool showsProgress() const { return true; }
     // Page `pageIndex` (from 0) has been stored and can be drawn from now on.
     virtual void pageStored(int pageIndex) { Q_UNUSED(pageIndex); }
     // Page 0 is complete and should be shown now, while the rest is built. Called once per run.

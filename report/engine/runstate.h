@@ -76,6 +76,7 @@ struct TRunState {
     // Bands of the page being built.
     TPStore PageBands;
     // The completed pages in page order: page k's items and bands (Pages and PageBandLists).
+    // A run that streams its pages to an output only counts them here (PageStore::setSink).
     PageStore Pages;
     // The pictures printed on the page being built (the build panel's visible images), in
     // print order; they become the page's picture items when it is stored.

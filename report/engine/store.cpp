@@ -238,3 +238,16 @@ qsizetype TStore::encodedSize() const
 {
     return m_data.size() + m_groupOffsets.size() * qsizetype(sizeof(qsizetype));
 }
+
+void TStore::dropBytes()
+{
+    m_spilledSize = m_data.size();
+    m_data = QByteArray();
+}
+
+void TStore::restoreBytes(const QByteArray &bytes)
+{
+    Q_ASSERT(bytes.size() == m_spilledSize);
+    m_data = bytes;
+    m_spilledSize = -1;
+}

@@ -137,6 +137,14 @@ public:
     // The bytes taken by the encoded items and their offset table (not the pictures).
     qsizetype encodedSize() const;
 
+    // For a page store that moves the bytes of completed pages out of memory: the encoded (or
+    // packed) bytes; dropping them leaves a store that must not be read until the same bytes
+    // are restored (of spilledSize()).
+    const QByteArray &bytes() const { return m_data; }
+    void dropBytes();
+    qsizetype spilledSize() const { return m_spilledSize; }
+    void restoreBytes(const QByteArray &bytes);
+
 private:
     static constexpr int GroupSize = 16;
 
@@ -158,4 +166,5 @@ private:
     bool m_packed = false;
     qsizetype m_plainSize = 0; // of m_data before packing
     quint64 m_packSerial = 0; // tells packed stores apart in the unpacking cache
+    qsizetype m_spilledSize = -1; // of the dropped bytes; -1 while they are here
 };

@@ -434,7 +434,10 @@ void TestCli::progressCoversBuildingAndWriting()
              QStringLiteral("[%1] pages 11/11, writing PDF 100 %").arg(QString(40, u'#')));
     QVERIFY(lines.first().contains(QStringLiteral("pages 1, building ")));
     QVERIFY(lines.first().contains(QStringLiteral(", building 100 %")));
-    QVERIFY(lines.first().contains(QStringLiteral("pages 11/11, writing PDF 9 %")));
+    // Pages are written while they are built: writing shows after the build, for the last
+    // pages the writer still had.
+    const qsizetype built = lines.first().indexOf(QStringLiteral(", building 100 %"));
+    QVERIFY(lines.first().indexOf(QStringLiteral("pages 11/11, writing PDF ")) > built);
     QVERIFY(lines.last().startsWith(QStringLiteral("wrote 11 pages to ")));
 }
 

@@ -50,6 +50,8 @@ private slots:
     void storePageAppendsBuildPanelPictures();
     void emptyPageIsStored();
     void storedPagesStayInPlace();
+    void spilledPagesReadBack();
+    void spillFileLeavesNothingBehind();
     void pageDump();
     void findByTag_data();
     void findByTag();
@@ -305,23 +307,84 @@ void TestPageStore::emptyPageIsStored()
     QVERIFY(!pages.hasPage(-1));
 }
 
-// A view keeps drawing the page it shows while the run appends further pages.
+// A view keeps drawing the page it shows while the run appends further pages, also when the
+// page it shows moves out to the spill file meanwhile.
 void TestPageStore::storedPagesStayInPlace()
 {
     PageStore pages;
+    pages.setMemoryBound(1000);
     TStore first;
     first.AddText(u"page one", 1, 2, 3, 4, 5);
     pages.StorePage(std::move(first), {});
-    const TStore *shown = &pages.Items(0);
+    const TStore shown = pages.Items(0);
 
     for (int page = 1; page < 500; ++page) {
         TStore more;
         more.AddText(QString::number(page), page, 0, 0, 1, 1);
         pages.StorePage(std::move(more), {});
     }
-    QCOMPARE(&pages.Items(0), shown);
-    QCOMPARE(shown->Texts(0), u"page one");
+    QVERIFY(pages.spilledPages() > 0);
+    QCOMPARE(shown.Texts(0), u"page one");
+    QCOMPARE(pages.Items(0).Texts(0), u"page one");
     QCOMPARE(pages.Items(499).Texts(0), u"499");
+}
+
+// Pages beyond the memory bound read back from the spill file exactly as stored, whether they
+// were packed or not; the pages kept in memory stay within the bound.
+void TestPageStore::spilledPagesReadBack()
+{
+    PageStore kept;
+    PageStore spilling;
+    spilling.setMemoryBound(2 * 1024);
+    for (int page = 0; page < 60; ++page) {
+        TStore items;
+        for (int line = 0; line < 40; ++line)
+            items.AddText(QStringLiteral("Café %1 · line %2").arg(page).arg(line), 1000 + line,
+                          line * 18, 20, 120, 17);
+        if (page % 7 == 0)
+            items.AddText(QString(1, QChar(u'x')), 5, 0, 0, 1, 1); // tiny: stays unpacked
+        TPStore bands;
+        bands.Add(0, 1);
+        bands.Add(40, 2);
+        kept.StorePage(items, bands, {{solidImage(2, 2, Qt::red), 7, 1, 2, 3, 4}});
+        spilling.StorePage(std::move(items), std::move(bands),
+                           {{solidImage(2, 2, Qt::red), 7, 1, 2, 3, 4}});
+    }
+    QVERIFY(spilling.spilledPages() > 40);
+    QVERIFY(spilling.bytesInMemory() < kept.bytesInMemory() / 4);
+    QCOMPARE(dumpPages(spilling), dumpPages(kept));
+    // Reading in any order, the same page twice.
+    QCOMPARE(spilling.Items(3).Texts(39), kept.Items(3).Texts(39));
+    QCOMPARE(spilling.Items(59).Texts(0), kept.Items(59).Texts(0));
+    QCOMPARE(spilling.Items(3).Texts(0), kept.Items(3).Texts(0));
+}
+
+// The spill file never has a name in its folder, so nothing is left behind when the process
+// ends, even when it is killed: it is read through its open descriptor only.
+void TestPageStore::spillFileLeavesNothingBehind()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QByteArray previous = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(folder.path()));
+    {
+        PageStore pages;
+        pages.setMemoryBound(256);
+        for (int page = 0; page < 20; ++page) {
+            TStore items;
+            items.AddText(QStringLiteral("page %1 of a long report").arg(page).repeated(20), 1, 0,
+                          0, 100, 17);
+            pages.StorePage(std::move(items), {});
+        }
+        QVERIFY(pages.spilledPages() > 0);
+        QCOMPARE(
+            QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
+        QCOMPARE(pages.Items(0).Texts(0), QStringLiteral("page 0 of a long report").repeated(20));
+    }
+    qputenv("TMPDIR", previous);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList());
 }
 
 void TestPageStore::pageDump()

@@ -2,6 +2,7 @@
 #include "runfixture.h"
 
 #include "databaseerror.h"
+#include "pagedump.h"
 #include "registration.h"
 #include "reportfile.h"
 
@@ -54,6 +55,7 @@ private slots:
     void errorOutsideTheWalkEndsTheBuild();
     void cancelKeepsBuiltPagesAndFinishesTheReport();
     void progressTextInTenthsOfAPercent();
+    void hostWithoutProgressIsSparedTheCount();
     void hostHearsOfPagesInOrder();
     void printOnlyPrintsOnce();
     void reportFileRunsLikeTheReportInMemory();
@@ -385,6 +387,30 @@ void TestRun::progressTextInTenthsOfAPercent()
     QCOMPARE(host.processEventsCalls, 3);
     QCOMPARE(run.State().MasterCount, 3);
     QCOMPARE(run.State().MasterDone, 3);
+}
+
+// A host that shows no progress gets the same pages without the count query and its texts.
+void TestRun::hostWithoutProgressIsSparedTheCount()
+{
+    m_db->createTable(QStringLiteral("three"), QStringLiteral("Id INTEGER PRIMARY KEY"),
+                      {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")});
+    TestReportBuilder b(m_db->path());
+    b.addTable(QStringLiteral("Three"), QStringLiteral("three"));
+    b.caption(b.addBand(DetailBand, 18), QStringLiteral("row"));
+
+    struct QuietHost : RecordingHost {
+        bool showsProgress() const override { return false; }
+    } quiet;
+    RecordingHost shown;
+    ReportRun quietRun;
+    ReportRun shownRun;
+    quietRun.RunPrint(b.report().FMasterTable, b.report(), quiet);
+    shownRun.RunPrint(b.report().FMasterTable, b.report(), shown);
+    QCOMPARE(quiet.statusTexts, QStringList{QStringLiteral("Pages : 1")});
+    QCOMPARE(quietRun.State().MasterCount, 0);
+    QCOMPARE(quietRun.State().MasterDone, 3);
+    QCOMPARE(quiet.processEventsCalls, 3);
+    QCOMPARE(dumpPages(quietRun.Pages()), dumpPages(shownRun.Pages()));
 }
 
 void TestRun::hostHearsOfPagesInOrder()
