@@ -360,6 +360,17 @@ int render(const QStringList &arguments)
         return ExitUnusable;
     }
 
+    // Pages built before a connection went away hold part of the data only: a scheduled job
+    // must not find them under the output's name as if they were the report.
+    if (run.ErrorCode() == Errors::erConnectionLost) {
+        host.endProgress();
+        err() << "quill: "
+              << QCoreApplication::translate("quill", "nothing written: %1")
+                     .arg(ErrorMessage(Errors::erConnectionLost))
+              << "\n";
+        return ExitRunFailed;
+    }
+
     std::optional<QTemporaryDir> stdoutDir;
     QString fileName = options->output;
     if (options->outputToStdout()) {

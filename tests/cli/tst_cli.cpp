@@ -1,5 +1,6 @@
 // The quill command-line tool as a user runs it: arguments, exit status, messages and the
 // JSON page store.
+#include "../dataaccess/postgresserver.h"
 #include "../engine/runfixture.h"
 #include "registration.h"
 #include "reportfile.h"
@@ -11,6 +12,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <csignal>
 
 #include <unistd.h>
 
@@ -98,6 +101,7 @@ private slots:
     void outputFolderWithoutWritePermission();
     void outputCutShortLeavesNothing_data();
     void outputCutShortLeavesNothing();
+    void serverStoppedMidRunWritesNothing();
 
 private:
     QString saveReport(TestReportBuilder &builder, const QString &name);
@@ -700,6 +704,63 @@ void TestCli::outputCutShortLeavesNothing()
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QFileInfo(previous).fileName()});
     QCOMPARE(readFile(previous), QByteArray("previous"));
+}
+
+// The PostgreSQL server stops (immediate shutdown) while quill walks a table of 200,000 rows:
+// quill is held (SIGSTOP) as soon as its progress shows a second page, the server is stopped, and
+// quill goes on. The run ends with the lost connection named, exit status 1 and no output file.
+void TestCli::serverStoppedMidRunWritesNothing()
+{
+    PostgresServer server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QVERIFY2(server.execute({QStringLiteral("CREATE TABLE ROWS (Id INTEGER PRIMARY KEY, "
+                                            "Line VARCHAR(100))"),
+                             QStringLiteral("INSERT INTO ROWS SELECT g, repeat('x', 100) FROM "
+                                            "generate_series(1, 200000) g")}),
+             qPrintable(server.errorString()));
+    TestReportBuilder builder(QStringLiteral("ROWSPG"));
+    builder.addTable(QStringLiteral("Rows"), QStringLiteral("ROWS"), QStringLiteral("Id"));
+    builder.field(builder.addBand(DetailBand, 20), QStringLiteral("Rows"), QStringLiteral("Line"));
+    const QString report = saveReport(builder, QStringLiteral("rows.qlr"));
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("rows.json"));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUILL_ROWS_PGPASSWORD"), PostgresServer::password());
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setReadChannel(QProcess::StandardError); // the progress is read as it comes
+    process.start(QStringLiteral(QUILL_BINARY),
+                  {QStringLiteral("render"), report, QStringLiteral("-o"), target,
+                   QStringLiteral("--progress"), QStringLiteral("--alias"),
+                   QStringLiteral("ROWSPG=")
+                       + server.aliasLocation(QStringLiteral("QUILL_ROWS_PGPASSWORD"))});
+    QVERIFY(process.waitForStarted());
+    QByteArray errors;
+    const QRegularExpression secondPage(QStringLiteral("pages ([2-9]|\\d\\d+), building"));
+    while (!secondPage.match(QString::fromUtf8(errors)).hasMatch()) {
+        const bool running
+            = process.state() == QProcess::Running && process.waitForReadyRead(60000);
+        errors += process.readAllStandardError();
+        QVERIFY2(running, errors.constData());
+    }
+    ::kill(pid_t(process.processId()), SIGSTOP);
+    server.stop();
+    ::kill(pid_t(process.processId()), SIGCONT);
+    QVERIFY(process.waitForFinished(120000));
+    errors += process.readAllStandardError();
+
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString text = QString::fromUtf8(errors);
+    QVERIFY2(
+        text.contains(QStringLiteral("quill: Rows on alias ROWSPG"))
+            && text.contains(u"the connection to the database was lost")
+            && text.contains(u"quill: nothing written: The connection to a database was lost\n"),
+        qPrintable(text));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 QTEST_MAIN(TestCli)
