@@ -102,6 +102,8 @@ private slots:
     void outputCutShortLeavesNothing_data();
     void outputCutShortLeavesNothing();
     void serverStoppedMidRunWritesNothing();
+    void twoRunsAtOnceWriteTheSame_data();
+    void twoRunsAtOnceWriteTheSame();
 
 private:
     QString saveReport(TestReportBuilder &builder, const QString &name);
@@ -761,6 +763,67 @@ void TestCli::serverStoppedMidRunWritesNothing()
         qPrintable(text));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
+}
+
+void TestCli::twoRunsAtOnceWriteTheSame_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::newRow("SQLite file") << false;
+    QTest::newRow("PostgreSQL database") << true;
+}
+
+// Two scheduled jobs render the same report over the same database at the same time: both
+// complete, and their outputs are the same bytes.
+void TestCli::twoRunsAtOnceWriteTheSame()
+{
+    QFETCH(bool, postgres);
+    PostgresServer server;
+    QString database = m_data.path();
+    QStringList aliasArguments;
+    if (postgres) {
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY2(server.execute({QStringLiteral("CREATE TABLE Long (Id INTEGER PRIMARY KEY, "
+                                                "Line VARCHAR(100))"),
+                                 QStringLiteral("INSERT INTO Long SELECT g, repeat(chr(97 + g % "
+                                                "26), 60) FROM generate_series(1, 20000) g")}),
+                 qPrintable(server.errorString()));
+        database = QStringLiteral("TWICEPG");
+        aliasArguments = {QStringLiteral("--alias"),
+                          QStringLiteral("TWICEPG=")
+                              + server.aliasLocation(QStringLiteral("QUILL_TWICE_PGPASSWORD"))};
+    }
+    TestReportBuilder builder(database);
+    builder.addTable(QStringLiteral("Long"), QStringLiteral("Long"), QStringLiteral("Id"));
+    TRepEdit *detail = builder.addBand(DetailBand, 20);
+    builder.field(detail, QStringLiteral("Long"), QStringLiteral("Id"));
+    builder.field(detail, QStringLiteral("Long"), QStringLiteral("Line"), 0, 120);
+    builder.calculation(detail, QStringLiteral("|Id@0|*2"), 0, 500);
+    const QString report = saveReport(builder, QStringLiteral("twice.qlr"));
+    QTemporaryDir folder;
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUILL_TWICE_PGPASSWORD"), PostgresServer::password());
+    QProcess runs[2];
+    for (int i = 0; i < 2; ++i) {
+        runs[i].setProcessEnvironment(environment);
+        runs[i].setStandardInputFile(QProcess::nullDevice());
+        runs[i].start(QStringLiteral(QUILL_BINARY),
+                      QStringList{QStringLiteral("render"), report, QStringLiteral("-q"),
+                                  QStringLiteral("-o"),
+                                  folder.filePath(QStringLiteral("run%1.json").arg(i))}
+                          + aliasArguments);
+    }
+    for (QProcess &run : runs) {
+        QVERIFY(run.waitForFinished(120000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.readAllStandardError(), QByteArray());
+        QCOMPARE(run.exitCode(), 0);
+    }
+    const QByteArray first = readFile(folder.filePath(QStringLiteral("run0.json")));
+    const QJsonObject root = QJsonDocument::fromJson(first).object();
+    QVERIFY(root.value(u"pageCount").toInt() > 1);
+    QCOMPARE(root.value(u"errorCode").toInt(), 0);
+    QCOMPARE(readFile(folder.filePath(QStringLiteral("run1.json"))), first);
 }
 
 QTEST_MAIN(TestCli)
