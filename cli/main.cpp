@@ -426,6 +426,19 @@ int render(const QStringList &arguments)
         return ExitUnusable;
     }
 
+    // Pages built before a connection went away hold part of the data only: a scheduled job
+    // must not find them under the output's name as if they were the report.
+    if (run.ErrorCode() == Errors::erConnectionLost) {
+        if (stream)
+            stream->abandon();
+        host.endProgress();
+        err() << "quill: "
+              << QCoreApplication::translate("quill", "nothing written: %1")
+                     .arg(ErrorMessage(Errors::erConnectionLost))
+              << "\n";
+        return ExitRunFailed;
+    }
+
     if (stream) {
         // The build is over; the last few pages are still being written.
         const QString what = formatName(options->format);

@@ -200,12 +200,26 @@ QSqlQuery DatabaseConnection::execute(const SqlStatement &statement, bool forwar
     QSqlQuery query(database());
     query.setForwardOnly(forwardOnly);
     if (!query.prepare(statement.sql))
-        throw EDatabaseError(failure(what, driverReason(query.lastError())));
+        throwFailure(what, driverReason(query.lastError()));
     for (const QVariant &value : statement.values)
         query.addBindValue(adaptValue(value));
     if (!query.exec())
-        throw EDatabaseError(failure(what, driverReason(query.lastError())));
+        throwFailure(what, driverReason(query.lastError()));
     return query;
+}
+
+bool DatabaseConnection::answers() const
+{
+    QSqlQuery probe(database());
+    return probe.exec(QStringLiteral("SELECT 1")) && probe.next();
+}
+
+void DatabaseConnection::throwFailure(const QString &what, const QString &reason) const
+{
+    if (!answers())
+        throw EConnectionLost(
+            failure(what, tr("the connection to the database was lost: %1").arg(reason)));
+    throw EDatabaseError(failure(what, reason));
 }
 
 QList<TFieldDef> DatabaseConnection::columns(const QString &table) const

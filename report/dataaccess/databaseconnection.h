@@ -66,6 +66,12 @@ public:
     // "yyyy-MM-dd HH:mm:ss" (the date alone when the time is midnight). PostgreSQL gets
     // date-times as text too, so that the server reads them as wall-clock values.
     QVariant adaptValue(const QVariant &value) const;
+    // Whether the server still answers on this connection; asked after a statement failed, to
+    // tell a lost connection from a refused statement.
+    bool answers() const;
+    // The message and exception for a failed statement: EConnectionLost when the connection no
+    // longer answers, EDatabaseError otherwise.
+    [[noreturn]] void throwFailure(const QString &what, const QString &reason) const;
 
 private:
     DatabaseConnection(const DatabaseLocation &location, const QString &connectionName);

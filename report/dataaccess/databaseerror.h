@@ -21,3 +21,11 @@ public:
 private:
     QString m_message;
 };
+
+// The connection to the database went away while it was in use (the server stopped or the
+// network failed): what was read so far is all there is. The message names the dataset, the
+// database and the driver's reason.
+class EConnectionLost : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};

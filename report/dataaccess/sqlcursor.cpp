@@ -28,9 +28,7 @@ bool SqlCursor::fetch()
     if (!m_query.next()) {
         m_exhausted = true;
         if (m_query.lastError().isValid())
-            throw EDatabaseError(tr("%1 on %2: %3")
-                                     .arg(m_what, m_connection.location().description(),
-                                          m_query.lastError().text()));
+            m_connection.throwFailure(m_what, m_query.lastError().text());
         return false;
     }
     if (m_fetched < 0)

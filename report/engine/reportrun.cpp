@@ -1,6 +1,7 @@
 #include "reportrun.h"
 
 #include "converterror.h"
+#include "databaseerror.h"
 #include "dataset.h"
 #include "editor.h"
 #include "listerror.h"
@@ -52,6 +53,7 @@ RunResult ReportRun::RunPrint(const QString &MasterName, TReportEditor &Report, 
     try {
         FormActivate();
     } catch (const std::exception &error) {
+        noteLostConnection(error);
         showBuildFailure(errorText(error));
         result = RunResult::BuildFailed;
     } catch (...) {
@@ -152,13 +154,28 @@ void ReportRun::walkMaster()
     } catch (const std::exception &error) {
         // The walk ends here; the rest of the report is still printed. The run code explains
         // the failure best (a table that did not open, no detail band); without one, the error
-        // itself is shown rather than nothing.
+        // itself is shown rather than nothing. A lost connection is told by the error, which
+        // names the database and the driver's reason.
+        if (noteLostConnection(error)) {
+            m_state.Caller->showMessage(errorText(error));
+            return;
+        }
         const QString message = codeMessage();
         m_state.Caller->showMessage(message.isEmpty() ? errorText(error) : message);
     } catch (...) {
         const QString message = codeMessage();
         m_state.Caller->showMessage(message.isEmpty() ? ErrorMessage(Errors::erUnknown) : message);
     }
+}
+
+// A run whose connection went away has pages of the records read before only; its code says so
+// whatever happened after it.
+bool ReportRun::noteLostConnection(const std::exception &error)
+{
+    if (!dynamic_cast<const EConnectionLost *>(&error))
+        return false;
+    m_state.ErrorCode = Errors::erConnectionLost;
+    return true;
 }
 
 QString ReportRun::codeMessage() const
@@ -213,7 +230,8 @@ bool ReportRun::CloseRunTables()
             if (TDataSet *dataSet = tables.Objects(i))
                 dataSet->Close();
         } catch (...) {
-            m_state.ErrorCode = Errors::erCloseTable;
+            if (m_state.ErrorCode != Errors::erConnectionLost)
+                m_state.ErrorCode = Errors::erCloseTable;
             closed = false;
         }
     }

@@ -78,6 +78,8 @@ private:
     // The run code's message; for erOpenTable followed by why each table did not open.
     QString codeMessage() const;
     void showBuildFailure(const QString &error);
+    // Records erConnectionLost when `error` is a lost connection; true then.
+    bool noteLostConnection(const std::exception &error);
     void walkMaster();
 
     TRunState m_state;

@@ -123,7 +123,9 @@ bool partsComplete(const QString &fileName, QString *reason)
         else if (method != Deflated || !inflateRaw(compressed, size, xml))
             return false;
         if (!rootClosed(xml)) {
-            *reason = QCoreApplication::translate("WorkbookCheck", "the part %1 was cut short (a full disk or a file size limit)")
+            *reason = QCoreApplication::translate(
+                          "WorkbookCheck",
+                          "the part %1 was cut short (a full disk or a file size limit)")
                           .arg(QString::fromUtf8(name));
             return false;
         }

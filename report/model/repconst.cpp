@@ -29,6 +29,8 @@ QString ErrorMessage(quint8 code)
         return QCoreApplication::translate("Errors", "Incorrect report version");
     case Errors::erNoFile:
         return QCoreApplication::translate("Errors", "File does not exist");
+    case Errors::erConnectionLost:
+        return QCoreApplication::translate("Errors", "The connection to a database was lost");
     }
     return {};
 }

@@ -20,6 +20,9 @@ enum class Errors : quint8 {
     erLoadFailed = 8,
     erWrongVersion = 9,
     erNoFile = 10,
+    // Not a code of the Windows version: a database connection went away during a run, so its
+    // pages hold only the records read before.
+    erConnectionLost = 11,
 };
 
 // The message of a code; empty for 0 and for every number without one.

@@ -1,5 +1,6 @@
 // The quill command-line tool as a user runs it: arguments, exit status, messages and the
 // JSON page store.
+#include "../dataaccess/postgresserver.h"
 #include "../engine/runfixture.h"
 #include "registration.h"
 #include "reportfile.h"
@@ -11,6 +12,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <csignal>
 
 #include <unistd.h>
 
@@ -98,6 +101,9 @@ private slots:
     void outputFolderWithoutWritePermission();
     void outputCutShortLeavesNothing_data();
     void outputCutShortLeavesNothing();
+    void serverStoppedMidRunWritesNothing();
+    void twoRunsAtOnceWriteTheSame_data();
+    void twoRunsAtOnceWriteTheSame();
 
 private:
     QString saveReport(TestReportBuilder &builder, const QString &name);
@@ -703,6 +709,124 @@ void TestCli::outputCutShortLeavesNothing()
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QFileInfo(previous).fileName()});
     QCOMPARE(readFile(previous), QByteArray("previous"));
+}
+
+// The PostgreSQL server stops (immediate shutdown) while quill walks a table of 200,000 rows:
+// quill is held (SIGSTOP) as soon as its progress shows a second page, the server is stopped, and
+// quill goes on. The run ends with the lost connection named, exit status 1 and no output file.
+void TestCli::serverStoppedMidRunWritesNothing()
+{
+    PostgresServer server;
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    QVERIFY2(server.execute({QStringLiteral("CREATE TABLE ROWS (Id INTEGER PRIMARY KEY, "
+                                            "Line VARCHAR(100))"),
+                             QStringLiteral("INSERT INTO ROWS SELECT g, repeat('x', 100) FROM "
+                                            "generate_series(1, 200000) g")}),
+             qPrintable(server.errorString()));
+    TestReportBuilder builder(QStringLiteral("ROWSPG"));
+    builder.addTable(QStringLiteral("Rows"), QStringLiteral("ROWS"), QStringLiteral("Id"));
+    builder.field(builder.addBand(DetailBand, 20), QStringLiteral("Rows"), QStringLiteral("Line"));
+    const QString report = saveReport(builder, QStringLiteral("rows.qlr"));
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("rows.json"));
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUILL_ROWS_PGPASSWORD"), PostgresServer::password());
+    process.setProcessEnvironment(environment);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.setReadChannel(QProcess::StandardError); // the progress is read as it comes
+    process.start(QStringLiteral(QUILL_BINARY),
+                  {QStringLiteral("render"), report, QStringLiteral("-o"), target,
+                   QStringLiteral("--progress"), QStringLiteral("--alias"),
+                   QStringLiteral("ROWSPG=")
+                       + server.aliasLocation(QStringLiteral("QUILL_ROWS_PGPASSWORD"))});
+    QVERIFY(process.waitForStarted());
+    QByteArray errors;
+    const QRegularExpression secondPage(QStringLiteral("pages ([2-9]|\\d\\d+), building"));
+    while (!secondPage.match(QString::fromUtf8(errors)).hasMatch()) {
+        const bool running
+            = process.state() == QProcess::Running && process.waitForReadyRead(60000);
+        errors += process.readAllStandardError();
+        QVERIFY2(running, errors.constData());
+    }
+    ::kill(pid_t(process.processId()), SIGSTOP);
+    server.stop();
+    ::kill(pid_t(process.processId()), SIGCONT);
+    QVERIFY(process.waitForFinished(120000));
+    errors += process.readAllStandardError();
+
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString text = QString::fromUtf8(errors);
+    QVERIFY2(
+        text.contains(QStringLiteral("quill: Rows on alias ROWSPG"))
+            && text.contains(u"the connection to the database was lost")
+            && text.contains(u"quill: nothing written: The connection to a database was lost\n"),
+        qPrintable(text));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+void TestCli::twoRunsAtOnceWriteTheSame_data()
+{
+    QTest::addColumn<bool>("postgres");
+    QTest::newRow("SQLite file") << false;
+    QTest::newRow("PostgreSQL database") << true;
+}
+
+// Two scheduled jobs render the same report over the same database at the same time: both
+// complete, and their outputs are the same bytes.
+void TestCli::twoRunsAtOnceWriteTheSame()
+{
+    QFETCH(bool, postgres);
+    PostgresServer server;
+    QString database = m_data.path();
+    QStringList aliasArguments;
+    if (postgres) {
+        QVERIFY2(server.start(), qPrintable(server.errorString()));
+        QVERIFY2(server.execute({QStringLiteral("CREATE TABLE Long (Id INTEGER PRIMARY KEY, "
+                                                "Line VARCHAR(100))"),
+                                 QStringLiteral("INSERT INTO Long SELECT g, repeat(chr(97 + g % "
+                                                "26), 60) FROM generate_series(1, 20000) g")}),
+                 qPrintable(server.errorString()));
+        database = QStringLiteral("TWICEPG");
+        aliasArguments = {QStringLiteral("--alias"),
+                          QStringLiteral("TWICEPG=")
+                              + server.aliasLocation(QStringLiteral("QUILL_TWICE_PGPASSWORD"))};
+    }
+    TestReportBuilder builder(database);
+    builder.addTable(QStringLiteral("Long"), QStringLiteral("Long"), QStringLiteral("Id"));
+    TRepEdit *detail = builder.addBand(DetailBand, 20);
+    builder.field(detail, QStringLiteral("Long"), QStringLiteral("Id"));
+    builder.field(detail, QStringLiteral("Long"), QStringLiteral("Line"), 0, 120);
+    builder.calculation(detail, QStringLiteral("|Id@0|*2"), 0, 500);
+    const QString report = saveReport(builder, QStringLiteral("twice.qlr"));
+    QTemporaryDir folder;
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QUILL_TWICE_PGPASSWORD"), PostgresServer::password());
+    QProcess runs[2];
+    for (int i = 0; i < 2; ++i) {
+        runs[i].setProcessEnvironment(environment);
+        runs[i].setStandardInputFile(QProcess::nullDevice());
+        runs[i].start(QStringLiteral(QUILL_BINARY),
+                      QStringList{QStringLiteral("render"), report, QStringLiteral("-q"),
+                                  QStringLiteral("-o"),
+                                  folder.filePath(QStringLiteral("run%1.json").arg(i))}
+                          + aliasArguments);
+    }
+    for (QProcess &run : runs) {
+        QVERIFY(run.waitForFinished(120000));
+        QCOMPARE(run.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.readAllStandardError(), QByteArray());
+        QCOMPARE(run.exitCode(), 0);
+    }
+    const QByteArray first = readFile(folder.filePath(QStringLiteral("run0.json")));
+    const QJsonObject root = QJsonDocument::fromJson(first).object();
+    QVERIFY(root.value(u"pageCount").toInt() > 1);
+    QCOMPARE(root.value(u"errorCode").toInt(), 0);
+    QCOMPARE(readFile(folder.filePath(QStringLiteral("run1.json"))), first);
 }
 
 QTEST_MAIN(TestCli)

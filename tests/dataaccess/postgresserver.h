@@ -14,6 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -85,6 +88,44 @@ public:
             m_running = false;
         }
         m_dir.reset();
+    }
+
+    // Runs the statements in order on the database over the socket; false with errorString()
+    // set at the first that fails.
+    bool execute(const QStringList &statements,
+                 const QString &database = QStringLiteral("postgres"))
+    {
+        const QString name = QStringLiteral("postgres-server-setup");
+        bool ok = true;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+            db.setHostName(socketDir());
+            db.setPort(m_port);
+            db.setDatabaseName(database);
+            db.setUserName(userName());
+            db.setPassword(password());
+            if (!db.open()) {
+                m_error = db.lastError().text();
+                ok = false;
+            }
+            for (const QString &statement : statements) {
+                QSqlQuery query(db);
+                if (!ok || query.exec(statement))
+                    continue;
+                m_error = statement + QStringLiteral(": ") + query.lastError().text();
+                ok = false;
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        return ok;
+    }
+    // The location an alias gives for the database, its password read from `passwordVariable`.
+    QString aliasLocation(const QString &passwordVariable,
+                          const QString &database = QStringLiteral("postgres")) const
+    {
+        return QStringLiteral("postgres:host=127.0.0.1;port=%1;dbname=%2;user=%3;passwordEnv=%4")
+            .arg(m_port)
+            .arg(database, userName(), passwordVariable);
     }
 
     int port() const { return m_port; }

@@ -904,7 +904,8 @@ void TestReportFile::displayErrorCode_data()
     QTest::newRow("8") << 8 << QStringLiteral("The report failed to load");
     QTest::newRow("9") << 9 << QStringLiteral("Incorrect report version");
     QTest::newRow("10") << 10 << QStringLiteral("File does not exist");
-    QTest::newRow("11 shows nothing") << 11 << QString();
+    QTest::newRow("11") << 11 << QStringLiteral("The connection to a database was lost");
+    QTest::newRow("12 shows nothing") << 12 << QString();
     QTest::newRow("255 shows nothing") << 255 << QString();
 }
 
