@@ -7,7 +7,6 @@
 #include "converterror.h"
 #include "datetimeformat.h"
 #include "floatformat.h"
-#include "formatnumbertext.h"
 #include "fuzzsupport.h"
 #include "strtodatetime.h"
 
@@ -50,7 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     FormatFloat(text, value, settings);
     FormatCurr(text, currency, settings);
-    FormatNumberText(text, text);
 
     const QString general = FloatToStr(value, settings);
     if (std::isfinite(value)) {

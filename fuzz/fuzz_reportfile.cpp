@@ -4,6 +4,7 @@
 #include "componentstream.h"
 #include "componentstreamer.h"
 #include "fuzzsupport.h"
+#include "registration.h"
 #include "reportfile.h"
 
 #include <memory>
@@ -36,6 +37,7 @@ void checkTextForm(const TReportEditor &report)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzSupport::initialise(argc, argv);
+    registerReportClasses();
     return 0;
 }
 

@@ -6,6 +6,7 @@
 #include "pageexport.h"
 #include "pagestore.h"
 #include "query.h"
+#include "registration.h"
 #include "reportfile.h"
 #include "reportrun.h"
 #include "runhost.h"
@@ -120,6 +121,7 @@ void answerQueryDate(TReportEditor &report)
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
     FuzzSupport::initialise(argc, argv);
+    registerReportClasses();
     // The example reports name their database "demo.sqlite", beside the report. No aliases
     // file of the user's is read: the working directory and home are the scratch folder.
     const QString folder = FuzzSupport::scratchDirectory();

@@ -2,7 +2,6 @@
 
 #include "componentstream.h"
 #include "headlessprompts.h"
-#include "registration.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -103,7 +102,6 @@ void initialise(int *argc, char ***argv)
     static QBuffer discarded;
     discarded.open(QIODevice::WriteOnly);
     Prompts::install(new HeadlessPrompts(&discarded));
-    registerReportClasses();
 }
 
 void fail(const char *what, const QString &detail)

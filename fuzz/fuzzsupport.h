@@ -1,5 +1,5 @@
 // What the fuzz targets share: the process set up once (an application object, as report labels
-// are widgets; the report classes registered), a check that stops the process with a message
+// are widgets; no prompt ever shown), a check that stops the process with a message
 // the fuzzer and the replay test both show, an in-memory file for the readers that take a file
 // name, and the comparison of component trees by meaning.
 #pragma once
@@ -14,7 +14,7 @@
 
 namespace FuzzSupport {
 
-// Creates the application on the offscreen platform and registers the report classes. The
+// Creates the application on the offscreen platform; messages and prompts go nowhere. The
 // arguments must outlive the process, as libFuzzer's and main()'s do.
 void initialise(int *argc, char ***argv);
 
