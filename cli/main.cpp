@@ -11,6 +11,7 @@
 #include "componentstreamer.h"
 #include "datetimeformat.h"
 #include "excelexport.h"
+#include "outputfile.h"
 #include "pageexport.h"
 #include "query.h"
 #include "registration.h"
@@ -24,12 +25,12 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <QtEndian>
 
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -266,15 +267,12 @@ bool writeOutput(const QString &fileName, const RenderOptions &options, const Lo
     case OutputFormat::Text:
         ok = PageExport::writeText(fileName, run.Pages(), range, error);
         break;
-    case OutputFormat::Json: {
-        QSaveFile file(fileName);
-        const QByteArray json
-            = PageExport::pagesJson(run.Pages(), int(run.ErrorCode()), host.messages(), range);
-        ok = file.open(QIODevice::WriteOnly) && file.write(json) == json.size() && file.commit();
-        if (!ok)
-            *error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
+    case OutputFormat::Json:
+        ok = OutputFile::write(
+            fileName,
+            PageExport::pagesJson(run.Pages(), int(run.ErrorCode()), host.messages(), range),
+            error);
         break;
-    }
     case OutputFormat::Xlsx:
         ok = ExcelExport::write(fileName, *loaded.report, run.Pages(), range, error, progress);
         break;
@@ -413,6 +411,9 @@ int info(const QString &fileName)
 
 int main(int argc, char *argv[])
 {
+    // Over a file size limit a write fails with its reason (and the output is left unwritten)
+    // instead of the signal ending the process with a temporary file behind.
+    std::signal(SIGXFSZ, SIG_IGN);
     // Headless: the report's objects are widgets, but nothing is ever shown.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

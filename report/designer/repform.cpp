@@ -524,6 +524,9 @@ bool TRepForm::eventFilter(QObject *watched, QEvent *event)
         else if (watched == Panel5)
             Panel5Resize();
     }
+    if ((event->type() == QEvent::Move || event->type() == QEvent::Resize) && m_report
+        && (watched == m_report.get() || watched == ScrollBox1))
+        updateGridSurface();
     return QDialog::eventFilter(watched, event);
 }
 

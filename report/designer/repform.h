@@ -264,6 +264,8 @@ private:
     void setCaptionFile(const QString &fileName);
     // The surface the window shows from now on: the previous one is freed.
     void installReport(std::unique_ptr<TReportEditor> report, const QRect &bounds);
+    // Keeps the report's grid picture to what the scroll box shows.
+    void updateGridSurface();
     void bindBand(TRepEdit &band);
     void applyReadOnly();
     void addLabelTool(int kind);

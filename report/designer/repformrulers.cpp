@@ -61,6 +61,12 @@ void TRepForm::ScrollBar2Scroll(int ScrollPos)
     Button1->raise();
 }
 
+void TRepForm::updateGridSurface()
+{
+    // The part of the report inside the scroll box, in report coordinates.
+    m_report->SetGridSurface(QRect(-m_report->pos(), ScrollBox1->size()));
+}
+
 void TRepForm::ResetScrolling()
 {
     ScrollBox1->scroll(m_horizontalPosition, 0);

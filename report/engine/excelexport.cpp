@@ -4,20 +4,25 @@
 #include "editor.h"
 #include "floatformat.h"
 #include "formatsettings.h"
+#include "outputfile.h"
 #include "pagestore.h"
 #include "repedit.h"
 #include "replabel.h"
 #include "strtodatetime.h"
 #include "tagindex.h"
+#include "workbookcheck.h"
 
 #include <QFile>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -442,7 +447,12 @@ bool write(const QString &fileName, const TReportEditor &report, const PageStore
            const QString &title)
 {
     const Sheet sheet = sheetOf(report, pages, range);
-    const QByteArray path = QFile::encodeName(fileName);
+    // The library writes to a path: it gets the temporary one, renamed once the workbook is
+    // complete.
+    OutputFile output(fileName);
+    if (!output.prepare(error))
+        return false;
+    const QByteArray path = QFile::encodeName(output.path());
     lxw_workbook *workbook = workbook_new(path.constData());
     if (!workbook) {
         *error = QStringLiteral("%1: cannot be written").arg(fileName);
@@ -484,12 +494,30 @@ bool write(const QString &fileName, const TReportEditor &report, const PageStore
         if (progress && (r % 256 == 0 || r + 1 == sheet.rows.size()))
             progress(r + 1, int(sheet.rows.size()));
     }
+    errno = 0;
     const lxw_error result = workbook_close(workbook);
-    if (result != LXW_NO_ERROR) {
-        *error = QStringLiteral("%1: %2").arg(fileName, QString::fromUtf8(lxw_strerror(result)));
+    // The library does not check every write of its working files: a full disk or a file size
+    // limit can leave a well-formed archive of cut parts and no error. The system's error number
+    // still tells.
+    const int writeError
+        = errno == ENOSPC || errno == EFBIG || errno == EDQUOT || errno == EIO ? errno : 0;
+    QString cutShort;
+    if (result == LXW_NO_ERROR && writeError == 0
+        && !WorkbookCheck::partsComplete(output.path(), &cutShort)) {
+        *error = QStringLiteral("%1: %2").arg(fileName, cutShort);
         return false;
     }
-    return true;
+    if (result != LXW_NO_ERROR || writeError != 0) {
+        // The library's text names the step that failed; the system's says why.
+        QStringList reasons;
+        if (result != LXW_NO_ERROR)
+            reasons.append(QString::fromUtf8(lxw_strerror(result)));
+        if (errno != 0)
+            reasons.append(QString::fromLocal8Bit(std::strerror(errno)));
+        *error = QStringLiteral("%1: %2").arg(fileName, reasons.join(QStringLiteral(": ")));
+        return false;
+    }
+    return output.commit(error);
 }
 
 } // namespace ExcelExport

@@ -1,6 +1,7 @@
 #include "pageexport.h"
 
 #include "editor.h"
+#include "outputfile.h"
 #include "pagepainter.h"
 #include "pagestore.h"
 #include "printersettings.h"
@@ -13,20 +14,20 @@
 #include <QJsonObject>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
-bool saveFile(const QString &fileName, const QByteArray &bytes, QString *error)
+// Whether everything written to `file` reached it; sets *error ("NAME: reason") when not.
+bool flushed(QFile &file, const QString &target, QString *error)
 {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
-        return false;
-    }
-    return true;
+    if (file.flush() && file.error() == QFileDevice::NoError)
+        return true;
+    *error = QStringLiteral("%1: %2").arg(target, OutputFile::failureReason(file));
+    return false;
 }
 
 QString pageText(const TStore &items)
@@ -121,7 +122,15 @@ bool writePdf(const QString &fileName, const TReportEditor &report, const PageSt
               const PrinterSettingsRecord &printer, PageRange range, QString *error,
               const WriteProgress &progress)
 {
-    QPdfWriter writer(fileName);
+    OutputFile output(fileName);
+    if (!output.prepare(error))
+        return false;
+    QFile file(output.path());
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("%1: %2").arg(fileName, file.errorString());
+        return false;
+    }
+    QPdfWriter writer(&file);
     writer.setCreator(QStringLiteral("Quill Reports"));
     writer.setTitle(QFileInfo(fileName).completeBaseName());
     writer.setResolution(1200);
@@ -144,11 +153,10 @@ bool writePdf(const QString &fileName, const TReportEditor &report, const PageSt
             progress(i + 1, int(selected.size()));
     }
     painter.end();
-    if (QFile(fileName).size() == 0) {
-        *error = QStringLiteral("%1: cannot be written").arg(fileName);
+    if (!flushed(file, fileName, error))
         return false;
-    }
-    return true;
+    file.close();
+    return output.commit(error);
 }
 
 bool writePngs(const QString &fileName, const TReportEditor &report, const PageStore &pages,
@@ -162,9 +170,21 @@ bool writePngs(const QString &fileName, const TReportEditor &report, const PageS
     const double scale = dpi / 96.0;
     const int digits = int(QString::number(pages.PageCount()).size());
     const QList<int> selected = pagesIn(pages, range);
+    // Every page is written before any takes its name, so a failure leaves none behind.
+    std::vector<std::unique_ptr<OutputFile>> outputs;
+    QStringList names;
     for (int i = 0; i < selected.size(); ++i) {
         const int page = selected.at(i);
+        const QString name
+            = QStringLiteral("%1-%2.png").arg(base).arg(page + 1, digits, 10, QChar(u'0'));
         QImage image(pagePainter.scaledPageSize(scale), QImage::Format_RGB32);
+        if (image.isNull()) {
+            *error = QStringLiteral("%1: a page of %2 x %3 pixels is too large for a picture")
+                         .arg(name)
+                         .arg(pagePainter.scaledPageSize(scale).width())
+                         .arg(pagePainter.scaledPageSize(scale).height());
+            return false;
+        }
         image.setDotsPerMeterX(qRound(dpi / 0.0254));
         image.setDotsPerMeterY(qRound(dpi / 0.0254));
         image.fill(Qt::white);
@@ -173,22 +193,36 @@ bool writePngs(const QString &fileName, const TReportEditor &report, const PageS
         painter.setRenderHint(QPainter::TextAntialiasing);
         pagePainter.paintPage(painter, pages.Items(page), pages.Bands(page), scale);
         painter.end();
-        const QString name
-            = QStringLiteral("%1-%2.png").arg(base).arg(page + 1, digits, 10, QChar(u'0'));
-        if (!image.save(name, "PNG")) {
-            *error = QStringLiteral("%1: cannot be written").arg(name);
+        auto output = std::make_unique<OutputFile>(name);
+        if (!output->prepare(error))
+            return false;
+        QFile file(output->path());
+        if (!file.open(QIODevice::WriteOnly)) {
+            *error = QStringLiteral("%1: %2").arg(name, file.errorString());
             return false;
         }
-        written->append(name);
+        if (!image.save(&file, "PNG")) {
+            *error = QStringLiteral("%1: %2").arg(name, OutputFile::failureReason(file));
+            return false;
+        }
+        if (!flushed(file, name, error))
+            return false;
+        outputs.push_back(std::move(output));
+        names.append(name);
         if (progress)
             progress(i + 1, int(selected.size()));
     }
+    for (const std::unique_ptr<OutputFile> &output : outputs) {
+        if (!output->commit(error))
+            return false;
+    }
+    written->append(names);
     return true;
 }
 
 bool writeText(const QString &fileName, const PageStore &pages, PageRange range, QString *error)
 {
-    return saveFile(fileName, pagesText(pages, range).toUtf8(), error);
+    return OutputFile::write(fileName, pagesText(pages, range).toUtf8(), error);
 }
 
 } // namespace PageExport

@@ -1,5 +1,6 @@
 #include "customcontrol.h"
 
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -26,7 +27,11 @@ void TCustomControl::removeFromParent()
 
 void TCustomControl::SetBounds(int left, int top, int width, int height)
 {
-    const QRect bounds(left, top, std::max(0, width), std::max(0, height));
+    // A window on Windows cannot exceed 16-bit coordinates, so no file written there holds more;
+    // bounding here keeps a damaged file from asking for pictures of gigabytes.
+    const auto coordinate = [](int value) { return std::clamp(value, -MaxExtent - 1, MaxExtent); };
+    const auto extent = [](int value) { return std::clamp(value, 0, MaxExtent); };
+    const QRect bounds(coordinate(left), coordinate(top), extent(width), extent(height));
     if (bounds == geometry())
         return;
     setGeometry(bounds);
@@ -38,6 +43,16 @@ void TCustomControl::SetParent(TCustomControl *parent)
 {
     if (parent == m_parentControl)
         return;
+    // A control inside itself would make the parent chain a loop that every walk up the tree
+    // (painting, hit tests, the reader's placement) follows for ever.
+    for (const TCustomControl *ancestor = parent; ancestor; ancestor = ancestor->m_parentControl) {
+        if (ancestor == this)
+            throw EComponentError(
+                QCoreApplication::translate("TCustomControl",
+                                            "%1 cannot be placed in %2, which lies inside it")
+                    .arg(displayName(*this), displayName(*parent))
+                    .toStdString());
+    }
     removeFromParent();
     const QRect bounds = geometry();
     m_parentControl = parent;
@@ -50,6 +65,11 @@ void TCustomControl::SetParent(TCustomControl *parent)
     }
     if (m_align != alNone)
         realignParent();
+}
+
+QString TCustomControl::displayName(const TCustomControl &control)
+{
+    return control.Name().isEmpty() ? control.ClassName() : control.Name();
 }
 
 void TCustomControl::SetAlign(TAlign align)

@@ -38,9 +38,12 @@ public:
     void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
     void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
     void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
+    // Left and Top are bounded to -32768..MaxExtent, Width and Height to 0..MaxExtent.
     void SetBounds(int left, int top, int width, int height);
+    static constexpr int MaxExtent = 32767;
 
-    // The parent control, and the child controls in child order.
+    // The parent control, and the child controls in child order. SetParent throws
+    // EComponentError for the control itself or one of the controls inside it.
     TCustomControl *Parent() const { return m_parentControl; }
     void SetParent(TCustomControl *parent);
     const QList<TCustomControl *> &Controls() const { return m_controls; }
@@ -117,6 +120,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    static QString displayName(const TCustomControl &control);
     void realignParent(TCustomControl *moved = nullptr);
     void realign(TCustomControl *moved);
     void removeFromParent();

@@ -63,30 +63,44 @@ void TReportEditor::ResizeGrid(int gx, int gy)
     // A spacing below 1 would never reach the edge of the page.
     FGridX = std::max(1, gx);
     FGridY = std::max(1, gy);
-    const int width = std::max(1, Width());
-    const int height = std::max(1, Height());
-    if (FGridBitmap.size() != QSize(width, height))
-        FGridBitmap = QImage(width, height, QImage::Format_RGB32);
+    const QRect area = gridArea();
+    if (FGridBitmap.size() != area.size())
+        FGridBitmap = QImage(area.size(), QImage::Format_RGB32);
+    FGridBitmap.setOffset(area.topLeft());
     FGridBitmap.fill(Qt::white);
     QPainter painter(&FGridBitmap);
+    painter.translate(-area.topLeft());
     for (const TRepEdit *band : Bands()) {
         painter.fillRect(QRect(band->Left(), band->Top(), band->Width(), band->Height()),
                          toQColor(band->FSettings.BandColor));
     }
+    // Lines every FGridX and FGridY pixels from the report's origin, the first one at the
+    // spacing itself; only those inside the picture are drawn.
+    const auto firstLine = [](qint64 start, qint64 spacing) {
+        return start <= spacing ? spacing : (start + spacing - 1) / spacing * spacing;
+    };
     painter.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 0));
-    for (int x = FGridX;; x += FGridX) {
-        painter.drawLine(x, 0, x, height);
-        if (x >= width)
-            break;
-    }
-    for (int y = FGridY;; y += FGridY) {
-        painter.drawLine(0, y, width, y);
-        if (y >= height)
-            break;
-    }
+    for (qint64 x = firstLine(area.left(), FGridX); x <= area.right(); x += FGridX)
+        painter.drawLine(int(x), area.top(), int(x), area.bottom() + 1);
+    for (qint64 y = firstLine(area.top(), FGridY); y <= area.bottom(); y += FGridY)
+        painter.drawLine(area.left(), int(y), area.right() + 1, int(y));
     painter.end();
     for (TRepEdit *band : Bands())
         band->update();
+}
+
+QRect TReportEditor::gridArea() const
+{
+    const QRect area
+        = m_gridSurface.intersected(QRect(0, 0, std::max(1, Width()), std::max(1, Height())));
+    return area.isEmpty() ? QRect(0, 0, 1, 1) : area;
+}
+
+void TReportEditor::SetGridSurface(const QRect &visible)
+{
+    m_gridSurface = visible;
+    if (gridArea() != QRect(FGridBitmap.offset(), FGridBitmap.size()))
+        ResizeGrid(FGridX, FGridY);
 }
 
 void TReportEditor::EditResized()

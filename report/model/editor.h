@@ -51,8 +51,15 @@ public:
     // Redraws the grid and passes the value to every band.
     void PGridVisible(bool visible);
     // Sets the grid spacing (at least 1) and redraws the grid picture: each band's rectangle in
-    // its colour, then silver lines every gx and gy pixels.
+    // its colour, then silver lines every gx and gy pixels. The picture covers the grid surface
+    // within the report; its offset() is the report position of its top left pixel.
     void ResizeGrid(int gx, int gy);
+    // The part of the report the designer shows, in report coordinates; the grid picture is
+    // redrawn when the part it covers changes. Until the designer sets it, the surface is the
+    // report's first DefaultGridSurface pixels each way, so that the picture's size never
+    // follows Width and Height from a file.
+    void SetGridSurface(const QRect &visible);
+    static constexpr int DefaultGridSurface = 2048;
     // Bound to every band's FOnResized.
     void EditResized();
     // Raise OnComponentSelected with Sender, and OnAdded with the report.
@@ -152,8 +159,10 @@ public:
     POnCalculation OnCalculation;
 
 private:
+    QRect gridArea() const;
     bool anyBandSelectsMoreThan(int count) const;
     template <class Operation> void forEachBandWithSelection(Operation operation);
 
+    QRect m_gridSurface{0, 0, DefaultGridSurface, DefaultGridSurface};
     bool m_gridVisible = true;
 };

@@ -106,7 +106,12 @@ void TRepEdit::Paint(QPainter &painter)
     if (FShowGrid) {
         const QRect part(Left(), Top(), width, height);
         if (FGridBitmap) {
-            painter.drawImage(QPoint(0, 0), *FGridBitmap, part);
+            // The picture covers only the surface the designer shows.
+            const QRect covered
+                = part.intersected(QRect(FGridBitmap->offset(), FGridBitmap->size()));
+            if (!covered.isEmpty())
+                painter.drawImage(covered.topLeft() - part.topLeft(), *FGridBitmap,
+                                  covered.translated(-FGridBitmap->offset()));
         } else {
             // Before the host binds the report's grid picture a band has its own, a white 701 x
             // 904 picture; its part is painted as the white it is, without keeping the picture.

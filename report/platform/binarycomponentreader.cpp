@@ -410,7 +410,7 @@ bool StreamParser::readValue(quint8 tagByte, qint64 tagOffset, StreamValue &valu
         qint64 scaled = 0;
         if (!readLittleEndian(scaled, what))
             return false;
-        value.number = double(scaled) / 10000.0;
+        value = StreamValue::fromCurrency(scaled);
         return true;
     }
     case ValueTag::Date:

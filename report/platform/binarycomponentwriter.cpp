@@ -4,9 +4,8 @@
 // byte for byte (vaExtended keeps its ten raw bytes for that). Values the tag cannot hold are
 // refused instead of being cut down silently: an Int8 of 300, a vaString whose text is not
 // Windows-1252 or longer than 255 bytes, a name longer than 255 bytes, an empty property name
-// or set member (its 00 would end the list early), a vaNull inside a list (same reason), a
-// currency outside the 64-bit range. The stream is composed in memory first, so a refused
-// tree leaves nothing half-written on the device.
+// or set member (its 00 would end the list early), a vaNull inside a list (same reason). The stream
+// is composed in memory first, so a refused tree leaves nothing half-written on the device.
 #include "componentstream.h"
 
 #include <QLoggingCategory>
@@ -181,14 +180,9 @@ bool StreamComposer::writeValue(const StreamValue &value)
     case ValueTag::Single:
         appendLittleEndian(std::bit_cast<quint32>(float(value.number)));
         return true;
-    case ValueTag::Currency: {
-        // The stored form is the value times 10000 as a 64-bit integer.
-        const double scaled = value.number * 10000.0;
-        if (!(scaled >= -9223372036854775808.0 && scaled < 9223372036854775808.0))
-            return refuse(QStringLiteral("currency %1 is out of range").arg(value.number));
-        appendLittleEndian(qint64(std::llround(scaled)));
+    case ValueTag::Currency:
+        appendLittleEndian(value.integer);
         return true;
-    }
     case ValueTag::Date:
     case ValueTag::Double:
         appendLittleEndian(std::bit_cast<quint64>(value.number));

@@ -62,7 +62,14 @@ public:
                     m_diagnostics->unresolvedReferences.append(pending);
                 continue;
             }
-            pending.property->set(*pending.component, QVariant::fromValue(target));
+            try {
+                pending.property->set(*pending.component, QVariant::fromValue(target));
+            } catch (const std::exception &error) {
+                // A reference the component refuses (a control made its own parent).
+                fail(QCoreApplication::translate("ComponentStreamer", "Error reading %1.%2: %3")
+                         .arg(pending.component->classInfo().className, pending.property->name,
+                              QString::fromStdString(error.what())));
+            }
         }
         notifyLoaded(*root);
         return root.release();

@@ -75,6 +75,13 @@ struct Decimal {
         }
         trimTrailingZeros();
     }
+
+    // Keeps `keep` significant digits, dropping the rest.
+    void truncateToSignificant(int keep)
+    {
+        count = std::min(count, std::max(keep, 0));
+        trimTrailingZeros();
+    }
 };
 
 // The 128-bit arithmetic of the exact expansion below.
@@ -232,6 +239,21 @@ bool appendNonFinite(TextBuffer &out, double value)
     return true;
 }
 
+// Whether a decimal of at most 17 significant digits lies beyond the largest double,
+// 1.7976931348623157e308 (0.17976931348623157 x 10^309).
+bool beyondDoubleRange(const Decimal &value)
+{
+    static constexpr char largest[] = "17976931348623157";
+    constexpr int largestDigits = int(sizeof largest) - 1;
+    if (value.exponent != 309)
+        return value.exponent > 309;
+    for (int i = 0; i < largestDigits; ++i) {
+        if (value.digitAt(i) != largest[i])
+            return value.digitAt(i) > largest[i];
+    }
+    return value.count > largestDigits;
+}
+
 // The general format with at most `precision` significant digits.
 void appendGeneral(TextBuffer &out, Decimal value, int precision, QChar decimalSeparator)
 {
@@ -239,7 +261,14 @@ void appendGeneral(TextBuffer &out, Decimal value, int precision, QChar decimalS
         out.append(u'0');
         return;
     }
+    // The largest doubles round up to a text that no double holds (1.79769313486232E308), which
+    // would read back as an overflow; they are cut to the digits that still read back instead.
+    const Decimal exact = value;
     value.roundToSignificant(precision);
+    if (beyondDoubleRange(value)) {
+        value = exact;
+        value.truncateToSignificant(precision);
+    }
     if (value.negative)
         out.append(u'-');
     const int exponent = value.exponent;

@@ -95,6 +95,15 @@ StreamValue StreamValue::fromDouble(double value)
     return result;
 }
 
+StreamValue StreamValue::fromCurrency(qint64 tenThousandths)
+{
+    StreamValue result;
+    result.tag = ValueTag::Currency;
+    result.integer = tenThousandths;
+    result.number = double(tenThousandths) / 10000.0;
+    return result;
+}
+
 StreamValue StreamValue::fromString(const QString &value)
 {
     StreamValue result;
@@ -160,6 +169,7 @@ bool operator==(const StreamValue &a, const StreamValue &b)
     case ValueTag::Int16:
     case ValueTag::Int32:
     case ValueTag::Int64:
+    case ValueTag::Currency:
         return a.integer == b.integer;
     case ValueTag::Extended:
         // A value made by fromDouble() equals the same value read back from its ten bytes.
@@ -167,7 +177,6 @@ bool operator==(const StreamValue &a, const StreamValue &b)
     case ValueTag::Single:
     case ValueTag::Double:
     case ValueTag::Date:
-    case ValueTag::Currency:
         return sameFloat(a.number, b.number);
     case ValueTag::String:
     case ValueTag::LString:
@@ -231,8 +240,10 @@ QDebug operator<<(QDebug debug, const StreamValue &value)
     case ValueTag::Single:
     case ValueTag::Double:
     case ValueTag::Date:
-    case ValueTag::Currency:
         debug << value.number;
+        break;
+    case ValueTag::Currency:
+        debug << value.integer << "/10000";
         break;
     case ValueTag::String:
     case ValueTag::LString:

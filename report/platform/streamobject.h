@@ -55,10 +55,13 @@ struct StreamCollectionItem {
 // One value with the tag it was read with (or will be written with). Only the member that the
 // tag calls for is meaningful:
 //   integer tags            -> integer
+//   Currency                -> integer, the count of ten-thousandths as stored; `number` holds
+//                              the same value divided by 10000 for readers that take any float
+//                              (a double cannot hold every 64-bit count, so writers use
+//                              `integer`)
 //   Extended/Single/Double/
-//   Date/Currency           -> number (Currency already divided by 10000, Date in days since
-//                              1899-12-30); Extended also keeps its ten raw bytes in `extended`
-//                              so that a binary round trip is exact
+//   Date                    -> number (Date in days since 1899-12-30); Extended also keeps its
+//                              ten raw bytes in `extended` so that a binary round trip is exact
 //   String/LString/WString/
 //   Utf8String              -> text (decoded; 8-bit strings as Windows-1252)
 //   Ident                   -> text (the identifier)
@@ -87,6 +90,8 @@ struct StreamValue {
     static StreamValue fromInteger(qint64 value);
     // Extended, exact for every double.
     static StreamValue fromDouble(double value);
+    // Currency: 12.34 is 123400.
+    static StreamValue fromCurrency(qint64 tenThousandths);
     // String, or LString when longer than 255 bytes, or WString when the text has a character
     // that Windows-1252 cannot hold.
     static StreamValue fromString(const QString &value);

@@ -8,6 +8,11 @@
 // and date values; infinities and NaNs are printed as INF, -INF, NAN, -NAN (with the same
 // suffixes), which the reader treats as numbers, not identifiers.
 //
+// An identifier that would read back as something else is written with a leading '&': the words
+// True, False, nil and Null as values (they are the boolean, nil and null values otherwise), and
+// INF and NAN with or without a float suffix anywhere (they are numbers otherwise). "&True" is
+// always the identifier True.
+//
 // Reading is whitespace-insensitive and accepts $hex integers, strings built from quoted
 // pieces, #nnn character codes and '+' joins, and optional commas between list items. Tags
 // are rebuilt the way StreamValue's factories choose them, so for every tree written from
@@ -28,14 +33,18 @@
 
 #include <QCoreApplication>
 
+#include <QVarLengthArray>
+
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
 constexpr int maxNesting = 256;
 constexpr int binaryBytesPerLine = 32;
+constexpr int CurrencyDecimals = 4;
 
 QString tr(const char *text)
 {
@@ -72,18 +81,15 @@ QString formatFloat(double value, bool single)
 }
 
 // Currency is a scaled integer: print it exactly, with at least one decimal.
-QString formatCurrency(double value)
+QString formatCurrency(qint64 tenThousandths)
 {
-    const double scaled = value * 10000.0;
-    if (!(scaled >= -9223372036854775808.0 && scaled < 9223372036854775808.0))
-        return formatFloat(value, false);
-    const qint64 units = std::llround(scaled);
-    const quint64 magnitude = units < 0 ? 0 - quint64(units) : quint64(units);
+    const quint64 magnitude
+        = tenThousandths < 0 ? 0 - quint64(tenThousandths) : quint64(tenThousandths);
     QString fraction = QStringLiteral("%1").arg(magnitude % 10000, 4, 10, QLatin1Char('0'));
     while (fraction.size() > 1 && fraction.endsWith(QLatin1Char('0')))
         fraction.chop(1);
-    return (units < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 10000)
-        + QLatin1Char('.') + fraction;
+    return (tenThousandths < 0 ? QStringLiteral("-") : QString())
+        + QString::number(magnitude / 10000) + QLatin1Char('.') + fraction;
 }
 
 bool isLiteralCharacter(const QString &text, qsizetype index)
@@ -128,6 +134,31 @@ QString quoteString(const QString &text)
     return quoted;
 }
 
+bool readsAsNumber(const QString &word);
+
+bool readsAsValueKeyword(const QString &word)
+{
+    for (const char *keyword : {"True", "False", "nil", "Null"}) {
+        if (word.compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+// A class, component, property or set member name as written.
+QString nameText(const QString &name)
+{
+    return readsAsNumber(name) ? QLatin1Char('&') + name : name;
+}
+
+// An identifier value as written.
+QString identifierValueText(const QString &identifier)
+{
+    return readsAsNumber(identifier) || readsAsValueKeyword(identifier)
+        ? QLatin1Char('&') + identifier
+        : identifier;
+}
+
 class TextWriter {
 public:
     void writeObject(const StreamObject &object, int indent);
@@ -151,8 +182,8 @@ void TextWriter::writeObject(const StreamObject &object, int indent)
     else
         m_out += QStringLiteral("object ");
     if (!object.name.isEmpty())
-        m_out += object.name + QStringLiteral(": ");
-    m_out += object.className;
+        m_out += nameText(object.name) + QStringLiteral(": ");
+    m_out += nameText(object.className);
     if (object.filerFlags & FilerChildPos)
         m_out += QStringLiteral(" [%1]").arg(object.childPosition);
     m_out += QLatin1Char('\n');
@@ -169,7 +200,7 @@ void TextWriter::writeObject(const StreamObject &object, int indent)
 void TextWriter::writeProperty(const QString &name, const StreamValue &value, int indent)
 {
     startLine(indent);
-    m_out += name + QStringLiteral(" = ");
+    m_out += nameText(name) + QStringLiteral(" = ");
     writeValue(value, indent);
 }
 
@@ -209,7 +240,7 @@ void TextWriter::writeValue(const StreamValue &value, int indent)
         m_out += formatFloat(value.number, true) + QLatin1Char('s');
         return;
     case ValueTag::Currency:
-        m_out += formatCurrency(value.number) + QLatin1Char('c');
+        m_out += formatCurrency(value.integer) + QLatin1Char('c');
         return;
     case ValueTag::Date:
         m_out += formatFloat(value.number, false) + QLatin1Char('d');
@@ -221,11 +252,15 @@ void TextWriter::writeValue(const StreamValue &value, int indent)
         m_out += quoteString(value.text);
         return;
     case ValueTag::Ident:
-        m_out += value.text;
+        m_out += identifierValueText(value.text);
         return;
-    case ValueTag::Set:
-        m_out += QLatin1Char('[') + value.members.join(QStringLiteral(", ")) + QLatin1Char(']');
+    case ValueTag::Set: {
+        QStringList members;
+        for (const QString &member : value.members)
+            members.append(nameText(member));
+        m_out += QLatin1Char('[') + members.join(QStringLiteral(", ")) + QLatin1Char(']');
         return;
+    }
     case ValueTag::List:
         m_out += QLatin1Char('(');
         for (const StreamValue &item : value.items) {
@@ -273,10 +308,11 @@ enum class TokenKind { End, Identifier, Integer, Float, String, Symbol };
 
 struct Token {
     TokenKind kind = TokenKind::End;
-    QString text; // identifier, string contents, or the symbol
+    QString text; // identifier, string contents, the symbol, or a number as written
     qint64 integer = 0;
     double number = 0.0;
     char suffix = 0; // 's', 'c', 'd' or 0 for a float
+    bool escaped = false; // an identifier written with '&', never a keyword or a number
     int line = 1;
 };
 
@@ -353,6 +389,13 @@ bool nonFiniteNumber(const QString &word, double &number, char &suffix)
     return true;
 }
 
+bool readsAsNumber(const QString &word)
+{
+    double number = 0;
+    char suffix = 0;
+    return nonFiniteNumber(word, number, suffix);
+}
+
 bool Lexer::next(Token &token, StreamReadError &error)
 {
     skipWhitespace();
@@ -370,6 +413,15 @@ bool Lexer::next(Token &token, StreamReadError &error)
             token.kind = TokenKind::Float;
         else
             token.kind = TokenKind::Identifier;
+        return true;
+    }
+    if (c == QLatin1Char('&') && isIdentifierStart(at(m_pos + 1))) {
+        const qsizetype start = ++m_pos;
+        while (m_pos < m_text.size() && isIdentifierPart(m_text.at(m_pos)))
+            ++m_pos;
+        token.text = m_text.mid(start, m_pos - start);
+        token.kind = TokenKind::Identifier;
+        token.escaped = true;
         return true;
     }
     if (isAsciiDigit(c) || c == QLatin1Char('-'))
@@ -427,7 +479,8 @@ bool Lexer::lexNumber(Token &token, StreamReadError &error)
                 ++m_pos;
         }
     }
-    const QByteArray digits = m_text.mid(start, m_pos - start).toLatin1();
+    token.text = m_text.mid(start, m_pos - start);
+    const QByteArray digits = token.text.toLatin1();
     const QChar suffix = at(m_pos);
     if (suffix == QLatin1Char('s') || suffix == QLatin1Char('c') || suffix == QLatin1Char('d')) {
         isFloat = true;
@@ -453,6 +506,68 @@ bool Lexer::lexNumber(Token &token, StreamReadError &error)
     if (result.ec != std::errc() || result.ptr != last)
         return fail(error, tr("Integer %1 is out of range").arg(QString::fromLatin1(digits)));
     return true;
+}
+
+// The exact count of ten-thousandths of a number as written ("-12.3456", "1.5E3"), rounded half
+// away from zero beyond four decimals; nothing for a value outside the 64-bit range, INF or NAN.
+// Going through a double would lose the last digits of large values.
+std::optional<qint64> currencyFromText(QStringView text)
+{
+    qsizetype i = 0;
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        ++i;
+    QVarLengthArray<char, 32> digits; // significant digits, without leading zeros
+    qint64 scale = CurrencyDecimals; // the power of ten the digits are multiplied by
+    bool inFraction = false;
+    bool anyDigit = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('.') && !inFraction) {
+            inFraction = true;
+            continue;
+        }
+        if (!isAsciiDigit(c))
+            break;
+        anyDigit = true;
+        if (inFraction)
+            --scale;
+        if (digits.isEmpty() && c == QLatin1Char('0'))
+            continue;
+        digits.append(char(c.unicode()));
+    }
+    if (!anyDigit)
+        return std::nullopt;
+    if (i < text.size()) {
+        if (text.at(i) != QLatin1Char('e') && text.at(i) != QLatin1Char('E'))
+            return std::nullopt;
+        ++i;
+        bool negativeExponent = false;
+        if (i < text.size() && (text.at(i) == QLatin1Char('+') || text.at(i) == QLatin1Char('-')))
+            negativeExponent = text.at(i++) == QLatin1Char('-');
+        qint64 exponent = 0;
+        if (i == text.size())
+            return std::nullopt;
+        for (; i < text.size(); ++i) {
+            if (!isAsciiDigit(text.at(i)))
+                return std::nullopt;
+            exponent = std::min<qint64>(exponent * 10 + (text.at(i).unicode() - u'0'), 1'000'000);
+        }
+        scale += negativeExponent ? -exponent : exponent;
+    }
+    // Digits kept before the decimal point of the scaled value; 20 or more never fit 64 bits.
+    const qint64 kept = qint64(digits.size()) + scale;
+    if (kept > 19)
+        return std::nullopt;
+    quint64 magnitude = 0;
+    for (qint64 d = 0; d < kept; ++d)
+        magnitude = magnitude * 10 + quint64(d < digits.size() ? digits[d] - '0' : 0);
+    if (kept >= 0 && kept < digits.size() && digits[kept] >= '5')
+        ++magnitude;
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    if (magnitude > limit)
+        return std::nullopt;
+    return negative ? qint64(0 - magnitude) : qint64(magnitude);
 }
 
 bool Lexer::lexHexInteger(Token &token, StreamReadError &error)
@@ -620,7 +735,7 @@ bool TextParser::isSymbol(const Token &token, char symbol) const
 
 bool TextParser::isWord(const Token &token, const char *word) const
 {
-    return token.kind == TokenKind::Identifier
+    return token.kind == TokenKind::Identifier && !token.escaped
         && token.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
@@ -778,7 +893,9 @@ bool TextParser::parseValue(StreamValue &value, int depth)
         return true;
     }
     case TokenKind::Identifier:
-        if (isWord(m_token, "True"))
+        if (m_token.escaped)
+            value = StreamValue::fromIdent(m_token.text);
+        else if (isWord(m_token, "True"))
             value = StreamValue::fromBool(true);
         else if (isWord(m_token, "False"))
             value = StreamValue::fromBool(false);
@@ -817,11 +934,10 @@ bool TextParser::parseFloat(StreamValue &value)
         value.number = double(float(number));
         return true;
     case 'c': {
-        const double scaled = number * 10000.0;
-        if (!(scaled >= -9223372036854775808.0 && scaled < 9223372036854775808.0))
-            return fail(tr("%1 is out of range for a currency").arg(number));
-        value.tag = ValueTag::Currency;
-        value.number = double(std::llround(scaled)) / 10000.0;
+        const std::optional<qint64> tenThousandths = currencyFromText(m_token.text);
+        if (!tenThousandths)
+            return fail(tr("%1 is out of range for a currency").arg(m_token.text));
+        value = StreamValue::fromCurrency(*tenThousandths);
         return true;
     }
     case 'd':

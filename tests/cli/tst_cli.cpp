@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 
 struct CliResult {
@@ -22,8 +24,10 @@ struct CliResult {
 
 // Runs quill as a scheduled job does: no terminal, no runtime directory in the environment;
 // standard input is `input` (empty: nothing).
+// `wrapper`, when given, is a command that runs quill with the arguments after its own
+// (prlimit, unshare).
 CliResult runQuill(const QStringList &arguments, const QByteArray &input = {},
-                   const QString &workingDirectory = {})
+                   const QString &workingDirectory = {}, const QStringList &wrapper = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -34,7 +38,11 @@ CliResult runQuill(const QStringList &arguments, const QByteArray &input = {},
         process.setWorkingDirectory(workingDirectory);
     if (input.isEmpty())
         process.setStandardInputFile(QProcess::nullDevice());
-    process.start(QStringLiteral(QUILL_BINARY), arguments);
+    if (wrapper.isEmpty())
+        process.start(QStringLiteral(QUILL_BINARY), arguments);
+    else
+        process.start(wrapper.first(),
+                      wrapper.mid(1) + QStringList{QStringLiteral(QUILL_BINARY)} + arguments);
     if (!input.isEmpty()) {
         process.write(input);
         process.closeWriteChannel();
@@ -85,12 +93,18 @@ private slots:
     void walkErrorWithoutACodeExitsWithOne();
     void queryDate_data();
     void queryDate();
+    void outputToAFullDevice_data();
+    void outputToAFullDevice();
+    void outputFolderWithoutWritePermission();
+    void outputCutShortLeavesNothing_data();
+    void outputCutShortLeavesNothing();
 
 private:
     QString saveReport(TestReportBuilder &builder, const QString &name);
     QString listReport(); // the names of T, one line each, on one page
     QString elevenPageReport(); // one row of Many per page
     QString datedReport(); // a query asking for a date
+    QString longReport(); // 400 long lines over several pages
     SqliteFixture m_data;
     QTemporaryDir m_dir;
 };
@@ -106,6 +120,10 @@ void TestCli::initTestCase()
     for (int i = 1; i <= 11; ++i)
         many.append(QString::number(i));
     m_data.createTable(QStringLiteral("Many"), QStringLiteral("Id INTEGER"), many);
+    QStringList lines;
+    for (int i = 1; i <= 400; ++i)
+        lines.append(QStringLiteral("%1, '%2'").arg(i).arg(QString(60, QChar(u'a' + i % 26))));
+    m_data.createTable(QStringLiteral("Long"), QStringLiteral("Id INTEGER, Line TEXT"), lines);
     QVERIFY(m_dir.isValid());
 }
 
@@ -132,6 +150,14 @@ QString TestCli::datedReport()
     builder.addQuery(QStringLiteral("Q"), QStringLiteral("SELECT Name FROM T WHERE Sold >= :DATE"));
     builder.field(builder.addBand(DetailBand, 20), QStringLiteral("Q"), QStringLiteral("Name"));
     return saveReport(builder, QStringLiteral("dated.qlr"));
+}
+
+QString TestCli::longReport()
+{
+    TestReportBuilder builder(m_data.path());
+    builder.addTable(QStringLiteral("Long"), QStringLiteral("Long"), QStringLiteral("Id"));
+    builder.field(builder.addBand(DetailBand, 20), QStringLiteral("Long"), QStringLiteral("Line"));
+    return saveReport(builder, QStringLiteral("long.qlr"));
 }
 
 // Help goes to standard output with status 0, as scripts and pagers expect.
@@ -575,6 +601,105 @@ void TestCli::queryDate()
         QCOMPARE(QString::fromUtf8(result.output), expected);
     else
         QVERIFY2(result.errors.contains(expected), qPrintable(result.errors));
+}
+
+void TestCli::outputToAFullDevice_data()
+{
+    QTest::addColumn<QString>("format");
+    for (const char *format : {"pdf", "txt", "json", "xlsx"})
+        QTest::newRow(format) << QString::fromLatin1(format);
+}
+
+// A device is written directly: the full disk is reported, and nothing is created beside the
+// device or renamed over it.
+void TestCli::outputToAFullDevice()
+{
+    QFETCH(QString, format);
+    const QString device = QStringLiteral("/dev/full");
+    const CliResult result = runQuill({QStringLiteral("render"), listReport(), QStringLiteral("-o"),
+                                       device, QStringLiteral("--format"), format});
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.errors, QStringLiteral("quill: /dev/full: No space left on device\n"));
+    const QFileInfo info(device);
+    QVERIFY(info.exists() && !info.isFile());
+    QCOMPARE(QDir(QStringLiteral("/dev"))
+                 .entryList({QStringLiteral(".full*")}, QDir::AllEntries | QDir::Hidden),
+             QStringList());
+}
+
+// The output's folder takes no file: the reason is given and nothing is left there. Permission
+// bits do not stop root, so as root the folder is made read-only by a bind mount in a mount
+// namespace of quill's own (the mount ends with the process).
+void TestCli::outputFolderWithoutWritePermission()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QStringList wrapper;
+    if (::geteuid() == 0) {
+        QProcess probe;
+        probe.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("true")});
+        if (!probe.waitForFinished() || probe.exitStatus() != QProcess::NormalExit
+            || probe.exitCode() != 0)
+            QSKIP("running as root without the right to make a mount namespace");
+        wrapper = {QStringLiteral("unshare"),
+                   QStringLiteral("--mount"),
+                   QStringLiteral("sh"),
+                   QStringLiteral("-c"),
+                   QStringLiteral("mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro \"$0\" "
+                                  "&& exec \"$@\""),
+                   folder.path()};
+    } else {
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const QString target = folder.filePath(QStringLiteral("out.pdf"));
+    const CliResult result = runQuill(
+        {QStringLiteral("render"), listReport(), QStringLiteral("-o"), target}, {}, {}, wrapper);
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("^quill: %1: (Read-only file system|Permission "
+                                               "denied)\n$")
+                                    .arg(QRegularExpression::escape(target)))
+                 .match(result.errors)
+                 .hasMatch(),
+             qPrintable(result.errors));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
+}
+
+void TestCli::outputCutShortLeavesNothing_data()
+{
+    QTest::addColumn<QString>("format");
+    for (const char *format : {"pdf", "txt", "json", "xlsx", "png"})
+        QTest::newRow(format) << QString::fromLatin1(format);
+}
+
+// A write that stops halfway (here a file size limit, as a full disk would) fails the run with
+// the reason; the previous file under the output's name stays as it was and no temporary file
+// is left.
+void TestCli::outputCutShortLeavesNothing()
+{
+    QFETCH(QString, format);
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("out.") + format);
+    const QString previous
+        = format == u"png" ? folder.filePath(QStringLiteral("out-1.png")) : target;
+    {
+        QFile file(previous);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("previous");
+    }
+    const CliResult result
+        = runQuill({QStringLiteral("render"), longReport(), QStringLiteral("-o"), target}, {}, {},
+                   {QStringLiteral("prlimit"), QStringLiteral("--fsize=4096")});
+    QCOMPARE(result.exitCode, 1);
+    // The libraries may say what failed on their own lines before quill's.
+    const QString message = result.errors.trimmed().split(u'\n').constLast();
+    QVERIFY2(message.startsWith(QStringLiteral("quill: ") + QFileInfo(target).absolutePath())
+                 && (message.contains(u"File too large") || message.contains(u"cut short")),
+             qPrintable(result.errors));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(previous).fileName()});
+    QCOMPARE(readFile(previous), QByteArray("previous"));
 }
 
 QTEST_MAIN(TestCli)

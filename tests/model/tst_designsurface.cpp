@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 
@@ -69,6 +70,7 @@ private slots:
     void mayTests_data();
     void mayTests();
     void gridLines();
+    void gridPictureCoversTheShownSurface();
     void selectAllOnTheFocusedBandOnly();
     void deleteSelectCompsOnEveryBand();
     void bandWiseOperationsFocusTheBand();
@@ -690,6 +692,39 @@ void TestDesignSurface::gridLines()
     }
     QCOMPARE(grid.pixelColor(0, 5), QColor(Qt::white));
     QCOMPARE(grid.pixelColor(5, 977), QColor(Qt::white));
+}
+
+// The grid picture covers only the part of the report the designer shows, and a band draws the
+// grid where that part and the band meet.
+void TestDesignSurface::gridPictureCoversTheShownSurface()
+{
+    m_detail->FSettings.BandColor = 0x00FFFF;
+    m_detail->FShowGrid = true;
+    m_report->SetGridSurface(QRect(300, 100, 200, 50));
+    const QImage &grid = m_report->FGridBitmap;
+    QCOMPARE(grid.size(), QSize(200, 50));
+    QCOMPARE(grid.offset(), QPoint(300, 100));
+    const QColor silver(0xC0, 0xC0, 0xC0);
+    QCOMPARE(grid.pixelColor(0, 5), silver); // the line at x 300
+    QCOMPARE(grid.pixelColor(5, 0), silver); // the line at y 100
+    QCOMPARE(grid.pixelColor(5, 5), QColor(Qt::yellow));
+
+    // The detail band lies at 75..175: its grid shows at report x 300..499, y 100..149 only.
+    QImage band(m_detail->size(), QImage::Format_RGB32);
+    QPainter painter(&band);
+    m_detail->Paint(painter);
+    painter.end();
+    QCOMPARE(band.pixelColor(310, 30), silver);
+    QCOMPARE(band.pixelColor(305, 35), silver);
+    QCOMPARE(band.pixelColor(305, 30), QColor(Qt::yellow));
+    QCOMPARE(band.pixelColor(290, 35), QColor(Qt::yellow)); // left of the surface
+    QCOMPARE(band.pixelColor(310, 85), QColor(Qt::yellow)); // below it
+
+    // Far away on the largest report, the picture stays the size of the surface.
+    m_report->SetBounds(0, 0, TCustomControl::MaxExtent, TCustomControl::MaxExtent);
+    m_report->SetGridSurface(QRect(32000, 32000, 1280, 1024));
+    QCOMPARE(grid.size(), QSize(767, 767));
+    QCOMPARE(grid.pixelColor(0, 0), silver);
 }
 
 void TestDesignSurface::selectAllOnTheFocusedBandOnly()

@@ -49,6 +49,8 @@ private slots:
     void namesAreUniqueWithinTheOwner();
     void freeingClosesDataSetsFirst();
     void resizeGridNeverLoops();
+    void parentInsideItselfIsRefused_data();
+    void parentInsideItselfIsRefused();
 };
 
 void TestModel::newReportDefaults()
@@ -243,6 +245,43 @@ void TestModel::resizeGridNeverLoops()
     QCOMPARE(report.FGridY, 1);
     report.ResizeGrid(10, 10);
     QCOMPARE(report.FGridBitmap.pixelColor(700, 5), QColor(0xC0, 0xC0, 0xC0));
+}
+
+void TestModel::parentInsideItselfIsRefused_data()
+{
+    // Controls of a report: 0 the report, 1 its band, 2 a label on the band, 3 a label inside
+    // that label.
+    QTest::addColumn<int>("control");
+    QTest::addColumn<int>("parent");
+    QTest::newRow("report in itself") << 0 << 0;
+    QTest::newRow("band in itself") << 1 << 1;
+    QTest::newRow("label in itself") << 2 << 2;
+    QTest::newRow("report in its band") << 0 << 1;
+    QTest::newRow("report in a label of its band") << 0 << 3;
+    QTest::newRow("band in its label") << 1 << 2;
+    QTest::newRow("label in the label inside it") << 2 << 3;
+}
+
+// The parent chain stays a chain: a control is never placed inside itself.
+void TestModel::parentInsideItselfIsRefused()
+{
+    QFETCH(int, control);
+    QFETCH(int, parent);
+    TReportEditor report;
+    TRepEdit *band = addBand(report, DetailBand, 40);
+    auto *label = new TRepLabel(&report);
+    label->SetParent(band);
+    auto *inner = new TRepLabel(&report);
+    inner->SetParent(label);
+    const QList<TCustomControl *> controls{&report, band, label, inner};
+    const QList<TCustomControl *> parentsBefore{report.Parent(), band->Parent(), label->Parent(),
+                                                inner->Parent()};
+
+    QVERIFY_THROWS_EXCEPTION(EComponentError, controls.at(control)->SetParent(controls.at(parent)));
+    for (int i = 0; i < controls.size(); ++i)
+        QCOMPARE(controls.at(i)->Parent(), parentsBefore.at(i));
+    QCOMPARE(band->Controls(), QList<TCustomControl *>{label});
+    QCOMPARE(label->Controls(), QList<TCustomControl *>{inner});
 }
 
 QTEST_MAIN(TestModel)

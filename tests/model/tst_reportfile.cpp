@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -253,6 +254,8 @@ private slots:
     void wrongVersion();
     void badInput_data();
     void badInput();
+    void sizesFromTheFileAreBounded_data();
+    void sizesFromTheFileAreBounded();
     void truncatedAtEveryOffset();
 
     void failedSaveKeepsPreviousFile();
@@ -622,6 +625,27 @@ void TestReportFile::badInput_data()
                                                                      .bytes(),
                                                                  2);
 
+    // A control placed inside itself: the load used to loop for ever.
+    const auto bandWithLabels = [](const std::function<void(StreamBytes &)> &labels) {
+        StreamBytes stream;
+        stream.signature().object("TReportEditor", "R").end().object("TRepEdit", "Panel1").end();
+        labels(stream);
+        return fileWithStream(stream.end().end().end().bytes(), 1);
+    };
+    QTest::newRow("label whose Parent is itself") << bandWithLabels([](StreamBytes &stream) {
+        stream.object("TRepLabel", "L1").ident("Parent", "L1").end().end();
+    });
+    QTest::newRow("two labels that are each other's Parent")
+        << bandWithLabels([](StreamBytes &stream) {
+               stream.object("TRepLabel", "L1").ident("Parent", "L2").end().end();
+               stream.object("TRepLabel", "L2").ident("Parent", "L1").end().end();
+           });
+    QTest::newRow("label whose Parent lies inside it") << bandWithLabels([](StreamBytes &stream) {
+        stream.object("TRepLabel", "L1").ident("Parent", "L2").end();
+        stream.object("TRepLabel", "L2").end().end();
+        stream.end();
+    });
+
     QTest::newRow("band record missing") << good.left(good.size() - 1);
     QTest::newRow("empty file") << QByteArray();
 }
@@ -638,6 +662,69 @@ void TestReportFile::badInput()
         QCOMPARE(loaded.code, Errors::erLoadFailed);
         QVERIFY(!loaded.detail.isEmpty());
         QCOMPARE(ErrorMessage(loaded.code), QStringLiteral("The report failed to load"));
+    }
+}
+
+void TestReportFile::sizesFromTheFileAreBounded_data()
+{
+    QTest::addColumn<qint32>("left");
+    QTest::addColumn<qint32>("width");
+    QTest::addColumn<qint32>("height");
+    QTest::addColumn<QRect>("reportBounds");
+    QTest::newRow("largest 32-bit sizes")
+        << 0x7FFFFFFF << 0x7FFFFFFF << 0x7FFFFFFF << QRect(32767, 60, 32767, 32767);
+    QTest::newRow("sizes a 44-byte file asked for")
+        << -0x7FFFFFFF << 127000 << 127000 << QRect(-32768, 60, 32767, 32767);
+    QTest::newRow("negative sizes") << -5 << -701 << -0x7FFFFFFF << QRect(-5, 60, 0, 0);
+    QTest::newRow("the largest a file written on Windows holds")
+        << 48 << 32767 << 32767 << QRect(48, 60, 32767, 32767);
+}
+
+// Sizes from a file are bounded before anything is drawn at them: a report, band and label
+// never exceed what a Windows control can hold, and the designer's grid picture stays within its
+// surface, whatever the file says.
+void TestReportFile::sizesFromTheFileAreBounded()
+{
+    QFETCH(qint32, left);
+    QFETCH(qint32, width);
+    QFETCH(qint32, height);
+    QFETCH(QRect, reportBounds);
+    const QByteArray stream = StreamBytes()
+                                  .signature()
+                                  .object("TReportEditor", "R")
+                                  .integer("Left", left)
+                                  .integer("Top", 60)
+                                  .integer("Width", width)
+                                  .integer("Height", height)
+                                  .end()
+                                  .object("TRepEdit", "Panel1")
+                                  .integer("Height", height)
+                                  .ident("Align", "alTop")
+                                  .end()
+                                  .object("TRepLabel", "L1")
+                                  .integer("Left", left)
+                                  .integer("Width", width)
+                                  .integer("Height", height)
+                                  .end()
+                                  .end()
+                                  .end()
+                                  .end()
+                                  .bytes();
+    const QString fileName = path(QStringLiteral("huge.QLR"));
+    writeAll(fileName, fileWithStream(stream, 1));
+    for (const bool designer : {true, false}) {
+        ReportFileResult loaded = designer ? ReportFile::LoadForDesigner(fileName, nullptr)
+                                           : ReportFile::LoadForPreview(fileName, nullptr);
+        QCOMPARE(loaded.code, Errors::erNone);
+        const TReportEditor &report = *loaded.report;
+        QCOMPARE(QRect(report.Left(), report.Top(), report.Width(), report.Height()), reportBounds);
+        const TRepEdit &band = *report.Bands().constFirst();
+        QCOMPARE(band.Height(), reportBounds.height());
+        const TRepLabel &label = *band.Labels().constFirst();
+        QCOMPARE(QRect(label.Left(), label.Top(), label.Width(), label.Height()),
+                 QRect(reportBounds.left(), 0, reportBounds.width(), reportBounds.height()));
+        QVERIFY(report.FGridBitmap.width() <= TReportEditor::DefaultGridSurface);
+        QVERIFY(report.FGridBitmap.height() <= TReportEditor::DefaultGridSurface);
     }
 }
 

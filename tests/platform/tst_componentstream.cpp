@@ -264,9 +264,16 @@ void TestComponentStream::valueEncoding_data()
     row("extended from the double 0.1", StreamValue::fromDouble(0.1),
         "05 00 D0 CC CC CC CC CC CC FB 3F");
     row("single 1.5", tagged(ValueTag::Single, 1.5), "0F 00 00 C0 3F");
-    row("currency 12.34", tagged(ValueTag::Currency, 12.34), "10 08 E2 01 00 00 00 00 00");
-    // 0.0003 * 10000 is 2.9999999999999996 in doubles: written rounded, not cut.
-    row("currency 0.0003", tagged(ValueTag::Currency, 0.0003), "10 03 00 00 00 00 00 00 00");
+    row("currency 12.34", StreamValue::fromCurrency(123400), "10 08 E2 01 00 00 00 00 00");
+    row("currency 0.0003", StreamValue::fromCurrency(3), "10 03 00 00 00 00 00 00 00");
+    // No double holds these counts: the value is kept as the 64-bit integer it was read as.
+    row("largest currency", StreamValue::fromCurrency(std::numeric_limits<qint64>::max()),
+        "10 FF FF FF FF FF FF FF 7F");
+    row("currency one below the largest",
+        StreamValue::fromCurrency(std::numeric_limits<qint64>::max() - 1),
+        "10 FE FF FF FF FF FF FF 7F");
+    row("smallest currency", StreamValue::fromCurrency(std::numeric_limits<qint64>::min()),
+        "10 00 00 00 00 00 00 00 80");
     row("date 2024-03-05 12:00", tagged(ValueTag::Date, 45356.5), "11 00 00 00 00 90 25 E6 40");
     row("framework vaDouble 0.5", tagged(ValueTag::Double, 0.5), "15 00 00 00 00 00 00 E0 3F");
     row("string Hi", StreamValue::fromString(u"Hi"_s), "06 02 48 69");
@@ -649,10 +656,12 @@ void TestComponentStream::textRoundTrip_data()
     floats.properties.append({u"S"_s, tagged(ValueTag::Single, double(3.4e38f))});
     floats.properties.append(
         {u"S"_s, tagged(ValueTag::Single, -double(std::numeric_limits<float>::infinity()))});
-    floats.properties.append({u"C"_s, tagged(ValueTag::Currency, 12.34)});
-    floats.properties.append({u"C"_s, tagged(ValueTag::Currency, -0.0001)});
-    floats.properties.append({u"C"_s, tagged(ValueTag::Currency, 123456789.1234)});
-    floats.properties.append({u"C"_s, tagged(ValueTag::Currency, 0.0)});
+    for (const qint64 currency :
+         {qint64(123400), qint64(-1), qint64(1234567891234), qint64(0),
+          std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max() - 1,
+          std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::min() + 1}) {
+        floats.properties.append({u"C"_s, StreamValue::fromCurrency(currency)});
+    }
     floats.properties.append({u"D"_s, tagged(ValueTag::Date, 45356.5)});
     floats.properties.append({u"D"_s, tagged(ValueTag::Date, -1.25)});
     QTest::newRow("floats") << floats;
@@ -691,6 +700,21 @@ void TestComponentStream::textRoundTrip_data()
         {u"DataSource"_s, StreamValue::fromIdent(u"DataModule1.Source0"_s)},
     };
     QTest::newRow("containers") << containers;
+
+    // Identifiers spelt like the text form's value words and number words stay identifiers.
+    StreamObject words;
+    words.className = u"TWords"_s;
+    words.name = u"INF"_s;
+    for (const QString &word : {u"True"_s, u"False"_s, u"nil"_s, u"Null"_s, u"TRUE"_s, u"null"_s,
+                                u"INF"_s, u"NAN"_s, u"INFs"_s, u"NANc"_s, u"INFd"_s}) {
+        words.properties.append({u"Ident"_s, StreamValue::fromIdent(word)});
+    }
+    words.properties.append({u"INF"_s, StreamValue::fromSet({u"True"_s, u"NAN"_s})});
+    words.properties.append({u"Items"_s, list({StreamValue::fromIdent(u"Null"_s)})});
+    words.properties.append({u"Value"_s, StreamValue::fromBool(true)});
+    words.properties.append({u"Value"_s, tagged(ValueTag::Null)});
+    words.properties.append({u"Value"_s, tagged(ValueTag::Nil)});
+    QTest::newRow("identifiers spelt like other values") << words;
 
     StreamObject header;
     header.className = u"TFrameLike"_s;
@@ -749,7 +773,17 @@ void TestComponentStream::textValues_data()
     row("negative exponent", u"-2.5e-3"_s, StreamValue::fromDouble(-0.0025));
     row("single suffix", u"2.5s"_s, tagged(ValueTag::Single, 2.5));
     row("single rounds to float", u"0.1s"_s, tagged(ValueTag::Single, double(0.1f)));
-    row("currency suffix", u"12.34c"_s, tagged(ValueTag::Currency, 12.34));
+    row("currency suffix", u"12.34c"_s, StreamValue::fromCurrency(123400));
+    row("largest currency", u"922337203685477.5807c"_s,
+        StreamValue::fromCurrency(std::numeric_limits<qint64>::max()));
+    row("smallest currency", u"-922337203685477.5808c"_s,
+        StreamValue::fromCurrency(std::numeric_limits<qint64>::min()));
+    row("currency rounded half away from zero", u"-0.00005c"_s, StreamValue::fromCurrency(-1));
+    row("currency below half a unit", u"0.000049999c"_s, StreamValue::fromCurrency(0));
+    row("currency in exponent form", u"1.5E3c"_s, StreamValue::fromCurrency(15000000));
+    row("currency with a negative exponent", u"25e-4c"_s, StreamValue::fromCurrency(25));
+    row("identifier written with &", u"&True"_s, StreamValue::fromIdent(u"True"_s));
+    row("number word written with &", u"&INFs"_s, StreamValue::fromIdent(u"INFs"_s));
     row("date suffix", u"45356.5d"_s, tagged(ValueTag::Date, 45356.5));
     row("infinity", u"-INF"_s, StreamValue::fromDouble(-std::numeric_limits<double>::infinity()));
     row("set with blanks", u"[ fsBold ,fsItalic ]"_s,
@@ -803,6 +837,14 @@ void TestComponentStream::textErrors_data()
     QTest::newRow("unclosed set") << u"object A: T\n  V = [a b]\nend"_s << 2 << u"',' or ']'"_s;
     QTest::newRow("minus without number") << u"object A: T\n  V = -x\nend"_s << 2 << u"'-'"_s;
     QTest::newRow("empty text") << QString() << 1 << u"Expected 'object'"_s;
+    QTest::newRow("currency above the 64-bit range")
+        << u"object A: T\n  V = 922337203685477.5808c\nend"_s << 2 << u"out of range"_s;
+    QTest::newRow("currency below the 64-bit range")
+        << u"object A: T\n  V = -922337203685477.5809c\nend"_s << 2 << u"out of range"_s;
+    QTest::newRow("infinite currency")
+        << u"object A: T\n  V = -INFc\nend"_s << 2 << u"out of range"_s;
+    QTest::newRow("& before a non-identifier")
+        << u"object A: T\n  V = &1\nend"_s << 2 << u"Unexpected character"_s;
     QTest::newRow("5000 nested lists")
         << u"object A: T\n  V = "_s + QString(5000, u'(') << 2 << u"Nesting"_s;
 }
@@ -954,7 +996,6 @@ void TestComponentStream::writerRefuses_data()
         << singleProperty(tagged(ValueTag::String, QString(256, u'x')));
     QTest::newRow("Null inside a list") << singleProperty(list({tagged(ValueTag::Null)}));
     QTest::newRow("empty set member") << singleProperty(StreamValue::fromSet({QString()}));
-    QTest::newRow("currency out of range") << singleProperty(tagged(ValueTag::Currency, 1e300));
     StreamObject noPropertyName = singleProperty(StreamValue::fromInteger(1));
     noPropertyName.properties.first().name.clear();
     QTest::newRow("empty property name") << noPropertyName;

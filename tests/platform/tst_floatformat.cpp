@@ -38,6 +38,8 @@ private slots:
     void floatToStr_data();
     void floatToStr();
     void floatToStrUsesDecimalSeparator();
+    void floatToStrReadsBack_data();
+    void floatToStrReadsBack();
     void strToFloat_data();
     void strToFloat();
     void strToFloatRejects_data();
@@ -391,7 +393,10 @@ void TestFloatFormat::floatToStr_data()
     row("123.456", 123.456, "123.456");
     row("one ulp above 1", 1.0000000000000002, "1");
     row("smallest denormal", 5e-324, "4.94065645841247E-324");
-    row("largest double", 1.7976931348623157e308, "1.79769313486232E308");
+    // Rounded at 15 digits it would read 1.79769313486232E308, beyond every double: cut instead.
+    row("largest double", 1.7976931348623157e308, "1.79769313486231E308");
+    row("largest negative double", -1.7976931348623157e308, "-1.79769313486231E308");
+    row("a double that rounds below the limit", 1.797693134862314e308, "1.79769313486231E308");
     row("rounding to 15 digits carries into the exponent", 999999999999999.9, "1E15");
     row("NaN", std::numeric_limits<double>::quiet_NaN(), "NAN");
     row("infinity", std::numeric_limits<double>::infinity(), "INF");
@@ -405,6 +410,33 @@ void TestFloatFormat::floatToStr()
     QCOMPARE(FloatToStr(value, FormatSettings()), expected);
     // The general format is also what an empty FormatFloat pattern prints.
     QCOMPARE(FormatFloat(QString(), value, FormatSettings()), expected);
+}
+
+void TestFloatFormat::floatToStrReadsBack_data()
+{
+    QTest::addColumn<double>("value");
+    constexpr double largest = std::numeric_limits<double>::max();
+    QTest::newRow("largest") << largest;
+    QTest::newRow("largest negative") << -largest;
+    QTest::newRow("one step below the largest") << std::nextafter(largest, 0.0);
+    QTest::newRow("largest with 15 digits rounded down") << 1.79769313486231e308;
+    QTest::newRow("halfway at 15 digits") << 1.797693134862315e308;
+    QTest::newRow("1e308") << 1e308;
+    QTest::newRow("smallest denormal") << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("smallest normal") << std::numeric_limits<double>::min();
+}
+
+// The general text of every finite double reads back as a finite double, so that a computed
+// value can go through an IF statement's text.
+void TestFloatFormat::floatToStrReadsBack()
+{
+    QFETCH(double, value);
+    const QString text = FloatToStr(value, FormatSettings());
+    double readBack = 0;
+    QVERIFY2(TextToFloat(text, readBack, FormatSettings()), qPrintable(text));
+    QVERIFY(std::isfinite(readBack));
+    // 15 digits keep the value within one part in 10^14.
+    QVERIFY2(std::fabs(readBack - value) <= std::fabs(value) * 1e-14, qPrintable(text));
 }
 
 void TestFloatFormat::floatToStrUsesDecimalSeparator()
