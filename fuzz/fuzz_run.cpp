@@ -22,6 +22,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cstdlib>
+
 namespace {
 
 const QDateTime Clock(QDate(2024, 3, 5), QTime(14, 7, 9));
@@ -129,6 +131,9 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     QDir::setCurrent(folder);
     createDatabase(folder + QStringLiteral("/demo.sqlite"));
     TSession::instance().setReportDirectory(folder);
+    // The application object lives as long as the process, so its end does not close the
+    // shared connections; this does, before Qt's connection registry (made above) goes.
+    std::atexit([] { TSession::instance().CloseDatabases(); });
     return 0;
 }
 
