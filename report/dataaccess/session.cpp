@@ -2,6 +2,7 @@
 
 #include "databaseerror.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +15,13 @@ TSession &Session = TSession::instance();
 TSession &TSession::instance()
 {
     static TSession session;
+    // The shared connections close with the application object, while Qt's connection
+    // registry still exists; only what outlives it is left to the end of the process.
+    static const bool closesWithApplication = [] {
+        qAddPostRoutine([] { TSession::instance().CloseDatabases(); });
+        return true;
+    }();
+    Q_UNUSED(closesWithApplication);
     return session;
 }
 

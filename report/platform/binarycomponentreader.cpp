@@ -114,7 +114,10 @@ private:
     template <typename T> bool readLittleEndian(T &value, const char *what);
     bool readPayload(quint64 length, QByteArray &out, const char *what, qint64 at);
     bool readShortString(quint8 length, QString &out, const char *what);
-    bool readShortString(QString &out, const char *what);
+    // A class, component or property name, an identifier value or a set member: what the text
+    // form writes back as it is. `mayBeEmpty` for a component name.
+    bool readName(quint8 length, QString &out, const char *what, bool mayBeEmpty = false);
+    bool readName(QString &out, const char *what, bool mayBeEmpty = false);
 
     bool readSignature();
     bool readComponent(quint8 firstByte, StreamObject &object, int depth);
@@ -218,10 +221,29 @@ bool StreamParser::readShortString(quint8 length, QString &out, const char *what
     return true;
 }
 
-bool StreamParser::readShortString(QString &out, const char *what)
+// A letter or "_", then letters, digits, "_" and "." (dotted property paths and references).
+// Files written on Windows hold nothing else in these places, and the text form writes them
+// unquoted: a name outside that form is a damaged stream, refused here rather than turned into
+// a text that cannot be read back.
+bool StreamParser::readName(quint8 length, QString &out, const char *what, bool mayBeEmpty)
+{
+    const qint64 at = offset();
+    if (!readShortString(length, out, what))
+        return false;
+    if (out.isEmpty() && mayBeEmpty)
+        return true;
+    bool valid = !out.isEmpty() && (out.front().isLetter() || out.front() == u'_');
+    for (qsizetype i = 1; valid && i < out.size(); ++i)
+        valid = out.at(i).isLetterOrNumber() || out.at(i) == u'_' || out.at(i) == u'.';
+    if (!valid)
+        return fail(tr("Invalid characters in %1 \"%2\"").arg(QLatin1String(what), out), at);
+    return true;
+}
+
+bool StreamParser::readName(QString &out, const char *what, bool mayBeEmpty)
 {
     quint8 length = 0;
-    return readByte(length, what) && readShortString(length, out, what);
+    return readByte(length, what) && readName(length, out, what, mayBeEmpty);
 }
 
 bool StreamParser::checkNesting(int depth, qint64 at)
@@ -305,8 +327,8 @@ bool StreamParser::readComponent(quint8 firstByte, StreamObject &object, int dep
     }
     if (classNameLength == 0)
         return fail(tr("Component without a class name"), offset() - 1);
-    if (!readShortString(classNameLength, object.className, "the class name")
-        || !readShortString(object.name, "the component name")
+    if (!readName(classNameLength, object.className, "the class name")
+        || !readName(object.name, "the component name", true)
         || !readProperties(object.properties, depth))
         return false;
 
@@ -333,7 +355,7 @@ bool StreamParser::readProperties(QList<StreamProperty> &properties, int depth)
         if (nameLength == 0)
             return true;
         StreamProperty property;
-        if (!readShortString(nameLength, property.name, "a property name"))
+        if (!readName(nameLength, property.name, "a property name"))
             return false;
         const qint64 tagAt = offset();
         quint8 tag = 0;
@@ -430,7 +452,7 @@ bool StreamParser::readValue(quint8 tagByte, qint64 tagOffset, StreamValue &valu
         return true;
     }
     case ValueTag::Ident:
-        return readShortString(value.text, what);
+        return readName(value.text, what);
     case ValueTag::LString:
     case ValueTag::Utf8String:
     case ValueTag::Binary: {
@@ -462,7 +484,7 @@ bool StreamParser::readValue(quint8 tagByte, qint64 tagOffset, StreamValue &valu
     case ValueTag::Set:
         for (;;) {
             QString member;
-            if (!readShortString(member, "a set member"))
+            if (!readName(member, "a set member", true))
                 return false;
             if (member.isEmpty())
                 return true;
