@@ -718,11 +718,7 @@ void TestCli::serverStoppedMidRunWritesNothing()
 {
     PostgresServer server;
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    QVERIFY2(server.execute({QStringLiteral("CREATE TABLE ROWS (Id INTEGER PRIMARY KEY, "
-                                            "Line VARCHAR(100))"),
-                             QStringLiteral("INSERT INTO ROWS SELECT g, repeat('x', 100) FROM "
-                                            "generate_series(1, 200000) g")}),
-             qPrintable(server.errorString()));
+    QVERIFY2(server.createRowsTable(200000), qPrintable(server.errorString()));
     TestReportBuilder builder(QStringLiteral("ROWSPG"));
     builder.addTable(QStringLiteral("Rows"), QStringLiteral("ROWS"), QStringLiteral("Id"));
     builder.field(builder.addBand(DetailBand, 20), QStringLiteral("Rows"), QStringLiteral("Line"));

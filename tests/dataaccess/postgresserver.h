@@ -90,6 +90,17 @@ public:
         m_dir.reset();
     }
 
+    // The table ROWS (Id, Line) with `rowCount` rows of 100 characters: long enough that a test
+    // can stop the server while a run is still walking it.
+    bool createRowsTable(int rowCount)
+    {
+        return execute({QStringLiteral("CREATE TABLE ROWS (Id INTEGER PRIMARY KEY, "
+                                       "Line VARCHAR(100))"),
+                        QStringLiteral("INSERT INTO ROWS SELECT g, repeat('x', 100) FROM "
+                                       "generate_series(1, %1) g")
+                            .arg(rowCount)});
+    }
+
     // Runs the statements in order on the database over the socket; false with errorString()
     // set at the first that fails.
     bool execute(const QStringList &statements,

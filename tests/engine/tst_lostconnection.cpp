@@ -39,12 +39,7 @@ void TestLostConnection::runEndsWhenTheServerStops()
 {
     PostgresServer server;
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    QVERIFY2(server.execute({QStringLiteral("CREATE TABLE ROWS (Id INTEGER PRIMARY KEY, "
-                                            "Line VARCHAR(100))"),
-                             QStringLiteral("INSERT INTO ROWS SELECT g, repeat('x', 100) FROM "
-                                            "generate_series(1, %1) g")
-                                 .arg(RowCount)}),
-             qPrintable(server.errorString()));
+    QVERIFY2(server.createRowsTable(RowCount), qPrintable(server.errorString()));
     qputenv("QUILL_LOST_PGPASSWORD", PostgresServer::password().toUtf8());
     TSession::instance().defineAlias(QStringLiteral("LOSTPG"),
                                      server.aliasLocation(QStringLiteral("QUILL_LOST_PGPASSWORD")));

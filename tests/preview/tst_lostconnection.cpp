@@ -22,11 +22,7 @@ void TestPreviewLostConnection::pagesBuiltBeforeTheStopStay()
 {
     PostgresServer server;
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    QVERIFY2(server.execute({QStringLiteral("CREATE TABLE ROWS (Id INTEGER PRIMARY KEY, "
-                                            "Line VARCHAR(100))"),
-                             QStringLiteral("INSERT INTO ROWS SELECT g, repeat('x', 100) FROM "
-                                            "generate_series(1, 200000) g")}),
-             qPrintable(server.errorString()));
+    QVERIFY2(server.createRowsTable(200000), qPrintable(server.errorString()));
     qputenv("QUILL_PREVIEW_PGPASSWORD", PostgresServer::password().toUtf8());
     TSession::instance().defineAlias(
         QStringLiteral("PREVIEWPG"),
