@@ -23,6 +23,7 @@
 #include "reportfile.h"
 #include "reportrun.h"
 #include "session.h"
+#include "signalcleanup.h"
 #include "strtodatetime.h"
 #include "textpagewriter.h"
 
@@ -123,22 +124,30 @@ int printToStdout(const char *text)
     return ExitOk;
 }
 
+// The report file read from standard input, saved where the report reader can open it.
+struct StdinCopy {
+    QTemporaryFile file{QDir::tempPath() + QStringLiteral("/quill-stdin-XXXXXX.qlr")};
+    SignalCleanup cleanup;
+};
+
 struct LoadedReport {
     std::unique_ptr<TReportEditor> report;
     PrinterSettingsRecord printer;
-    std::unique_ptr<QTemporaryFile> copyOfStdin; // the report file read from standard input
+    std::unique_ptr<StdinCopy> copyOfStdin;
 };
 
 // Standard input saved to a file, as the report reader reads files.
-std::unique_ptr<QTemporaryFile> saveStdin()
+std::unique_ptr<StdinCopy> saveStdin()
 {
     QFile in;
     if (!in.open(stdin, QIODevice::ReadOnly))
         return nullptr;
     const QByteArray bytes = in.readAll();
-    auto copy = std::make_unique<QTemporaryFile>(QDir::tempPath()
-                                                 + QStringLiteral("/quill-stdin-XXXXXX.qlr"));
-    if (bytes.isEmpty() || !copy->open() || copy->write(bytes) != bytes.size() || !copy->flush())
+    auto copy = std::make_unique<StdinCopy>();
+    if (bytes.isEmpty() || !copy->file.open())
+        return nullptr;
+    copy->cleanup.setPath(copy->file.fileName());
+    if (copy->file.write(bytes) != bytes.size() || !copy->file.flush())
         return nullptr;
     return copy;
 }
@@ -172,7 +181,7 @@ std::optional<LoadedReport> loadReport(const QString &argument)
                   << "\n";
             return std::nullopt;
         }
-        fileName = loaded.copyOfStdin->fileName();
+        fileName = loaded.copyOfStdin->file.fileName();
         shownName = QCoreApplication::translate("quill", "standard input");
     } else if (!QFileInfo::exists(fileName)) {
         err() << "quill: " << ErrorMessage(Errors::erNoFile) << ": " << fileName << "\n";
@@ -462,10 +471,14 @@ int render(const QStringList &arguments)
     }
 
     std::optional<QTemporaryDir> stdoutDir;
+    SignalCleanup stdoutDirCleanup;
+    SignalCleanup stdoutFileCleanup; // held after the folder: removed before it
     QString fileName = options->output;
     if (options->outputToStdout()) {
         stdoutDir.emplace(QDir::tempPath() + QStringLiteral("/quill-stdout-XXXXXX"));
         fileName = stdoutDir->filePath(QStringLiteral("output"));
+        stdoutDirCleanup.setPath(stdoutDir->path());
+        stdoutFileCleanup.setPath(fileName);
     }
     QStringList written;
     QString error;
@@ -521,6 +534,9 @@ int main(int argc, char *argv[])
     // Over a file size limit a write fails with its reason (and the output is left unwritten)
     // instead of the signal ending the process with a temporary file behind.
     std::signal(SIGXFSZ, SIG_IGN);
+    // A signal (Ctrl+C, a scheduler's SIGTERM, `| head` closing the pipe) still ends the
+    // process as it would any other tool, but without leaving temporary files behind.
+    SignalCleanup::installHandlers();
     // Headless: the report's objects are widgets, but nothing is ever shown.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -528,10 +544,13 @@ int main(int argc, char *argv[])
     // run prints nothing there but what it wrote, so such a process gets a private one for its
     // lifetime.
     std::optional<QTemporaryDir> runtimeDirectory;
+    SignalCleanup runtimeDirectoryCleanup;
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
         runtimeDirectory.emplace(QDir::tempPath() + QStringLiteral("/quill-runtime-XXXXXX"));
-        if (runtimeDirectory->isValid())
+        if (runtimeDirectory->isValid()) {
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDirectory->path()));
+            runtimeDirectoryCleanup.setPath(runtimeDirectory->path());
+        }
     }
     QApplication app(argc, argv);
     registerReportClasses();

@@ -106,6 +106,7 @@ bool OutputFile::prepare(QString *error)
         QFile file(name);
         if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             m_temporary = name;
+            m_temporaryCleanup.setPath(name);
             // A replaced file keeps its permissions; a new one gets the usual ones (umask).
             if (!m_throughCopy && destination.exists())
                 file.setPermissions(destination.permissions());
@@ -141,6 +142,7 @@ bool OutputFile::commit(QString *error)
         return false;
     }
     m_temporary.clear();
+    m_temporaryCleanup.release();
     return true;
 }
 
@@ -185,6 +187,7 @@ void OutputFile::discard()
     if (!m_temporary.isEmpty())
         QFile::remove(m_temporary);
     m_temporary.clear();
+    m_temporaryCleanup.release();
 }
 
 bool OutputFile::write(const QString &target, const QByteArray &bytes, QString *error)

@@ -9,7 +9,8 @@
 //  - a target that exists and is not a regular file (a device such as /dev/stdout or /dev/full,
 //    a pipe) is written to a temporary file in the system's temporary folder and then copied to
 //    it, since nothing may be created beside a device node or renamed over it.
-// Whatever is not committed is removed when the object goes. Errors read "NAME: reason".
+// Whatever is not committed is removed when the object goes, or when a signal ends the process
+// (see SignalCleanup). Errors read "NAME: reason".
 //
 // A writer that streams its result (pages written while a run builds them) opens the output
 // instead: open() prepares and opens path() as device(), flush() hands what was written so far
@@ -20,6 +21,8 @@
 
 #include <QByteArray>
 #include <QString>
+
+#include "signalcleanup.h"
 
 #include <memory>
 
@@ -69,6 +72,7 @@ private:
     QString m_target;
     QString m_destination; // the file a rename replaces: the target, or the file a link names
     QString m_temporary;
+    SignalCleanup m_temporaryCleanup; // holds m_temporary while it exists
     bool m_throughCopy = false;
     QIODevice *m_device = nullptr; // what a streaming writer writes to
     std::unique_ptr<QFile> m_file; // path(), opened by open()

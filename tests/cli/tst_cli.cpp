@@ -104,6 +104,10 @@ private slots:
     void serverStoppedMidRunWritesNothing();
     void twoRunsAtOnceWriteTheSame_data();
     void twoRunsAtOnceWriteTheSame();
+    void endedBySignalLeavesNothing_data();
+    void endedBySignalLeavesNothing();
+    void closedPipeLeavesNothing_data();
+    void closedPipeLeavesNothing();
 
 private:
     QString saveReport(TestReportBuilder &builder, const QString &name);
@@ -111,6 +115,7 @@ private:
     QString elevenPageReport(); // one row of Many per page
     QString datedReport(); // a query asking for a date
     QString longReport(); // 400 long lines over several pages
+    QString bigReport(); // 100,000 lines: a run of some seconds
     SqliteFixture m_data;
     QTemporaryDir m_dir;
 };
@@ -130,6 +135,9 @@ void TestCli::initTestCase()
     for (int i = 1; i <= 400; ++i)
         lines.append(QStringLiteral("%1, '%2'").arg(i).arg(QString(60, QChar(u'a' + i % 26))));
     m_data.createTable(QStringLiteral("Long"), QStringLiteral("Id INTEGER, Line TEXT"), lines);
+    m_data.exec(QStringLiteral("CREATE TABLE Big AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                               "SELECT i + 1 FROM n WHERE i < 100000) "
+                               "SELECT i AS Id, printf('%060d', i) AS Line FROM n"));
     QVERIFY(m_dir.isValid());
 }
 
@@ -164,6 +172,14 @@ QString TestCli::longReport()
     builder.addTable(QStringLiteral("Long"), QStringLiteral("Long"), QStringLiteral("Id"));
     builder.field(builder.addBand(DetailBand, 20), QStringLiteral("Long"), QStringLiteral("Line"));
     return saveReport(builder, QStringLiteral("long.qlr"));
+}
+
+QString TestCli::bigReport()
+{
+    TestReportBuilder builder(m_data.path());
+    builder.addTable(QStringLiteral("Big"), QStringLiteral("Big"), QStringLiteral("Id"));
+    builder.field(builder.addBand(DetailBand, 20), QStringLiteral("Big"), QStringLiteral("Line"));
+    return saveReport(builder, QStringLiteral("big.qlr"));
 }
 
 // Help goes to standard output with status 0, as scripts and pagers expect.
@@ -823,6 +839,94 @@ void TestCli::twoRunsAtOnceWriteTheSame()
     QVERIFY(root.value(u"pageCount").toInt() > 1);
     QCOMPARE(root.value(u"errorCode").toInt(), 0);
     QCOMPARE(readFile(folder.filePath(QStringLiteral("run1.json"))), first);
+}
+
+void TestCli::endedBySignalLeavesNothing_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<bool>("reportFromStdin");
+    QTest::newRow("SIGTERM, PDF") << int(SIGTERM) << QStringLiteral("pdf") << false;
+    QTest::newRow("SIGINT, JSON") << int(SIGINT) << QStringLiteral("json") << false;
+    QTest::newRow("SIGHUP, text, report on stdin") << int(SIGHUP) << QStringLiteral("txt") << true;
+}
+
+// A scheduler's SIGTERM, a Ctrl+C or a closed terminal ends a run half way: the process ends by
+// that signal as before, and neither the output's temporary file beside the target nor quill's
+// own folders and files in the temporary folder are left behind.
+void TestCli::endedBySignalLeavesNothing()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(QString, format);
+    QFETCH(bool, reportFromStdin);
+    const QString report = bigReport();
+    QTemporaryDir folder;
+    QTemporaryDir temporaryFolder;
+    const QString target = folder.filePath(QStringLiteral("big.") + format);
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), temporaryFolder.path());
+    process.setProcessEnvironment(environment);
+    process.setReadChannel(QProcess::StandardError); // the progress is read as it comes
+    if (!reportFromStdin)
+        process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral(QUILL_BINARY),
+                  {QStringLiteral("render"), reportFromStdin ? QStringLiteral("-") : report,
+                   QStringLiteral("-o"), target, QStringLiteral("--progress")});
+    QVERIFY(process.waitForStarted());
+    if (reportFromStdin) {
+        process.write(readFile(report));
+        process.closeWriteChannel();
+    }
+    QByteArray errors;
+    const QRegularExpression secondPage(QStringLiteral("pages ([2-9]|\\d\\d+), building"));
+    while (!secondPage.match(QString::fromUtf8(errors)).hasMatch()) {
+        const bool running
+            = process.state() == QProcess::Running && process.waitForReadyRead(60000);
+        errors += process.readAllStandardError();
+        QVERIFY2(running, errors.constData());
+    }
+    ::kill(pid_t(process.processId()), signalNumber);
+    QVERIFY(process.waitForFinished(120000));
+
+    QCOMPARE(process.exitStatus(), QProcess::CrashExit);
+    const QStringList left
+        = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+        + QDir(temporaryFolder.path())
+              .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    QCOMPARE(left, QStringList());
+}
+
+void TestCli::closedPipeLeavesNothing_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::newRow("text, streamed") << QStringLiteral("txt");
+    QTest::newRow("XLSX, copied from a temporary file") << QStringLiteral("xlsx");
+}
+
+// A reader that stops reading (`| head`) ends quill by SIGPIPE, as it does any other tool; the
+// temporary folder is left as it was.
+void TestCli::closedPipeLeavesNothing()
+{
+    QFETCH(QString, format);
+    QTemporaryDir temporaryFolder;
+    QProcess shell;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), temporaryFolder.path());
+    shell.setProcessEnvironment(environment);
+    shell.start(QStringLiteral("bash"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("\"$0\" render \"$1\" -o - --format $2 | head -c 100 >/dev/null; "
+                                "echo ${PIPESTATUS[0]}"),
+                 QStringLiteral(QUILL_BINARY), bigReport(), format});
+    QVERIFY(shell.waitForFinished(120000));
+    QCOMPARE(shell.readAllStandardOutput().trimmed(), QByteArray::number(128 + SIGPIPE));
+    QCOMPARE(QDir(temporaryFolder.path())
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList());
 }
 
 QTEST_MAIN(TestCli)
