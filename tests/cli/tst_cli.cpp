@@ -56,6 +56,22 @@ CliResult runQuill(const QStringList &arguments, const QByteArray &input = {},
             process.readAllStandardOutput()};
 }
 
+// Reads quill's progress (`--progress`, standard error as the read channel) into *errors until
+// it shows a second page being built: the run is then well under way. False when quill ends or
+// falls silent first.
+bool waitForSecondPage(QProcess &process, QByteArray *errors)
+{
+    const QRegularExpression secondPage(QStringLiteral("pages ([2-9]|\\d\\d+), building"));
+    while (!secondPage.match(QString::fromUtf8(*errors)).hasMatch()) {
+        const bool running
+            = process.state() == QProcess::Running && process.waitForReadyRead(60000);
+        *errors += process.readAllStandardError();
+        if (!running)
+            return false;
+    }
+    return true;
+}
+
 QByteArray readFile(const QString &fileName)
 {
     QFile file(fileName);
@@ -755,13 +771,7 @@ void TestCli::serverStoppedMidRunWritesNothing()
                        + server.aliasLocation(QStringLiteral("QUILL_ROWS_PGPASSWORD"))});
     QVERIFY(process.waitForStarted());
     QByteArray errors;
-    const QRegularExpression secondPage(QStringLiteral("pages ([2-9]|\\d\\d+), building"));
-    while (!secondPage.match(QString::fromUtf8(errors)).hasMatch()) {
-        const bool running
-            = process.state() == QProcess::Running && process.waitForReadyRead(60000);
-        errors += process.readAllStandardError();
-        QVERIFY2(running, errors.constData());
-    }
+    QVERIFY2(waitForSecondPage(process, &errors), errors.constData());
     ::kill(pid_t(process.processId()), SIGSTOP);
     server.stop();
     ::kill(pid_t(process.processId()), SIGCONT);
@@ -881,13 +891,7 @@ void TestCli::endedBySignalLeavesNothing()
         process.closeWriteChannel();
     }
     QByteArray errors;
-    const QRegularExpression secondPage(QStringLiteral("pages ([2-9]|\\d\\d+), building"));
-    while (!secondPage.match(QString::fromUtf8(errors)).hasMatch()) {
-        const bool running
-            = process.state() == QProcess::Running && process.waitForReadyRead(60000);
-        errors += process.readAllStandardError();
-        QVERIFY2(running, errors.constData());
-    }
+    QVERIFY2(waitForSecondPage(process, &errors), errors.constData());
     ::kill(pid_t(process.processId()), signalNumber);
     QVERIFY(process.waitForFinished(120000));
 
