@@ -4,6 +4,7 @@
 #include "editor.h"
 #include "excelexport.h"
 #include "findbar.h"
+#include "outputfile.h"
 #include "pagepainter.h"
 #include "thumbnailpanel.h"
 
@@ -1072,12 +1073,35 @@ std::optional<QString> TPrintForm::askOutputFile(const QString &title, const QSt
     return Prompts::instance().SaveDialog(options);
 }
 
+namespace {
+
+// The PDF engine does not report failed writes: a print file cut short by a full disk or a file
+// size limit lacks the end-of-file marker that a complete one ends with.
+bool endsLikeACompletePdf(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly) || !file.seek(std::max<qint64>(0, file.size() - 32)))
+        return false;
+    return file.readAll().contains("%%EOF");
+}
+
+} // namespace
+
 bool TPrintForm::printToPrinter(const QList<int> &pages, const QString &outputFileName)
 {
     QPrinter printer(QPrinter::HighResolution);
+    // A print file is written under a temporary name and put under its own once complete: a
+    // cancelled job or a full disk leaves whatever file had the name before.
+    std::unique_ptr<OutputFile> output;
     if (!outputFileName.isEmpty()) {
+        output = std::make_unique<OutputFile>(outputFileName);
+        QString error;
+        if (!output->prepare(&error)) {
+            showMessage(error);
+            return false;
+        }
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(outputFileName);
+        printer.setOutputFileName(output->path());
     } else if (!PrintDialog1.printerName.isEmpty()) {
         printer.setPrinterName(PrintDialog1.printerName);
     }
@@ -1087,7 +1111,19 @@ bool TPrintForm::printToPrinter(const QList<int> &pages, const QString &outputFi
     }
     printer.setCopyCount(std::max(1, PrintDialog1.copies));
     printer.setPageLayout(m_printerSettings.toPageLayout());
-    return printPages(printer, pages);
+    const bool printed = printPages(printer, pages);
+    if (!printed || !output)
+        return printed;
+    QString error;
+    if (!endsLikeACompletePdf(output->path())) {
+        showMessage(tr("%1: cut short (a full disk or a file size limit)").arg(outputFileName));
+        return false;
+    }
+    if (!output->commit(&error)) {
+        showMessage(error);
+        return false;
+    }
+    return true;
 }
 
 bool TPrintForm::printPages(QPrinter &printer, const QList<int> &pages)
@@ -1130,15 +1166,10 @@ bool TPrintForm::printPages(QPrinter &printer, const QList<int> &pages)
         if (i + 1 < pages.size())
             printer.newPage();
     }
-    if (cancelled) {
+    // Nothing of an aborted print file is kept: printToPrinter() discards it.
+    if (cancelled)
         printer.abort();
-        painter.end();
-        // Nothing of an aborted job is kept.
-        if (printer.outputFormat() == QPrinter::PdfFormat)
-            QFile::remove(printer.outputFileName());
-    } else {
-        painter.end();
-    }
+    painter.end();
 
     m_printing = false;
     Button1->hide();

@@ -14,6 +14,10 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
 class TestPrinting : public QObject {
     Q_OBJECT
 
@@ -26,7 +30,9 @@ private slots:
     void printFileMatchesTheHeadlessPdf();
     void pageRange_data();
     void pageRange();
+    void cancelBetweenPagesAbortsTheJob_data();
     void cancelBetweenPagesAbortsTheJob();
+    void printFileCutShortKeepsTheEarlierFile();
     void textFileReadsBack();
     void excelWorkbookReadsBack();
     void cancelledFileDialogKeepsTheWindowOpen();
@@ -147,10 +153,43 @@ void TestPrinting::pageRange()
         QVERIFY2(!text.contains(word), qPrintable(word));
 }
 
+namespace {
+
+QStringList entriesOf(const QTemporaryDir &folder)
+{
+    return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+QByteArray contentsOf(const QString &fileName)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &fileName, const QByteArray &bytes)
+{
+    QFile file(fileName);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+void TestPrinting::cancelBetweenPagesAbortsTheJob_data()
+{
+    QTest::addColumn<bool>("earlierFile");
+    QTest::newRow("new file") << false;
+    QTest::newRow("file chosen to be replaced") << true;
+}
+
+// A cancelled job leaves the print file's name as it was: no file, or the earlier one.
 void TestPrinting::cancelBetweenPagesAbortsTheJob()
 {
+    QFETCH(bool, earlierFile);
     std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
-    const QString printed = path(QStringLiteral("cancelled.pdf"));
+    QTemporaryDir folder;
+    const QString printed = folder.filePath(QStringLiteral("cancelled.pdf"));
+    if (earlierFile)
+        QVERIFY(writeFile(printed, "earlier"));
     form->PrintDialog1.outputFileName = printed;
     // Cancel is pressed while the first page is being printed.
     QTimer::singleShot(0, form.get(), [&] {
@@ -160,8 +199,40 @@ void TestPrinting::cancelBetweenPagesAbortsTheJob()
     });
     form->ToolButton1Click();
     QVERIFY(!form->isClosed());
-    QVERIFY(!QFile::exists(printed));
+    QCOMPARE(entriesOf(folder),
+             earlierFile ? QStringList{QStringLiteral("cancelled.pdf")} : QStringList());
+    if (earlierFile)
+        QCOMPARE(contentsOf(printed), QByteArray("earlier"));
     QVERIFY(!form->Button1->isVisibleTo(form.get()));
+}
+
+// The PDF engine does not report failed writes. A print file cut short (here by a file size
+// limit, as by a full disk) is refused with a message, and the earlier file keeps its name.
+void TestPrinting::printFileCutShortKeepsTheEarlierFile()
+{
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
+    QTemporaryDir folder;
+    const QString printed = folder.filePath(QStringLiteral("job.pdf"));
+    QVERIFY(writeFile(printed, "earlier"));
+    form->PrintDialog1.outputFileName = printed;
+    ScopedPrompts prompts;
+
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = {};
+    QVERIFY(::getrlimit(RLIMIT_FSIZE, &limit) == 0);
+    const rlimit small = {4096, limit.rlim_max};
+    QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
+    form->ToolButton1Click();
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!form->isClosed());
+    QCOMPARE(prompts->messages().size(), 1);
+    QVERIFY2(prompts->messages().first().startsWith(printed + QStringLiteral(": "))
+                 && prompts->messages().first().contains(QStringLiteral("cut short")),
+             qPrintable(prompts->messages().first()));
+    QCOMPARE(entriesOf(folder), QStringList{QStringLiteral("job.pdf")});
+    QCOMPARE(contentsOf(printed), QByteArray("earlier"));
 }
 
 void TestPrinting::textFileReadsBack()
