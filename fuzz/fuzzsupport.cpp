@@ -88,6 +88,12 @@ bool sameValue(const StreamValue &a, const StreamValue &b)
     }
 }
 
+// The text form's keyword is `inline` when an object is both inline and inherited.
+int flagsInText(int filerFlags)
+{
+    return (filerFlags & FilerInline) ? filerFlags & ~FilerInherited : filerFlags;
+}
+
 } // namespace
 
 void initialise(int *argc, char ***argv)
@@ -135,7 +141,7 @@ QString MemoryFile::write(const uint8_t *data, size_t size)
 
 bool sameMeaning(const StreamObject &a, const StreamObject &b)
 {
-    if (a.filerFlags != b.filerFlags
+    if (flagsInText(a.filerFlags) != flagsInText(b.filerFlags)
         || ((a.filerFlags & FilerChildPos) && a.childPosition != b.childPosition)
         || a.className != b.className || a.name != b.name
         || a.properties.size() != b.properties.size() || a.children.size() != b.children.size())

@@ -37,7 +37,8 @@ private:
 
 // Equal up to the forms a value can take in the binary stream and not in the text form: any
 // integer tag for the same whole number, any string tag for the same text, an extended value
-// by the double it stands for.
+// by the double it stands for; and an object both inline and inherited, which the text form
+// (one keyword per object) writes as inline.
 bool sameMeaning(const StreamObject &a, const StreamObject &b);
 
 QString describe(const StreamObject &tree);
