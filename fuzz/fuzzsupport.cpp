@@ -88,10 +88,12 @@ bool sameValue(const StreamValue &a, const StreamValue &b)
     }
 }
 
-// The text form's keyword is `inline` when an object is both inline and inherited.
+// The flags the text form carries: the three it knows, and of those `inline` when an object is
+// both inline and inherited.
 int flagsInText(int filerFlags)
 {
-    return (filerFlags & FilerInline) ? filerFlags & ~FilerInherited : filerFlags;
+    const int known = filerFlags & (FilerInherited | FilerChildPos | FilerInline);
+    return (known & FilerInline) ? known & ~FilerInherited : known;
 }
 
 } // namespace

@@ -37,8 +37,9 @@ private:
 
 // Equal up to the forms a value can take in the binary stream and not in the text form: any
 // integer tag for the same whole number, any string tag for the same text, an extended value
-// by the double it stands for; and an object both inline and inherited, which the text form
-// (one keyword per object) writes as inline.
+// by the double it stands for; filer flags as the text form carries them (an object both inline
+// and inherited is written as inline, one keyword per object; flag bits beyond the three known
+// ones are not written).
 bool sameMeaning(const StreamObject &a, const StreamObject &b);
 
 QString describe(const StreamObject &tree);
