@@ -1116,6 +1116,7 @@ bool TPrintForm::printToPrinter(const QList<int> &pages, const QString &outputFi
         return printed;
     QString error;
     if (!endsLikeACompletePdf(output->path())) {
+        output->discard(); // the space goes back before the user reads why
         showMessage(tr("%1: cut short (a full disk or a file size limit)").arg(outputFileName));
         return false;
     }
