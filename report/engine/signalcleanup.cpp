@@ -14,7 +14,10 @@
 struct SignalCleanupNode {
     // Set last, once `path` is complete; cleared before `path` changes.
     std::atomic<bool> armed{false};
-    char path[PATH_MAX] = {};
+    // Sized to the longest path the node has held. A buffer that a longer path replaces is not
+    // freed: a handler that read the old pointer may still be reading it.
+    std::atomic<char *> path{nullptr};
+    size_t capacity = 0;
     SignalCleanupNode *next = nullptr; // fixed once the node is in the list
 };
 
@@ -57,8 +60,11 @@ void removeHeldPaths(int signalNumber)
 {
     for (SignalCleanupNode *node = allNodes.load(std::memory_order_acquire); node;
          node = node->next) {
-        if (node->armed.load(std::memory_order_acquire) && ::unlink(node->path) != 0)
-            ::rmdir(node->path);
+        if (!node->armed.load(std::memory_order_acquire))
+            continue;
+        const char *path = node->path.load(std::memory_order_acquire);
+        if (::unlink(path) != 0)
+            ::rmdir(path);
     }
     std::signal(signalNumber, SIG_DFL);
     std::raise(signalNumber);
@@ -87,7 +93,12 @@ void SignalCleanup::setPath(const QString &path)
     if (name.isEmpty() || name.size() >= PATH_MAX)
         return;
     m_node = takeNode();
-    std::memcpy(m_node->path, name.constData(), size_t(name.size()) + 1);
+    const size_t size = size_t(name.size()) + 1;
+    if (size > m_node->capacity) {
+        m_node->path.store(new char[size], std::memory_order_release);
+        m_node->capacity = size;
+    }
+    std::memcpy(m_node->path.load(std::memory_order_relaxed), name.constData(), size);
     m_node->armed.store(true, std::memory_order_release);
 }
 

@@ -7,8 +7,9 @@
 // (a file, or an empty folder) before the process ends by the signal as it would have without
 // them: the exit status a shell or a scheduler sees does not change.
 //
-// Holding a path costs a lock and a copy of its name: nodes are kept for reuse, never freed,
-// so that a handler can walk them at any moment without taking a lock.
+// Holding a path costs a lock and a copy of its name: nodes (a few dozen bytes and the name) are
+// kept for reuse, never freed, so that a handler can walk them at any moment without a lock. A
+// run holds one path per output file at once (one per page for PNG pages).
 #pragma once
 
 #include <QString>
