@@ -6,6 +6,7 @@
 #include <climits>
 #include <csignal>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -14,8 +15,8 @@
 struct SignalCleanupNode {
     // Set last, once `path` is complete; cleared before `path` changes.
     std::atomic<bool> armed{false};
-    // Sized to the longest path the node has held. A buffer that a longer path replaces is not
-    // freed: a handler that read the old pointer may still be reading it.
+    // Sized to the longest path the node has held. A buffer that a longer path replaces is kept
+    // (retiredBuffers): a handler that read the old pointer may still be reading it.
     std::atomic<char *> path{nullptr};
     size_t capacity = 0;
     SignalCleanupNode *next = nullptr; // fixed once the node is in the list
@@ -26,9 +27,11 @@ namespace {
 // Every node ever used, newest first; only ever grows. The handler reads it without a lock.
 std::atomic<SignalCleanupNode *> allNodes{nullptr};
 
-// Nodes free for reuse; taken and given back under the lock (never by the handler).
+// Nodes free for reuse, and the buffers longer paths replaced; under the lock (never touched by
+// the handler).
 std::mutex freeNodesLock;
 std::vector<SignalCleanupNode *> freeNodes;
+std::vector<std::unique_ptr<char[]>> retiredBuffers;
 
 SignalCleanupNode *takeNode()
 {
@@ -95,8 +98,12 @@ void SignalCleanup::setPath(const QString &path)
     m_node = takeNode();
     const size_t size = size_t(name.size()) + 1;
     if (size > m_node->capacity) {
-        m_node->path.store(new char[size], std::memory_order_release);
+        char *previous = m_node->path.exchange(new char[size], std::memory_order_acq_rel);
         m_node->capacity = size;
+        if (previous) {
+            const std::lock_guard<std::mutex> lock(freeNodesLock);
+            retiredBuffers.emplace_back(previous);
+        }
     }
     std::memcpy(m_node->path.load(std::memory_order_relaxed), name.constData(), size);
     m_node->armed.store(true, std::memory_order_release);
