@@ -15,16 +15,6 @@ bool JsonPageWriter::writeSelectedPage(int, const TStore &items, const TPStore &
     return true;
 }
 
-bool JsonPageWriter::write(const QByteArray &bytes)
-{
-    if (m_output->device()->write(bytes) == bytes.size())
-        return true;
-    QString error;
-    if (m_output->flush(&error))
-        error = QStringLiteral("%1: cut short").arg(m_output->target());
-    return fail(error);
-}
-
 bool JsonPageWriter::finish(const RunOutcome &outcome)
 {
     QString error;
@@ -35,7 +25,7 @@ bool JsonPageWriter::finish(const RunOutcome &outcome)
         + ",\"messages\":"
         + QJsonDocument(QJsonArray::fromStringList(outcome.messages)).toJson(QJsonDocument::Compact)
         + ",\"pageCount\":" + QByteArray::number(outcome.pageCount) + ",\"pages\":[";
-    if (!write(head))
+    if (!writeTo(*m_output, head))
         return false;
     constexpr qsizetype Chunk = 1 << 20;
     for (qint64 offset = 0; offset < m_pages.size(); offset += Chunk) {
@@ -44,10 +34,10 @@ bool JsonPageWriter::finish(const RunOutcome &outcome)
         if (bytes.isNull())
             return fail(QStringLiteral("%1: %2 (the pages' temporary file)")
                             .arg(m_output->target(), m_pages.errorString()));
-        if (!write(bytes))
+        if (!writeTo(*m_output, bytes))
             return false;
     }
-    if (!write(QByteArrayLiteral("]}")))
+    if (!writeTo(*m_output, QByteArrayLiteral("]}")))
         return false;
     if (!m_output->finish(&error))
         return fail(error);

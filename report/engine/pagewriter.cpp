@@ -1,5 +1,9 @@
 #include "pagewriter.h"
 
+#include "outputfile.h"
+
+#include <QIODevice>
+
 PageWriter::~PageWriter() = default;
 
 bool PageWriter::writePage(int index, const TStore &items, const TPStore &bands)
@@ -17,4 +21,14 @@ bool PageWriter::fail(const QString &error)
     if (m_error.isEmpty())
         m_error = error;
     return false;
+}
+
+bool PageWriter::writeTo(OutputFile &output, const QByteArray &bytes)
+{
+    if (output.device()->write(bytes) == bytes.size())
+        return true;
+    QString error;
+    if (output.flush(&error))
+        error = QStringLiteral("%1: cut short").arg(output.target());
+    return fail(error);
 }

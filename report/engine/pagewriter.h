@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+class OutputFile;
 class TPStore;
 class TStore;
 
@@ -47,6 +48,9 @@ protected:
     explicit PageWriter(PageRange range) : m_range(range) { }
     virtual bool writeSelectedPage(int index, const TStore &items, const TPStore &bands) = 0;
     bool fail(const QString &error);
+    // Writes `bytes` to the opened `output`; a short write fails with the system's reason (or
+    // "cut short" when it gives none).
+    bool writeTo(OutputFile &output, const QByteArray &bytes);
 
     QStringList m_files;
 

@@ -2,16 +2,6 @@
 
 #include <QIODevice>
 
-bool TextPageWriter::write(const QByteArray &bytes)
-{
-    if (m_output->device()->write(bytes) == bytes.size())
-        return true;
-    QString error;
-    if (m_output->flush(&error))
-        error = QStringLiteral("%1: cut short").arg(m_output->target());
-    return fail(error);
-}
-
 bool TextPageWriter::begin()
 {
     QString error;
@@ -20,9 +10,9 @@ bool TextPageWriter::begin()
 
 bool TextPageWriter::writeSelectedPage(int, const TStore &items, const TPStore &)
 {
-    if (pagesWritten() > 0 && !write(QByteArrayLiteral("\f")))
+    if (pagesWritten() > 0 && !writeTo(*m_output, QByteArrayLiteral("\f")))
         return false;
-    if (!write(PageExport::pageText(items).toUtf8()))
+    if (!writeTo(*m_output, PageExport::pageText(items).toUtf8()))
         return false;
     QString error;
     if (pagesWritten() == 0 && !m_output->flush(&error))

@@ -23,7 +23,5 @@ protected:
     bool writeSelectedPage(int index, const TStore &items, const TPStore &bands) override;
 
 private:
-    bool write(const QByteArray &bytes);
-
     std::unique_ptr<OutputFile> m_output;
 };
