@@ -130,8 +130,9 @@ private:
     QString listReport(); // the names of T, one line each, on one page
     QString elevenPageReport(); // one row of Many per page
     QString datedReport(); // a query asking for a date
-    QString longReport(); // 400 long lines over several pages
-    QString bigReport(); // 100,000 lines: a run of some seconds
+    // The Line of each row of `table`, one per detail band: Long has 400 rows over several
+    // pages, Big 100,000 (a run of some seconds).
+    QString lineReport(const QString &table);
     SqliteFixture m_data;
     QTemporaryDir m_dir;
 };
@@ -182,20 +183,12 @@ QString TestCli::datedReport()
     return saveReport(builder, QStringLiteral("dated.qlr"));
 }
 
-QString TestCli::longReport()
+QString TestCli::lineReport(const QString &table)
 {
     TestReportBuilder builder(m_data.path());
-    builder.addTable(QStringLiteral("Long"), QStringLiteral("Long"), QStringLiteral("Id"));
-    builder.field(builder.addBand(DetailBand, 20), QStringLiteral("Long"), QStringLiteral("Line"));
-    return saveReport(builder, QStringLiteral("long.qlr"));
-}
-
-QString TestCli::bigReport()
-{
-    TestReportBuilder builder(m_data.path());
-    builder.addTable(QStringLiteral("Big"), QStringLiteral("Big"), QStringLiteral("Id"));
-    builder.field(builder.addBand(DetailBand, 20), QStringLiteral("Big"), QStringLiteral("Line"));
-    return saveReport(builder, QStringLiteral("big.qlr"));
+    builder.addTable(table, table, QStringLiteral("Id"));
+    builder.field(builder.addBand(DetailBand, 20), table, QStringLiteral("Line"));
+    return saveReport(builder, table.toLower() + QStringLiteral(".qlr"));
 }
 
 // Help goes to standard output with status 0, as scripts and pagers expect.
@@ -730,8 +723,9 @@ void TestCli::outputCutShortLeavesNothing()
         file.write("previous");
     }
     const CliResult result
-        = runQuill({QStringLiteral("render"), longReport(), QStringLiteral("-o"), target}, {}, {},
-                   {QStringLiteral("prlimit"), QStringLiteral("--fsize=4096")});
+        = runQuill({QStringLiteral("render"), lineReport(QStringLiteral("Long")),
+                    QStringLiteral("-o"), target},
+                   {}, {}, {QStringLiteral("prlimit"), QStringLiteral("--fsize=4096")});
     QCOMPARE(result.exitCode, 1);
     // The libraries may say what failed on their own lines before quill's.
     const QString message = result.errors.trimmed().split(u'\n').constLast();
@@ -869,7 +863,7 @@ void TestCli::endedBySignalLeavesNothing()
     QFETCH(int, signalNumber);
     QFETCH(QString, format);
     QFETCH(bool, reportFromStdin);
-    const QString report = bigReport();
+    const QString report = lineReport(QStringLiteral("Big"));
     QTemporaryDir folder;
     QTemporaryDir temporaryFolder;
     const QString target = folder.filePath(QStringLiteral("big.") + format);
@@ -925,7 +919,7 @@ void TestCli::closedPipeLeavesNothing()
                 {QStringLiteral("-c"),
                  QStringLiteral("\"$0\" render \"$1\" -o - --format $2 | head -c 100 >/dev/null; "
                                 "echo ${PIPESTATUS[0]}"),
-                 QStringLiteral(QUILL_BINARY), bigReport(), format});
+                 QStringLiteral(QUILL_BINARY), lineReport(QStringLiteral("Big")), format});
     QVERIFY(shell.waitForFinished(120000));
     QCOMPARE(shell.readAllStandardOutput().trimmed(), QByteArray::number(128 + SIGPIPE));
     QCOMPARE(QDir(temporaryFolder.path())
