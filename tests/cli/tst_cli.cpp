@@ -100,6 +100,10 @@ private slots:
     void pagesPastTheEndWriteNothing();
     void formatFromOptionOrExtension_data();
     void formatFromOptionOrExtension();
+    void pdfTitleIsTheFileName();
+    void pageRangeOnStandardOutput_data();
+    void pageRangeOnStandardOutput();
+    void standardOutputIsWrittenWhileTheRunBuilds();
     void reportFromStandardInput();
     void pipelineToHead();
     void pngPagesSortAndTheRunSaysWhatItWrote();
@@ -384,6 +388,70 @@ void TestCli::formatFromOptionOrExtension()
     QCOMPARE(result.errors,
              QStringLiteral("wrote 1 page to %1\n")
                  .arg(toStdout ? QStringLiteral("standard output") : target));
+}
+
+// The title a reader shows is the file's name without its last extension only.
+void TestCli::pdfTitleIsTheFileName()
+{
+    QTemporaryDir outputDir;
+    const QString target = outputDir.filePath(QStringLiteral("r.v2.pdf"));
+    QCOMPARE(
+        runQuill({QStringLiteral("render"), listReport(), QStringLiteral("-o"), target}).exitCode,
+        0);
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {target});
+    QVERIFY(info.waitForFinished(30000));
+    const QString text = QString::fromUtf8(info.readAllStandardOutput());
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^Title: +r\\.v2$"), QRegularExpression::MultilineOption)
+            .match(text)
+            .hasMatch(),
+        qPrintable(text));
+}
+
+// A range on standard output: the pages asked for, or nothing at all when the report is
+// shorter than the range.
+void TestCli::pageRangeOnStandardOutput_data()
+{
+    QTest::addColumn<QString>("pages");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("one page") << QStringLiteral("3-3") << 0 << QByteArray("3\n");
+    QTest::newRow("two pages") << QStringLiteral("10-11") << 0 << QByteArray("10\n\f11\n");
+    QTest::newRow("ending past the last page") << QStringLiteral("10-12") << 2 << QByteArray();
+}
+
+void TestCli::pageRangeOnStandardOutput()
+{
+    QFETCH(QString, pages);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, output);
+    const CliResult result = runQuill(
+        {QStringLiteral("render"), elevenPageReport(), QStringLiteral("-o"), QStringLiteral("-"),
+         QStringLiteral("--format"), QStringLiteral("txt"), QStringLiteral("--pages"), pages});
+    QCOMPARE(result.exitCode, exitCode);
+    QCOMPARE(result.output, output);
+}
+
+// Without a range, the pages reach standard output while the rest is still being built.
+void TestCli::standardOutputIsWrittenWhileTheRunBuilds()
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    process.setReadChannel(QProcess::StandardOutput);
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(QStringLiteral(QUILL_BINARY),
+                  {QStringLiteral("render"), lineReport(QStringLiteral("Big")),
+                   QStringLiteral("-o"), QStringLiteral("-"), QStringLiteral("--format"),
+                   QStringLiteral("txt"), QStringLiteral("--progress")});
+    QVERIFY(process.waitForStarted());
+    QVERIFY(process.waitForReadyRead(60000));
+    const QByteArray firstOutput = process.readAllStandardOutput();
+    const QString progress = QString::fromUtf8(process.readAllStandardError());
+    process.kill();
+    process.waitForFinished();
+    QVERIFY(!firstOutput.isEmpty());
+    QVERIFY2(!progress.contains(QStringLiteral("building 100 %")), qPrintable(progress));
 }
 
 // "-" reads the report from standard input; relative database names are then found from the

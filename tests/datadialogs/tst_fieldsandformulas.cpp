@@ -67,6 +67,22 @@ TTable *addTable(TReportEditor &report, const QString &name, const QString &data
     return table;
 }
 
+// A query over CUSTOMER that calls the customer's number CLIENT: a lookup into it pairs two
+// differently named key fields.
+TQuery *addClientsQuery(TReportEditor &report, const QString &database)
+{
+    auto *query = new TQuery(&report);
+    query->SetName(u"CLIENTS"_s);
+    query->SetDatabaseName(database);
+    query->SetSQL({u"SELECT \"CUSTNO\" AS \"CLIENT\", \"NAME\", \"CITY\" FROM \"CUSTOMER\""_s});
+    auto *source = new TDataSource(&report);
+    source->SetName(u"CLIENTSSource"_s);
+    source->SetDataSet(query);
+    report.FTables.Add(query->Name(), query);
+    report.FDataSources.Add(source->Name(), source);
+    return query;
+}
+
 QStringList listItems(const QListWidget *list)
 {
     QStringList items;
@@ -219,13 +235,14 @@ void TestFieldsAndFormulas::lookupFieldProperties()
 {
     QFETCH(QString, database);
     TReportEditor report;
-    addTable(report, u"CUSTOMER"_s, database);
+    addClientsQuery(report, database);
     TTable *orders = addTable(report, u"ORDERS"_s, database);
     DialogUser user;
     QStringList lookupFieldChoices;
     user.buildFields = [&](TFieldBuildForm &form) {
         lookupFieldChoices.append(listItems(form.ListBox1).join(u','));
-        pick(form.ListBox1, u"CUSTNO"_s);
+        // The lookup's own key first, then the order's field that matches it.
+        pick(form.ListBox1, lookupFieldChoices.size() == 1 ? u"CLIENT"_s : u"CUSTNO"_s);
         form.ListBox1DblClick();
         form.DoneClick();
     };
@@ -236,8 +253,8 @@ void TestFieldsAndFormulas::lookupFieldProperties()
         QVERIFY(form.LookupPanel->isEnabled());
         form.ComboBox2->setCurrentIndex(ftString);
         form.Edit2->setText(u"30"_s);
-        form.ComboBox3->setCurrentIndex(0); // CUSTOMER
-        form.Button1Click(); // "Lookup Fields": CUSTOMER's fields
+        form.ComboBox3->setCurrentIndex(0); // CLIENTS
+        form.Button1Click(); // "Lookup Fields": the query's fields
         form.Button2Click(); // "Key Fields": the order's own fields
         form.ComboBox4Enter();
         for (int i = 0; i < form.ComboBox4->count(); ++i)
@@ -253,17 +270,17 @@ void TestFieldsAndFormulas::lookupFieldProperties()
         QCOMPARE(form.Edit2->text(), u"Lookup"_s);
         QCOMPARE(form.ComboBox1->currentText(), u"tString"_s);
         QCOMPARE(form.Edit3->text(), u"30"_s);
-        QCOMPARE(form.ComboBox2->currentText(), u"CUSTOMER"_s);
-        QCOMPARE(form.Edit4->text(), u"CUSTNO"_s);
-        QCOMPARE(form.Edit5->text(), u"CUSTNO"_s);
+        QCOMPARE(form.ComboBox2->currentText(), u"CLIENTS"_s);
+        QCOMPARE(form.Edit4->text(), u"CLIENT"_s); // "Lookup Fields"
+        QCOMPARE(form.Edit5->text(), u"CUSTNO"_s); // "Key Fields"
         QCOMPARE(form.ComboBox3->currentText(), u"NAME"_s);
         form.ListBox1->setCurrentRow(0);
         QCOMPARE(form.ComboBox2->currentIndex(), -1);
         QVERIFY(form.Edit4->text().isEmpty());
     }
     QCOMPARE(lookupFieldChoices,
-             (QStringList{u"CUSTNO,NAME,CITY"_s, u"ORDERNO,CUSTNO,AMOUNT,SALEDATE"_s}));
-    QCOMPARE(returnFields, (QStringList{u"CUSTNO"_s, u"NAME"_s, u"CITY"_s}));
+             (QStringList{u"CLIENT,NAME,CITY"_s, u"ORDERNO,CUSTNO,AMOUNT,SALEDATE"_s}));
+    QCOMPARE(returnFields, (QStringList{u"CLIENT"_s, u"NAME"_s, u"CITY"_s}));
     // The lookup field shows the customer's name for each order.
     orders->Open();
     QCOMPARE(orders->FieldByName(u"CUSTNAME"_s)->AsString(), u"Ann Lee"_s);
@@ -417,7 +434,7 @@ void TestFieldsAndFormulas::buildFormulaInserts()
     pick(form.ListBox1, u"PRICE"_s);
     form.ListBox1DblClick();
     QCOMPARE(form.Edit1->text(), u"SUM(ITEMS:PRICE)"_s);
-    form.ListBox1EnterKey();
+    QTest::keyClick(form.ListBox1, Qt::Key_Return);
     QCOMPARE(form.Edit1->text(), u"SUM(ITEMS:PRICE)|PRICE@1|"_s);
     QCOMPARE(form.storedFormula(), u"SUM(|PRICE@1|)|PRICE@1|"_s);
 }

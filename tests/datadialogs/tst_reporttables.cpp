@@ -16,6 +16,7 @@
 #include "tablefieldsform.h"
 #include "tablelinkform.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -48,17 +49,25 @@ public:
     }};
 };
 
-// Fills "Table Definition" for a table as a user would: database, table box (which names the
-// dataset after the table), leaving the box, then "Name of Table" when `name` is given.
+// Moves the keyboard focus into or out of `widget` as the Tab key does.
+void tabFocus(QWidget *widget, QEvent::Type type)
+{
+    QFocusEvent event(type, Qt::TabFocusReason);
+    QApplication::sendEvent(widget, &event);
+}
+
+// Fills "Table Definition" for a table as a user would: database, tabbing into the table box
+// (which lists the tables), the table (which names the dataset after it), tabbing out, then
+// "Name of Table" when `name` is given.
 void defineTable(TNewForm2 &form, const QString &database, const QString &tableName,
                  const QString &name = QString(), const QString &index = QString())
 {
     form.TableKind->setChecked(true);
     form.ComboBox1->setEditText(database);
-    form.ComboBox2Enter();
+    tabFocus(form.ComboBox2, QEvent::FocusIn);
     form.ComboBox2->setEditText(tableName);
     form.ComboBox2Change();
-    form.ComboBox2Exit();
+    tabFocus(form.ComboBox2, QEvent::FocusOut);
     if (!name.isNull())
         form.Edit1->setText(name);
     form.ComboBox3->setEditText(index);
@@ -131,6 +140,7 @@ private slots:
     void addQueryOnEachEngine_data();
     void addQueryOnEachEngine();
     void cancelAddsNothing();
+    void addedTableIsSelected();
     void filterBoxCapitalsOutsideQuotes();
     void okRefusals_data();
     void okRefusals();
@@ -324,6 +334,30 @@ void TestReportTables::cancelAddsNothing()
     QCOMPARE(report.ComponentCount(), components);
     QCOMPARE(tables.ListBox1->count(), 0);
     QCOMPARE(tables.ComboBox1->count(), 0);
+}
+
+// Link Tables and Edit Fields act on the selected table: after Add Table, the one just added.
+void TestReportTables::addedTableIsSelected()
+{
+    TReportEditor report;
+    ScopedPrompts prompts;
+    DefinitionUser user;
+    QString next = QStringLiteral("CUSTOMER");
+    user.definition = [&](TNewForm2 &form) {
+        defineTable(form, QStringLiteral("LITE"), next);
+        form.BitBtn1Click();
+    };
+    TOTableForm tables(report);
+    tables.FormShow();
+    tables.AddTableButton->click();
+    next = QStringLiteral("ORDERS");
+    tables.AddTableButton->click();
+    QCOMPARE(prompts->messages(), QStringList());
+    QCOMPARE(listItems(tables.ListBox1), (QStringList{u"CUSTOMER"_s, u"ORDERS"_s}));
+    QVERIFY(tables.ListBox1->currentItem());
+    QCOMPARE(tables.ListBox1->currentItem()->text(), u"ORDERS"_s);
+    // The master table stays the first one chosen.
+    QCOMPARE(tables.ComboBox1->currentText(), u"CUSTOMER"_s);
 }
 
 void TestReportTables::filterBoxCapitalsOutsideQuotes()
@@ -720,9 +754,9 @@ void TestReportTables::changingMasterWithLinksAsks_data()
     QTest::addColumn<int>("masterAfter");
     QTest::addColumn<int>("linksAfter");
     QTest::addColumn<int>("questions");
-    QTest::newRow("links, answered No") << true << false << 0 << 1 << 1;
-    QTest::newRow("links, answered Yes") << true << true << 1 << 0 << 1;
-    QTest::newRow("no links, nothing asked") << false << true << 1 << 0 << 0;
+    QTest::newRow("links, answered No") << true << false << 1 << 1 << 1;
+    QTest::newRow("links, answered Yes") << true << true << 0 << 0 << 1;
+    QTest::newRow("no links, nothing asked") << false << true << 0 << 0 << 0;
 }
 
 void TestReportTables::changingMasterWithLinksAsks()
@@ -739,18 +773,21 @@ void TestReportTables::changingMasterWithLinksAsks()
     addTable(report, QStringLiteral("ITEMS"), QStringLiteral("LITE"), QStringLiteral("ITEMS"));
     ScopedPrompts prompts;
     prompts->answerNext(answer ? mrYes : mrNo);
-    TLinkForm form(report.FTables, report.FDataSources, 2);
+    // The detail (CUSTOMER) lies between the two masters: the drop-down leaves it out, so the
+    // second master's place in the list is one less than in the report's tables.
+    TLinkForm form(report.FTables, report.FDataSources, 1);
     form.FormShow();
-    form.ComboBox1->setCurrentIndex(0);
+    QCOMPARE(comboItems(form.ComboBox1), (QStringList{u"ORDERS_Table"_s, u"ITEMS_Table"_s}));
+    form.ComboBox1->setCurrentIndex(1); // ITEMS
     form.ComboBox1Change();
-    form.ComboBox2->setCurrentIndex(0);
+    form.ComboBox2->setCurrentIndex(0); // CUSTOMER's primary key, CUSTNO
     form.ComboBox2Change();
     if (withLink) {
         selectText(form.ListBox1, QStringLiteral("CUSTNO"));
         selectText(form.ListBox2, QStringLiteral("CUSTNO"));
         form.AddLinkClick();
     }
-    form.ComboBox1->setCurrentIndex(1);
+    form.ComboBox1->setCurrentIndex(0); // ORDERS
     form.ComboBox1Change();
     QCOMPARE(prompts->messages().size(), questions);
     if (questions)

@@ -54,8 +54,10 @@ void TestDesignerFiles::settingsRead_data()
     QTest::newRow("a bad third line keeps steps and backup")
         << QByteArray("20\r\n15\r\nx\r\n3\r\n9\r\n") << QList<int>{20, 15, 1, 1, 5};
     QTest::newRow("fewer than five lines") << QByteArray("7\r\n8\r\n") << QList<int>{7, 8, 1, 1, 5};
+    QTest::newRow("the largest backup interval a byte holds")
+        << QByteArray("20\r\n15\r\n2\r\n3\r\n255\r\n") << QList<int>{20, 15, 2, 3, 255};
     QTest::newRow("a backup interval beyond a byte is not taken")
-        << QByteArray("20\r\n15\r\n2\r\n3\r\n300\r\n") << QList<int>{20, 15, 2, 3, 5};
+        << QByteArray("20\r\n15\r\n2\r\n3\r\n256\r\n") << QList<int>{20, 15, 2, 3, 5};
     QTest::newRow("line feeds only")
         << QByteArray("12\n12\n4\n4\n0\n") << QList<int>{12, 12, 4, 4, 0};
 }

@@ -55,9 +55,13 @@ void TestDesignerParts::optionsDone()
     ScopedPrompts<> prompts;
     OpUnit::BackTime = 5;
     TReportEditor report;
+    report.FStepX = 2; // steps that differ tell the two boxes apart
+    report.FStepY = 4;
     PrinterSettingsRecord printer;
     TOpForm form(report, printer);
     QCOMPARE(form.Edit1->text(), QStringLiteral("10"));
+    QCOMPARE(form.Edit3->text(), QStringLiteral("2")); // "Step Width"
+    QCOMPARE(form.Edit4->text(), QStringLiteral("4")); // "Step Height"
     form.Edit1->setText(QStringLiteral("12"));
     form.Edit4->setText(QStringLiteral("3"));
     form.CheckBox1->setChecked(true);
@@ -67,6 +71,7 @@ void TestDesignerParts::optionsDone()
 
     QCOMPARE(form.result(), int(QDialog::Accepted));
     QCOMPARE(report.FGridX, 12);
+    QCOMPARE(report.FStepX, 2);
     QCOMPARE(report.FStepY, 3);
     QVERIFY(report.AskFilter);
     QCOMPARE(int(OpUnit::BackTime), backTime);

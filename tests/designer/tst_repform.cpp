@@ -2,6 +2,7 @@
 // their questions, loading what cannot or may not be loaded, the backup timer, the band
 // commands, the caption editor, and the tools that follow the selection.
 #include "designerfixture.h"
+#include "modalexec.h"
 #include "session.h"
 
 #include <QAction>
@@ -33,6 +34,8 @@ private slots:
 
     void backupAfterThreeHundredSeconds();
     void backupSkipsNeverSavedAndBusyReports();
+
+    void tablesCommandMarksTheReportChanged();
 
     void newBandNameTakesTheFirstFreeNumber();
     void moveBandToBottomOnTheLastBandKeepsItLast();
@@ -227,6 +230,28 @@ void TestRepForm::close()
     QVERIFY(!form.Timer1->isActive());
     // The settings are written when the window closes.
     QCOMPARE(QFile::exists(fixture.settingsFile()), closes);
+}
+
+// The table dialogs edit the report directly: whatever they did, Close must ask.
+void TestRepForm::tablesCommandMarksTheReportChanged()
+{
+    DesignerFixture fixture;
+    TRepForm &form = fixture.open();
+    RepUnit::RepFileName = fixture.path(QStringLiteral("report.QLR"));
+    int dialogs = 0;
+    ScopedModalDriver driver([&dialogs](QDialog &) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    });
+
+    form.Tables1->trigger();
+
+    QCOMPARE(dialogs, 1);
+    QVERIFY(RepUnit::RepChanged);
+    fixture.prompts->answerNext(mrCancel);
+    QVERIFY(!form.FormClose());
+    QCOMPARE(fixture.prompts->messages(),
+             QStringList{QStringLiteral("Report is not saved. Save now?")});
 }
 
 void TestRepForm::historyItemWhoseFileIsGoneRenamesTheWindow()
@@ -441,7 +466,7 @@ void TestRepForm::moveBandToBottomOnTheLastBandKeepsItLast()
     focusBand(form, last);
     const int top = last->Top();
 
-    form.SpeedButton7Click();
+    form.SpeedButton7->click();
 
     QCOMPARE(bandOrder(report), before);
     QCOMPARE(stacked(report).last(), last);
@@ -449,7 +474,7 @@ void TestRepForm::moveBandToBottomOnTheLastBandKeepsItLast()
 
     TRepEdit *first = stacked(report).first();
     focusBand(form, first);
-    form.SpeedButton7Click();
+    form.SpeedButton7->click();
     QCOMPARE(stacked(report).last(), first);
 }
 
@@ -465,14 +490,14 @@ void TestRepForm::moveBandUpOne()
     const QStringList before = bandOrder(report);
     const int topBefore = top->Top();
 
-    form.SpeedButton6Click(); // the top band has nothing above it
+    form.SpeedButton6->click(); // the top band has nothing above it
 
     QCOMPARE(bandOrder(report), before);
     QCOMPARE(top->Top(), topBefore);
 
     TRepEdit *third = stacked(report).at(2);
     focusBand(form, third);
-    form.SpeedButton6Click();
+    form.SpeedButton6->click();
     QCOMPARE(bandOrder(report), (QStringList{before.at(0), before.at(2), before.at(1)}));
 }
 
@@ -533,6 +558,9 @@ void TestRepForm::captionEditorKeys()
     QCOMPARE(label->LCaption(), QStringLiteral("Renamed"));
     QVERIFY(!form.Edit1->isVisible());
     QCOMPARE(form.Edit1->parentWidget(), form.ScrollBox1);
+    // The key ends the editing only: the window neither closes nor asks to.
+    QVERIFY(form.isVisible());
+    QCOMPARE(fixture.prompts->messages(), QStringList());
 }
 
 void TestRepForm::deleteKeyWithTheCaptionEditorOpen()

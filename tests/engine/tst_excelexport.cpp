@@ -6,6 +6,30 @@
 #include "excelexport.h"
 #include "formatsettings.h"
 
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+namespace {
+
+// The frozen rows of a workbook's first sheet, as a spreadsheet program reads them ("" when
+// nothing is frozen).
+QString frozenRows(const QString &workbook)
+{
+    QProcess unzip;
+    unzip.start(QStringLiteral("unzip"),
+                {QStringLiteral("-p"), workbook, QStringLiteral("xl/worksheets/sheet1.xml")});
+    if (!unzip.waitForFinished(30000))
+        return QStringLiteral("unzip did not finish");
+    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+    const QRegularExpressionMatch pane
+        = QRegularExpression(QStringLiteral("<pane [^>]*ySplit=\"(\\d+)\"[^>]*state=\"frozen\""))
+              .match(sheet);
+    return pane.hasMatch() ? pane.captured(1) : QString();
+}
+
+} // namespace
+
 class TestExcelExport : public QObject {
     Q_OBJECT
 
@@ -133,6 +157,14 @@ void TestExcelExport::sheetShapedLikeTheData()
     QCOMPARE(last.size(), 2);
     QCOMPARE(last.at(0).value, QVariant(QStringLiteral("Page")));
     QCOMPARE(last.at(1).value, QVariant(double(run.Pages().PageCount())));
+
+    // The header's rows stay in view while the items scroll.
+    QTemporaryDir folder;
+    const QString workbook = folder.filePath(QStringLiteral("items.xlsx"));
+    QString error;
+    QVERIFY2(ExcelExport::write(workbook, b.report(), run.Pages(), PageRange{}, &error),
+             qPrintable(error));
+    QCOMPARE(frozenRows(workbook), QStringLiteral("2"));
 }
 
 QTEST_MAIN(TestExcelExport)

@@ -35,6 +35,7 @@ private slots:
     void linkKeepsNamingTheReplacedFile();
     void uncommittedResultLeavesNothing();
     void pipeIsWrittenThrough();
+    void missingFolderGivesTheSystemsReason();
 };
 
 void TestOutputFile::replacesAFileKeepingItsPermissions()
@@ -95,6 +96,16 @@ void TestOutputFile::pipeIsWrittenThrough()
     QVERIFY2(written, qPrintable(error));
     QCOMPARE(received, QByteArray("through the pipe"));
     QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("pipe")});
+}
+
+void TestOutputFile::missingFolderGivesTheSystemsReason()
+{
+    QTemporaryDir folder;
+    const QString target = folder.filePath(QStringLiteral("missing/out.pdf"));
+    QString error;
+    QVERIFY(!OutputFile::write(target, "never", &error));
+    QCOMPARE(error, target + QStringLiteral(": No such file or directory"));
+    QCOMPARE(entries(folder.path()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestOutputFile)

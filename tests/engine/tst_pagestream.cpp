@@ -83,6 +83,7 @@ private slots:
     void streamedRunWritesTheSamePages_data();
     void streamedRunWritesTheSamePages();
     void glyphRunsLandWhereQPainterShapes();
+    void firstPdfPageIsOutWhileTheRunGoesOn();
     void failedOutputLeavesNothing_data();
     void failedOutputLeavesNothing();
     void slowWriterHoldsTheBuildBack();
@@ -238,6 +239,33 @@ void TestPageStream::glyphRunsLandWhereQPainterShapes()
     compareWords(words, pdfWords(m_dir.filePath(QStringLiteral("shaped.pdf"))), 0.1);
     QVERIFY(std::any_of(words.begin(), words.end(),
                         [](const PdfWord &word) { return word.text == u"Zürich"; }));
+}
+
+// A reader of the file (or of the pipe) sees page 1 as soon as page 2 is under way, however
+// long the rest of the run takes.
+void TestPageStream::firstPdfPageIsOutWhileTheRunGoesOn()
+{
+    RecordingHost host;
+    ReportRun kept;
+    QCOMPARE(kept.RunPrint(QStringLiteral("T"), m_builder->report(), host), RunResult::Built);
+    QTemporaryDir folder;
+    PdfPageWriter writer(std::make_unique<OutputFile>(folder.filePath(QStringLiteral("out.pdf"))),
+                         m_builder->report(), PrinterSettingsRecord(), PageRange{},
+                         QStringLiteral("out"));
+    QVERIFY2(writer.begin(), qPrintable(writer.error()));
+    const auto written = [&folder] {
+        const QStringList names = entries(folder.path());
+        return names.size() == 1 ? contents(folder.filePath(names.first())) : QByteArray();
+    };
+    QVERIFY(writer.writePage(0, kept.Pages().Items(0), kept.Pages().Bands(0)));
+    QVERIFY(writer.writePage(1, kept.Pages().Items(1), kept.Pages().Bands(1)));
+
+    // The run is held here, after page 1.
+    const QByteArray sofar = written();
+    QVERIFY2(sofar.startsWith("%PDF"), sofar.left(20).constData());
+    QCOMPARE(sofar.count("/Type /Page\n"), 1);
+
+    writer.discard();
 }
 
 void TestPageStream::failedOutputLeavesNothing_data()

@@ -559,10 +559,11 @@ void TestPrintForm::findWrapsAndReportsNothingFound()
     form->ToolButton3Click();
     form->findText(QStringLiteral("Item 11")); // Item 11, 110 .. 119
     QCOMPARE(form->pageSearch().count(), 11);
-    form->findPrevious(); // from the first match back to the last
+    // Shift+F3 goes from the first match back to the last, F3 on round to the first.
+    QTest::keyClick(form->PreviewPanel, Qt::Key_F3, Qt::ShiftModifier);
     QCOMPARE(form->findBar->countText(), QStringLiteral("Match 11 of 11"));
     QCOMPARE(form->PreviewPanel->shownPage(), 2);
-    QVERIFY(form->viewerKeyDown(Qt::Key_F3, Qt::NoModifier));
+    QTest::keyClick(form->PreviewPanel, Qt::Key_F3);
     QCOMPARE(form->findBar->countText(), QStringLiteral("Match 1 of 11"));
     QCOMPARE(form->PreviewPanel->shownPage(), 0);
 
@@ -585,10 +586,12 @@ void TestPrintForm::thumbnailsListThePagesAndShowOne()
     std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
     form->resize(1000, 700);
     QVERIFY(!form->thumbnailsVisible()); // the window starts as it always looked
-    QVERIFY(form->viewerKeyDown(Qt::Key_F4, Qt::NoModifier));
+    form->ToolButton5Click(); // page 2 is shown when the thumbnails open
+    QTest::keyClick(form->PreviewPanel, Qt::Key_F4);
     QVERIFY(form->thumbnailsVisible());
     QVERIFY(form->thumbnailsButton->isChecked());
     QCOMPARE(form->thumbnailPanel->pageRows(), 3);
+    QCOMPARE(form->thumbnailPanel->currentIndex().row(), 1);
     QCOMPARE(form->ScrollBox1->x(), form->thumbnailPanel->width());
 
     emit form->thumbnailPanel->pageClicked(2);
