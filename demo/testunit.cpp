@@ -3,8 +3,11 @@
 #include "quillpreview.h"
 #include "quillreports.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -50,6 +53,10 @@ TForm1::TForm1(QWidget *parent)
     for (QPushButton *pushButton : {Button1, Button2, Button3, Button4})
         pushButton->resize(buttonWidth, 25);
     setFixedSize(std::max(199, 108 + buttonWidth + 6), 138);
+    // In the middle of the screen, also where no window manager places new windows.
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(),
+                                        screen->availableGeometry()));
 }
 
 TForm1::~TForm1() = default;

@@ -1,6 +1,7 @@
 #include "addfieldform.h"
 
 #include "converterror.h"
+#include "databaseerror.h"
 #include "dataset.h"
 #include "field.h"
 #include "fieldbuildform.h"
@@ -10,6 +11,7 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -87,7 +89,10 @@ TAddFieldForm::TAddFieldForm(TDataSet &dataSet, const TStringObjectList<TDataSet
 
 bool TAddFieldForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ComboBox4 && event->type() == QEvent::FocusIn)
+    // The drop-down's own popup gives the focus back after a choice: that is no entering
+    // (refilling the list then would lose the field just chosen).
+    if (watched == ComboBox4 && event->type() == QEvent::FocusIn
+        && static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
         ComboBox4Enter();
     return QDialog::eventFilter(watched, event);
 }
@@ -133,7 +138,10 @@ void TAddFieldForm::DoneClick()
     const int size = Edit2->text().trimmed().toInt(&isNumber);
     if (!isNumber || size < 0 || size > 65535)
         throw EConvertError(tr("'%1' is not a valid size").arg(Edit2->text()));
-    const auto type = TFieldType(qMax(0, ComboBox2->currentIndex()));
+    // As before, the refusal reaches the application's handler; it names what is missing.
+    if (ComboBox2->currentIndex() < 0)
+        throw EDatabaseError(tr("Choose a field type"));
+    const auto type = TFieldType(ComboBox2->currentIndex());
     m_dataSet.FieldDefs().Add(Edit1->text(), type, size, false);
     TFieldDef *definition = m_dataSet.FieldDefs().Items(m_dataSet.FieldDefs().Count() - 1);
     TField *field = nullptr;

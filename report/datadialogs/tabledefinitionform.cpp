@@ -12,7 +12,9 @@
 #include "waitcursor.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QFocusEvent>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -40,6 +42,18 @@ QString capitalsOutsideQuotes(const QString &text)
             c = c.toUpper();
     }
     return result;
+}
+
+// A database file in the report's folder, or below it, is named relative to the report, as the
+// data layer resolves it first: report and data can then move together.
+QString databaseNameForFile(const QString &file)
+{
+    const QString folder = Session.reportDirectory();
+    if (folder.isEmpty())
+        return file;
+    const QString relative = QDir(folder).relativeFilePath(QFileInfo(file).absoluteFilePath());
+    return relative.startsWith(QLatin1String("../")) || QDir::isAbsolutePath(relative) ? file
+                                                                                       : relative;
 }
 
 void setComboItems(QComboBox *box, const QStringList &items)
@@ -187,15 +201,56 @@ void TNewForm2::FormActivate()
         Edit1->setText(m_query->Name());
         Memo1->setPlainText(m_query->SQL().join(u'\n'));
     }
-    QStringList aliases;
-    Session.GetAliasNames(aliases);
-    ComboBox1->addItems(aliases);
+    ComboBox1->addItems(databaseChoices());
     ComboBox1->setCurrentIndex(-1);
     if (m_table && !m_newDataSet)
         ComboBox1->setEditText(m_table->DatabaseName());
     else if (m_query && !m_newDataSet)
         ComboBox1->setEditText(m_query->DatabaseName());
     RadioGroup1Click();
+    m_shownEntries = entries();
+}
+
+QStringList TNewForm2::entries() const
+{
+    return {QString::number(isQueryKind()),
+            Edit1->text(),
+            ComboBox1->currentText(),
+            ComboBox2->currentText(),
+            ComboBox3->currentText(),
+            Edit2->text(),
+            Memo1->toPlainText()};
+}
+
+QStringList TNewForm2::databaseChoices() const
+{
+    // A report's tables mostly share a database: the one chosen for the last table is offered
+    // for the next.
+    QStringList choices;
+    const TComponent *report = m_table ? m_table->Owner() : m_query->Owner();
+    for (int i = 0; report && i < report->ComponentCount(); ++i) {
+        const auto *dataSet = dynamic_cast<const TDataSet *>(report->Components(i));
+        if (dataSet && dataSet != m_table && dataSet != m_query
+            && !dataSet->DatabaseName().isEmpty() && !choices.contains(dataSet->DatabaseName()))
+            choices.append(dataSet->DatabaseName());
+    }
+    QStringList aliases;
+    Session.GetAliasNames(aliases);
+    for (const QString &alias : std::as_const(aliases)) {
+        if (!choices.contains(alias))
+            choices.append(alias);
+    }
+    return choices;
+}
+
+void TNewForm2::reject()
+{
+    if (entries() != m_shownEntries
+        && Prompts::instance().MessageDlg(tr("Discard this table definition?"), mtConfirmation,
+                                          mbYesNo)
+            != mrYes)
+        return;
+    BitBtn2Click();
 }
 
 void TNewForm2::RadioGroup1Click()
@@ -210,7 +265,7 @@ void TNewForm2::Button1Click()
     options.title = tr("Database");
     options.filter = QStringLiteral("SQLite Databases|*.sqlite;*.sqlite3;*.db|All Files|*.*");
     if (const std::optional<QString> file = Prompts::instance().OpenDialog(options))
-        ComboBox1->setEditText(*file);
+        ComboBox1->setEditText(databaseNameForFile(*file));
 }
 
 void TNewForm2::ComboBox2Enter()
@@ -299,9 +354,10 @@ void TNewForm2::applyQuery()
     try {
         m_query->Open();
         m_query->Close();
-    } catch (const std::exception &) {
+    } catch (const std::exception &error) {
         m_query->Close();
-        Prompts::instance().ShowMessage(tr("Invalid Query"));
+        Prompts::instance().ShowMessage(tr("Invalid Query") + u'\n'
+                                        + QString::fromUtf8(error.what()));
         return;
     }
     delete m_table;
@@ -329,9 +385,12 @@ bool TNewForm2::applyTable()
         Prompts::instance().ShowMessage(tr("Table name not unique"));
         return false;
     }
-    // A filter written in the box is meant to restrict the table, as one the wizard applied.
+    // A filter written in the box is meant to restrict the table, as one the wizard applied;
+    // a stored filter left as it was keeps its switch, also when it was off.
+    const bool filterEdited = Edit2->text() != m_shownEntries.value(5);
     m_table->SetFilter(Edit2->text());
-    m_table->SetFiltered(!Edit2->text().isEmpty());
+    if (filterEdited || m_newDataSet)
+        m_table->SetFiltered(!Edit2->text().isEmpty());
     if (!ComboBox3->currentText().isEmpty())
         m_table->SetIndexName(ComboBox3->currentText());
     m_table->IndexDefs().Update();
@@ -356,14 +415,15 @@ void TNewForm2::BitBtn1Click()
             }
             if (!ComboBox2->currentText().isEmpty() && !applyTable())
                 return;
-        } catch (const std::exception &) {
+        } catch (const std::exception &error) {
             m_mayClose = false;
             try {
                 if (m_table)
                     m_table->Close();
             } catch (const std::exception &) {
             }
-            Prompts::instance().ShowMessage(tr("Invalid Table or Query"));
+            Prompts::instance().ShowMessage(tr("Invalid Table or Query") + u'\n'
+                                            + QString::fromUtf8(error.what()));
             Edit1->clear();
             ComboBox2->setEditText(QString());
         }

@@ -59,7 +59,8 @@ public:
     // "Cancel": a new dataset is dropped altogether.
     void BitBtn2Click();
 
-    void reject() override { BitBtn2Click(); }
+    // Esc: a definition the user has changed is dropped only once they say so.
+    void reject() override;
     void done(int result) override;
 
     // --- controls ---
@@ -88,11 +89,16 @@ private:
     bool applyTable();
     void fillIndexBox();
     void closeWithPermission();
+    // What the dialog's boxes hold, to tell whether the user changed anything.
+    QStringList entries() const;
+    // The databases this report's other datasets read, then the aliases.
+    QStringList databaseChoices() const;
 
     TTable *m_table;
     TQuery *m_query;
     const bool m_newDataSet;
     bool m_mayClose = false;
+    QStringList m_shownEntries; // entries() as FormActivate filled them
 };
 
 // Runs "Table Definition" for a new dataset (both given) or an edited one (one given). For a

@@ -23,7 +23,8 @@ quint8 BackTime = 5;
 
 namespace {
 
-// Accepts any digits while typing, so that 45 can be typed and brought back to 30 on Done.
+// Takes any digits while typing, so that 45 can be typed; leaving the box brings the number
+// into 1 to 30 (45 becomes 30). An empty box stays empty: it means a backup at every tick.
 class BackupSpinBox : public QSpinBox {
 public:
     using QSpinBox::QSpinBox;
@@ -36,12 +37,23 @@ protected:
             if (!c.isDigit())
                 return QValidator::Invalid;
         }
-        return QValidator::Intermediate;
+        bool ok = false;
+        const int value = input.toInt(&ok);
+        return ok && value >= minimum() && value <= maximum() ? QValidator::Acceptable
+                                                              : QValidator::Intermediate;
     }
     void fixup(QString &input) const override
     {
         if (!input.isEmpty())
             input = QString::number(TOpForm::backTimeFromText(input));
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        // The spin box would put its last value back into an empty box; cleared, it leaves
+        // the box as it is.
+        if (lineEdit()->text().isEmpty())
+            clear();
+        QSpinBox::focusOutEvent(event);
     }
 };
 

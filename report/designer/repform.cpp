@@ -6,22 +6,27 @@
 #include "opform.h"
 #include "prompts.h"
 #include "quillpreview.h"
+#include "replabel.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 // The resources of a static library are registered by name from code that is linked in.
 static void initDesignerResources()
@@ -451,8 +456,8 @@ void TRepForm::FormActivate()
     readSettings();
     RepBusy = false;
     GetFontNames();
-    if (ComboBox1->count() > 0)
-        ComboBox1->setCurrentIndex(0);
+    // New labels take the report's default family, not whichever name sorts first.
+    ComboBox1->setCurrentIndex(ComboBox1->findText(QLatin1String(TRepLabel::DefaultFontName)));
     ComboBox2->setCurrentIndex(4);
     RepChanged = false;
 }
@@ -468,8 +473,11 @@ bool TRepForm::FormClose()
     if (RepChanged) {
         const TModalResult answer = Prompts::instance().MessageDlg(
             tr("Report is not saved. Save now?"), mtConfirmation, mbYesNoCancel);
-        if (answer == mrCancel)
+        if (answer == mrCancel) {
+            // The designer stays open: its backups go on.
+            Timer1->start();
             return false;
+        }
         if (answer == mrYes) {
             Save1Click(this);
             RepFileName.clear();
@@ -542,8 +550,8 @@ void TRepForm::closeEvent(QCloseEvent *event)
 
 void TRepForm::reject()
 {
-    // Esc and the title bar's close button go through the close rule.
-    close();
+    // The window is a dialog only to run modally: Esc, which a dialog turns into reject(), does
+    // not close it. Quit, Exit and the title bar close it through closeEvent().
 }
 
 void TRepForm::paintEvent(QPaintEvent *event)
@@ -783,15 +791,41 @@ void TRepForm::BitBtn16Click()
     FocusCurrentBand();
 }
 
+QStringList TRepForm::fontFamilyNames()
+{
+    // The names a report file should hold: fontconfig's foundry tags ("Nimbus Sans [urw]") name
+    // a font no other machine has, so they are dropped. Generic aliases ("Sans Serif"), which
+    // resolve to another family, come after the real families; the labels' default family,
+    // which fontconfig resolves here, is always offered.
+    static const QRegularExpression foundryTag(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
+    QStringList families{QLatin1String(TRepLabel::DefaultFontName)};
+    QStringList aliases;
+    const QStringList installed = QFontDatabase::families();
+    for (const QString &family : installed) {
+        if (!QFontDatabase::isScalable(family) || QFontDatabase::isPrivateFamily(family))
+            continue;
+        QString plain = family;
+        plain.remove(foundryTag);
+        const bool alias = QFontInfo(QFont(plain)).family() != plain;
+        QStringList &list = alias ? aliases : families;
+        if (!list.contains(plain) && !(alias && families.contains(plain)))
+            list.append(plain);
+    }
+    const auto byName = [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    };
+    std::sort(families.begin(), families.end(), byName);
+    std::sort(aliases.begin(), aliases.end(), byName);
+    return families + aliases;
+}
+
 void TRepForm::GetFontNames()
 {
     // The list is kept between activations; a name already there is not added twice.
-    const QStringList families = QFontDatabase::families();
-    for (const QString &family : families) {
-        if (QFontDatabase::isScalable(family) && ComboBox1->findText(family) < 0)
+    for (const QString &family : fontFamilyNames()) {
+        if (ComboBox1->findText(family) < 0)
             ComboBox1->addItem(family);
     }
-    ComboBox1->model()->sort(0);
 }
 
 void TRepForm::SetMenus(QAction *Sender)

@@ -199,6 +199,8 @@ public:
     const DesignerFiles::FileHistory &history() const { return m_history; }
 
     void GetFontNames();
+    // The font families the font box offers, in its order.
+    static QStringList fontFamilyNames();
     // Shows or hides the band at the action's data (an index among the surface's controls).
     void SetMenus(QAction *Sender);
     void Button1Click();

@@ -84,6 +84,8 @@ void TRepForm::New1Click()
     }
     LoadName.clear();
     RepFileName.clear();
+    // A new report has no folder yet: database files are named as chosen until it is saved.
+    TSession::instance().setReportDirectory(QString());
     setWindowTitle(tr("Quill Reports V0.20 : (Nothing Loaded)"));
     EndCaptionEdit();
     const QRect bounds = m_report->geometry();
@@ -91,6 +93,11 @@ void TRepForm::New1Click()
     report->SetCaption(QString());
     installReport(std::move(report), bounds);
     ResetScrolling();
+    // A new report takes the user's grid, step and backup settings, and an untouched new
+    // report is no unsaved one, whatever was answered above.
+    readSettings();
+    m_report->ResizeGrid(m_report->FGridX, m_report->FGridY);
+    RepChanged = false;
 }
 
 void TRepForm::BitBtn2Click()

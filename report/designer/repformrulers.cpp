@@ -80,6 +80,9 @@ void TRepForm::ResetScrolling()
     }
     Panel3->move(0, Panel3->y());
     Panel2->move(Panel2->x(), 0);
+    // The corner button was scrolled with everything else; it belongs in the corner.
+    Button1->move(0, 0);
+    Button1->raise();
 }
 
 void TRepForm::Panel4Resize()

@@ -65,7 +65,10 @@ void TParser::defineStandardFunctions()
     one("INT", [](long double x) { return std::trunc(x); });
     one("CEIL", [](long double x) { return std::ceil(x); });
     one("FLOOR", [](long double x) { return std::floor(x); });
-    one("HEAV", [](long double x) { return x < 0 ? 0.0L : 1.0L; });
+    const auto heaviside = [](long double x) { return x < 0 ? 0.0L : 1.0L; };
+    one("HEAV", heaviside);
+    // The name the formula builder has always offered, so that formulas built there run.
+    one("HEAVY", heaviside);
     one("SIGN", [](long double x) { return x > 0 ? 1.0L : x < 0 ? -1.0L : 0.0L; });
     one("ZERO", [](long double x) { return x == 0 ? 1.0L : 0.0L; });
     one("PH", [](long double x) {

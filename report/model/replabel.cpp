@@ -7,11 +7,11 @@
 
 TRepLabel::TRepLabel(TComponent *owner) : TCustomControl(owner)
 {
-    // A new label: 50 x 20, white background on add, "Arial" font.
+    // A new label: 50 x 20, white background on add, the default font.
     SetBounds(0, 0, 50, 20);
     SetColor(clWhite);
     TFont font;
-    font.SetName(QStringLiteral("Arial"));
+    font.SetName(QLatin1String(DefaultFontName));
     SetFont(font);
     // The pointer shape over a selected label shows its handles before any button is down.
     setMouseTracking(true);

@@ -46,6 +46,9 @@ constexpr FExtra extraBit(TExtra extra)
 class QUILL_REPORTS_EXPORT TRepLabel : public TCustomControl {
 public:
     static constexpr int SumSlots = 20;
+    // The font family of a new label, as files written on Windows name it; fontconfig resolves
+    // it to a metric-compatible face here.
+    static constexpr char DefaultFontName[] = "Arial";
 
     // A label owned by `owner` (the report) and first placed in it as its parent control;
     // whoever creates it moves it onto a band.

@@ -1191,6 +1191,7 @@ bool TPrintForm::exportText(const QList<int> &pages)
         showMessage(error);
         return false;
     }
+    tellSaved(*fileName);
     return true;
 }
 
@@ -1200,7 +1201,10 @@ bool TPrintForm::exportPrintFile(const QList<int> &pages)
         tr("Windows Print File"), tr("PDF Files|*.pdf|All Files|*.*"), QStringLiteral("pdf"));
     if (!fileName)
         return false;
-    return printToPrinter(pages, *fileName);
+    if (!printToPrinter(pages, *fileName))
+        return false;
+    tellSaved(*fileName);
+    return true;
 }
 
 bool TPrintForm::exportExcel(const QList<int> &pages)
@@ -1215,5 +1219,12 @@ bool TPrintForm::exportExcel(const QList<int> &pages)
         showMessage(error);
         return false;
     }
+    tellSaved(*fileName);
     return true;
+}
+
+void TPrintForm::tellSaved(const QString &fileName)
+{
+    // The window closes after the print command: the user learns here where the pages went.
+    showMessage(tr("The report was saved to %1").arg(QDir::toNativeSeparators(fileName)));
 }

@@ -242,6 +242,7 @@ private:
     bool exportText(const QList<int> &pages);
     bool exportPrintFile(const QList<int> &pages);
     bool exportExcel(const QList<int> &pages);
+    void tellSaved(const QString &fileName);
     std::optional<QString> askOutputFile(const QString &title, const QString &filter,
                                          const QString &extension);
     bool isTextField(const QObject *watched) const;

@@ -91,8 +91,18 @@ void ThumbnailPanel::setCurrentPage(int page)
     const QModelIndex index = m_model->index(page, 0);
     if (!index.isValid())
         return;
+    m_settingPage = true;
     setCurrentIndex(index);
+    m_settingPage = false;
     scrollTo(index);
+}
+
+void ThumbnailPanel::currentChanged(const QModelIndex &current, const QModelIndex &previous)
+{
+    QListView::currentChanged(current, previous);
+    // Home, End and the arrows in the list go to the page they mark, as in other viewers.
+    if (!m_settingPage && current.isValid() && hasFocus())
+        emit pageClicked(current.row());
 }
 
 int ThumbnailPanel::preferredWidth() const

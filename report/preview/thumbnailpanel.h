@@ -33,10 +33,15 @@ public:
     ThumbnailCache &cache() { return m_cache; }
 
 signals:
+    // The user chose `page`: a click, Enter, or moving through the list with the keys.
     void pageClicked(int page);
+
+protected:
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
 private:
     const PageStore &m_pages;
     ThumbnailCache m_cache;
+    bool m_settingPage = false; // setCurrentPage at work: the page is already shown
     ThumbnailModel *m_model = nullptr;
 };

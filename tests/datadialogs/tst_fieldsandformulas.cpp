@@ -18,6 +18,7 @@
 #include "table.h"
 #include "tablefieldsform.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -124,6 +125,8 @@ private slots:
     void onlyAddedFieldsAreDeleted();
     void lookupFieldProperties_data();
     void lookupFieldProperties();
+    void returnFieldChosenWithTheMouse();
+    void doneWithoutAFieldTypeSaysWhatIsMissing();
     void badSizeAddsNothing_data();
     void badSizeAddsNothing();
     void buildFields_data();
@@ -285,6 +288,52 @@ void TestFieldsAndFormulas::lookupFieldProperties()
     orders->Open();
     QCOMPARE(orders->FieldByName(u"CUSTNAME"_s)->AsString(), u"Ann Lee"_s);
     orders->Close();
+}
+
+// A Return Field picked from the drop-down with the mouse stays chosen: the popup giving the
+// focus back is no entering of the box.
+void TestFieldsAndFormulas::returnFieldChosenWithTheMouse()
+{
+    TReportEditor report;
+    addTable(report, u"CUSTOMER"_s, u"LITE"_s);
+    TTable *orders = addTable(report, u"ORDERS"_s, u"LITE"_s);
+    TAddFieldForm form(*orders, report.FTables, {});
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    form.ComboBox1->setCurrentIndex(1); // "Lookup"
+    form.ComboBox3->setCurrentIndex(0); // CUSTOMER
+    form.ComboBox4->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(form.ComboBox4->count(), 3); // entering listed CUSTOMER's fields
+
+    form.ComboBox4->showPopup();
+    QAbstractItemView *list = form.ComboBox4->view();
+    QTRY_VERIFY(list->isVisible());
+    const QRect name = list->visualRect(list->model()->index(1, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, name.center());
+    QTRY_VERIFY(!list->isVisible());
+
+    QCOMPARE(form.ComboBox4->currentText(), u"NAME"_s);
+    QCOMPARE(form.ComboBox4->count(), 3);
+}
+
+// Done without a field type still goes to the application's handler, with a message a user
+// understands; nothing is added.
+void TestFieldsAndFormulas::doneWithoutAFieldTypeSaysWhatIsMissing()
+{
+    TReportEditor report;
+    TTable *customers = addTable(report, u"CUSTOMER"_s, u"LITE"_s);
+    TAddFieldForm form(*customers, report.FTables, {});
+    form.Edit1->setText(u"BONUS"_s);
+    QString message;
+    try {
+        form.DoneClick();
+    } catch (const EDatabaseError &error) {
+        message = error.message();
+    }
+    QCOMPARE(message, u"Choose a field type"_s);
+    QCOMPARE(form.result(), 0);
+    QCOMPARE(customers->FieldCount(), 0);
 }
 
 void TestFieldsAndFormulas::badSizeAddsNothing_data()

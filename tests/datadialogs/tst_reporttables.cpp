@@ -18,12 +18,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -152,6 +154,13 @@ private slots:
     void editKeepsMasterListInStep();
     void cancelledEditKeepsTheName();
     void newTableFileDropsPersistentFields();
+    void escapeAsksBeforeDroppingTheDefinition_data();
+    void escapeAsksBeforeDroppingTheDefinition();
+    void okKeepsAFilterSwitchedOff_data();
+    void okKeepsAFilterSwitchedOff();
+    void databaseFileBesideTheReportIsNamedRelatively_data();
+    void databaseFileBesideTheReportIsNamedRelatively();
+    void databaseBoxOffersTheReportsDatabases();
 
     void linkCustnoOrderno_data();
     void linkCustnoOrderno();
@@ -388,15 +397,17 @@ void TestReportTables::okRefusals_data()
     QTest::newRow("name that is no identifier")
         << false << QStringLiteral("ORDERS") << QStringLiteral("Orders-2024") << QString()
         << QStringList{u"Table Already Exists"_s} << QStringLiteral("Orders-2024");
+    // The database's reason follows on the next line ("\n*" stands for it, which must name
+    // what was refused).
     QTest::newRow("table that does not exist")
         << false << QStringLiteral("NOSUCH") << QStringLiteral("Missing") << QString()
-        << QStringList{u"Invalid Table or Query"_s, u"No Table Selected"_s} << QString();
+        << QStringList{u"Invalid Table or Query\n*'NOSUCH'"_s, u"No Table Selected"_s} << QString();
     QTest::newRow("index that does not exist")
         << false << QStringLiteral("ORDERS") << QStringLiteral("Orders") << QStringLiteral("NOIDX")
-        << QStringList{u"Invalid Table or Query"_s, u"No Table Selected"_s} << QString();
+        << QStringList{u"Invalid Table or Query\n*'NOIDX'"_s, u"No Table Selected"_s} << QString();
     QTest::newRow("query that fails")
         << true << QStringLiteral("SELECT * FROM \"NOSUCH\"") << QStringLiteral("Broken")
-        << QString() << QStringList{u"Invalid Query"_s} << QStringLiteral("Broken");
+        << QString() << QStringList{u"Invalid Query\n*NOSUCH"_s} << QStringLiteral("Broken");
 }
 
 void TestReportTables::okRefusals()
@@ -427,7 +438,19 @@ void TestReportTables::okRefusals()
     tables.FormShow();
     tables.AddTableClick();
     QVERIFY(!closedByOk);
-    QCOMPARE(prompts->messages(), messages);
+    const QStringList shownMessages = prompts->messages();
+    QCOMPARE(shownMessages.size(), messages.size());
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        const QString &shown = shownMessages.at(i);
+        const qsizetype reason = messages.at(i).indexOf(u"\n*");
+        if (reason < 0) {
+            QCOMPARE(shown, messages.at(i));
+            continue;
+        }
+        QCOMPARE(shown.section(u'\n', 0, 0), messages.at(i).left(reason));
+        QVERIFY2(shown.section(u'\n', 1).contains(messages.at(i).mid(reason + 2)),
+                 qPrintable(shown));
+    }
     QCOMPARE(report.FTables.Count(), 1);
 }
 
@@ -629,6 +652,127 @@ void TestReportTables::newTableFileDropsPersistentFields()
     QStringList names;
     table->GetFieldNames(names);
     QCOMPARE(names, (QStringList{u"ORDERNO"_s, u"CUSTNO"_s, u"AMOUNT"_s, u"SALEDATE"_s}));
+}
+
+// Esc (also when it was meant to close a drop-down) does not drop a half-built definition
+// without a word; an untouched one simply closes.
+void TestReportTables::escapeAsksBeforeDroppingTheDefinition_data()
+{
+    QTest::addColumn<bool>("typed");
+    QTest::addColumn<int>("answer"); // mrNone: no question expected
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("typed, answered No") << true << int(mrNo) << false;
+    QTest::newRow("typed, answered Yes") << true << int(mrYes) << true;
+    QTest::newRow("untouched") << false << int(mrNone) << true;
+}
+
+void TestReportTables::escapeAsksBeforeDroppingTheDefinition()
+{
+    QFETCH(bool, typed);
+    QFETCH(int, answer);
+    QFETCH(bool, closes);
+    TReportEditor report;
+    ScopedPrompts prompts;
+    if (answer != mrNone)
+        prompts->answerNext(TModalResult(answer));
+    TNewForm2 form(new TTable(&report), new TQuery(&report));
+    form.FormActivate();
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    if (typed) {
+        form.ComboBox1->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(form.ComboBox1->lineEdit(), QStringLiteral("LITE"));
+    }
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+
+    QCOMPARE(prompts->messages(),
+             answer == mrNone ? QStringList() : QStringList{u"Discard this table definition?"_s});
+    QCOMPARE(form.isVisible(), !closes);
+    QCOMPARE(form.table() == nullptr, closes);
+}
+
+// OK after editing another box keeps a stored filter's switch as it was; a filter typed anew
+// switches it on.
+void TestReportTables::okKeepsAFilterSwitchedOff_data()
+{
+    QTest::addColumn<QString>("filter"); // typed into the filter box; empty: left as it was
+    QTest::addColumn<bool>("filtered");
+    QTest::newRow("only the name edited") << QString() << false;
+    QTest::newRow("filter typed") << u"[AMOUNT]>'30'"_s << true;
+}
+
+void TestReportTables::okKeepsAFilterSwitchedOff()
+{
+    QFETCH(QString, filter);
+    QFETCH(bool, filtered);
+    TReportEditor report;
+    TTable *table = addTable(report, QStringLiteral("ORDERS"), QStringLiteral("LITE"),
+                             QStringLiteral("ORDERS"));
+    table->SetFilter(QStringLiteral("[AMOUNT]>'20'"));
+    table->SetFiltered(false);
+    ScopedPrompts prompts;
+    TNewForm2 form(table, nullptr);
+    form.FormActivate();
+    form.Edit1->setText(QStringLiteral("Sales"));
+    if (!filter.isEmpty())
+        form.Edit2->setText(filter);
+
+    form.BitBtn1->click();
+
+    QCOMPARE(prompts->messages(), QStringList());
+    QCOMPARE(table->Name(), QStringLiteral("Sales"));
+    QCOMPARE(table->Filter(), filter.isEmpty() ? u"[AMOUNT]>'20'"_s : filter);
+    QCOMPARE(table->Filtered(), filtered);
+}
+
+// A database file chosen beside the report (or below it) is stored relative to the report, so
+// that report and data move together; one elsewhere keeps its full path.
+void TestReportTables::databaseFileBesideTheReportIsNamedRelatively_data()
+{
+    QTest::addColumn<QString>("chosen"); // below the report's folder
+    QTest::addColumn<QString>("stored"); // empty: the full path
+    QTest::newRow("beside the report") << u"shop.sqlite"_s << u"shop.sqlite"_s;
+    QTest::newRow("in a folder below") << u"data/shop.sqlite"_s << u"data/shop.sqlite"_s;
+    QTest::newRow("elsewhere") << u"../elsewhere.sqlite"_s << QString();
+}
+
+void TestReportTables::databaseFileBesideTheReportIsNamedRelatively()
+{
+    QFETCH(QString, chosen);
+    QFETCH(QString, stored);
+    QTemporaryDir folder;
+    const QString reportFolder = folder.filePath(QStringLiteral("reports"));
+    QVERIFY(QDir().mkpath(reportFolder));
+    const QString file = QDir::cleanPath(reportFolder + u'/' + chosen);
+    Session.setReportDirectory(reportFolder);
+    TReportEditor report;
+    ScopedPrompts prompts;
+    prompts->queueFileName(file);
+    TNewForm2 form(new TTable(&report), new TQuery(&report));
+    form.FormActivate();
+
+    form.Button1->click();
+
+    QCOMPARE(form.ComboBox1->currentText(), stored.isEmpty() ? file : stored);
+    Session.setReportDirectory(QString());
+    form.BitBtn2Click();
+}
+
+// The next table mostly reads the database the last one does: the report's databases are
+// offered first, then the aliases.
+void TestReportTables::databaseBoxOffersTheReportsDatabases()
+{
+    TReportEditor report;
+    addTable(report, QStringLiteral("CUSTOMER"), m_fixture.sqliteFile(),
+             QStringLiteral("CUSTOMER"));
+    addTable(report, QStringLiteral("ORDERS"), m_fixture.sqliteFile(), QStringLiteral("ORDERS"));
+    TNewForm2 form(new TTable(&report), new TQuery(&report));
+    form.FormActivate();
+    QCOMPARE(comboItems(form.ComboBox1), QStringList{m_fixture.sqliteFile()} + m_fixture.aliases());
+    QVERIFY(form.ComboBox1->currentText().isEmpty());
+    form.BitBtn2Click();
 }
 
 void TestReportTables::linkCustnoOrderno_data()

@@ -9,9 +9,11 @@
 #include "testunit.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPageLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QToolBar>
@@ -24,6 +26,8 @@ private slots:
 
     void optionsDone_data();
     void optionsDone();
+    void optionsTypedBackupInterval_data();
+    void optionsTypedBackupInterval();
     void optionsRefuseANonInteger();
     void printerSetupSizesTheReportAtOnce();
     void reportOptionsAppliesReadOnly();
@@ -74,6 +78,46 @@ void TestDesignerParts::optionsDone()
     QCOMPARE(report.FStepX, 2);
     QCOMPARE(report.FStepY, 3);
     QVERIFY(report.AskFilter);
+    QCOMPARE(int(OpUnit::BackTime), backTime);
+}
+
+// Typed into the box and left by clicking Done, as a user does: the box brings the number into
+// its range, and an empty box stays empty.
+void TestDesignerParts::optionsTypedBackupInterval_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("backTime");
+    QTest::addColumn<QString>("shown"); // the box after it lost the focus
+    QTest::newRow("within the range") << "12" << 12 << "12";
+    QTest::newRow("above 30 comes back to 30") << "45" << 30 << "30";
+    QTest::newRow("zero becomes the minimum") << "0" << 1 << "1";
+    QTest::newRow("empty box backs up at every tick") << "" << 0 << "";
+}
+
+void TestDesignerParts::optionsTypedBackupInterval()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, backTime);
+    QFETCH(QString, shown);
+    ScopedPrompts<> prompts;
+    OpUnit::BackTime = 5;
+    TReportEditor report;
+    PrinterSettingsRecord printer;
+    TOpForm form(report, printer);
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QLineEdit *box = form.SpinEdit1->findChild<QLineEdit *>();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_VERIFY(form.SpinEdit1->hasFocus());
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, typed);
+
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+
+    QCOMPARE(box->text(), shown);
+    QCOMPARE(form.result(), int(QDialog::Accepted));
     QCOMPARE(int(OpUnit::BackTime), backTime);
 }
 
@@ -191,7 +235,7 @@ void TestDesignerParts::newResetsTheScrolling()
     QCOMPARE(form.Panel2->y(), 0);
     QCOMPARE(form.Panel3->x(), 0);
 
-    form.New1Click();
+    form.New1->trigger();
 
     QCOMPARE(form.ScrollBar1->value(), 0);
     QCOMPARE(form.ScrollBar2->value(), 0);
@@ -200,6 +244,8 @@ void TestDesignerParts::newResetsTheScrolling()
     QCOMPARE(form.ReportEditor1()->pos(), reportAt);
     QCOMPARE(form.Panel2->pos(), QPoint(28, 0));
     QCOMPARE(form.Panel3->pos(), QPoint(0, 28));
+    // The corner button is back in its corner, not over the page.
+    QCOMPARE(form.Button1->pos(), QPoint(0, 0));
 }
 
 void TestDesignerParts::newReportNeedsAPreviewComponent()
@@ -269,6 +315,10 @@ void TestDesignerParts::demoButtons()
     const QString file = saveSmallReport(fixture.path(QStringLiteral("demo.QLR")));
     TForm1 demo;
     QCOMPARE(demo.windowTitle(), QStringLiteral("Demo"));
+    // In the middle of the screen, where no window manager places it.
+    const QPoint middle = QGuiApplication::primaryScreen()->availableGeometry().center();
+    QVERIFY(qAbs(demo.geometry().center().x() - middle.x()) <= 1);
+    QVERIFY(qAbs(demo.geometry().center().y() - middle.y()) <= 1);
     QStringList seen;
     ScopedModalDriver driver([&](QDialog &dialog) {
         if (auto *form = qobject_cast<TRepForm *>(&dialog)) {

@@ -3,15 +3,20 @@
 // commands, the caption editor, and the tools that follow the selection.
 #include "designerfixture.h"
 #include "modalexec.h"
+#include "reporttablesform.h"
 #include "session.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 class TestRepForm : public QObject {
     Q_OBJECT
@@ -26,6 +31,9 @@ private slots:
     void failedSaveKeepsTheReportMarkedChanged();
     void close_data();
     void close();
+    void escapeDoesNotCloseTheWindow();
+    void newReportTakesTheUsersSettings();
+    void fontBoxOffersPlainFamiliesAndTheDefault();
 
     void historyItemWhoseFileIsGoneRenamesTheWindow();
     void refusedVersionKeepsTheNameAndTheReport();
@@ -36,6 +44,7 @@ private slots:
     void backupSkipsNeverSavedAndBusyReports();
 
     void tablesCommandMarksTheReportChanged();
+    void tableDialogsOpenOverTheDesigner();
 
     void newBandNameTakesTheFirstFreeNumber();
     void moveBandToBottomOnTheLastBandKeepsItLast();
@@ -110,6 +119,8 @@ void TestRepForm::newReport()
     QCOMPARE(form.ReportEditor1() != before, replaced);
     QCOMPARE(QFile::exists(named ? file : chosen), written);
     if (replaced) {
+        // An untouched new report is no unsaved one, whatever was answered.
+        QVERIFY(!RepUnit::RepChanged);
         QCOMPARE(form.windowTitle(), QStringLiteral("Quill Reports V0.20 : (Nothing Loaded)"));
         QVERIFY(RepUnit::RepFileName.isEmpty());
         QVERIFY(form.ReportEditor1()->Bands().isEmpty());
@@ -216,20 +227,100 @@ void TestRepForm::close()
 
     DesignerFixture fixture;
     TRepForm &form = fixture.open();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString file = fixture.path(QStringLiteral("report.QLR"));
     RepUnit::RepFileName = file;
     RepUnit::RepChanged = changed;
     if (answer != mrNone)
         fixture.prompts->answerNext(TModalResult(answer));
 
-    QCOMPARE(form.FormClose(), closes);
+    // As the title bar's close button does.
+    form.close();
 
+    QCOMPARE(form.isVisible(), !closes);
     QCOMPARE(fixture.prompts->unusedAnswerCount(), 0);
     QCOMPARE(QFile::exists(file), written);
-    // The timer stops for good once closing starts, also when the close is cancelled.
-    QVERIFY(!form.Timer1->isActive());
+    // The backups stop with the window; a cancelled close leaves them running.
+    QCOMPARE(form.Timer1->isActive(), !closes);
     // The settings are written when the window closes.
     QCOMPARE(QFile::exists(fixture.settingsFile()), closes);
+}
+
+// Esc on the surface (and on the window) is no way of closing the designer.
+void TestRepForm::escapeDoesNotCloseTheWindow()
+{
+    DesignerFixture fixture;
+    TRepForm &form = fixture.open();
+    form.SpeedButton4->click();
+    TRepEdit *band = form.ReportEditor1()->Bands().first();
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    band->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(band->hasFocus());
+    RepUnit::RepChanged = true;
+
+    QTest::keyClick(band, Qt::Key_Escape);
+    QTest::keyClick(&form, Qt::Key_Escape);
+
+    QVERIFY(form.isVisible());
+    QCOMPARE(fixture.prompts->messages(), QStringList());
+    QVERIFY(form.Timer1->isActive());
+}
+
+// New takes the grid, step and backup settings of the settings file, and Close writes back
+// what the user had.
+void TestRepForm::newReportTakesTheUsersSettings()
+{
+    DesignerFixture fixture;
+    const QByteArray settings("20\r\n15\r\n2\r\n3\r\n9\r\n");
+    {
+        QFile file(fixture.settingsFile());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(settings);
+    }
+    TRepForm &form = fixture.open();
+
+    form.New1->trigger();
+
+    const TReportEditor &report = *form.ReportEditor1();
+    QCOMPARE((QList<int>{report.FGridX, report.FGridY, report.FStepX, report.FStepY,
+                         int(OpUnit::BackTime)}),
+             (QList<int>{20, 15, 2, 3, 9}));
+    QVERIFY(!RepUnit::RepChanged);
+    QVERIFY(form.FormClose());
+    QCOMPARE(fileBytes(fixture.settingsFile()), settings);
+}
+
+// The font box names families as other machines know them: no foundry tags, generic aliases
+// after the real families, and new labels in the report's default family.
+void TestRepForm::fontBoxOffersPlainFamiliesAndTheDefault()
+{
+    DesignerFixture fixture;
+    TRepForm &form = fixture.open();
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+
+    QStringList items;
+    for (int i = 0; i < form.ComboBox1->count(); ++i)
+        items.append(form.ComboBox1->itemText(i));
+    for (const QString &item : std::as_const(items))
+        QVERIFY2(!item.contains(u'['), qPrintable(item));
+    QCOMPARE(items.count(QStringLiteral("Arial")), 1);
+    QVERIFY(items.indexOf(QStringLiteral("Sans Serif"))
+            > items.indexOf(QStringLiteral("Liberation Serif")));
+    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("Arial"));
+
+    form.SpeedButton4->click();
+    TRepEdit *band = form.ReportEditor1()->Bands().first();
+    form.BitBtn4->click(); // "Add Text Label"
+    // The new label's properties dialog opens at once; it is closed unchanged.
+    const ScopedModalDriver closeProperties([](QDialog &) { return int(QDialog::Rejected); });
+    QTest::mouseClick(band, Qt::LeftButton, {}, QPoint(40, 20));
+    QCOMPARE(band->Labels().size(), 1);
+    QCOMPARE(band->Labels().first()->Font().Name(), QStringLiteral("Arial"));
 }
 
 // The table dialogs edit the report directly: whatever they did, Close must ask.
@@ -252,6 +343,32 @@ void TestRepForm::tablesCommandMarksTheReportChanged()
     QVERIFY(!form.FormClose());
     QCOMPARE(fixture.prompts->messages(),
              QStringList{QStringLiteral("Report is not saved. Save now?")});
+}
+
+// Under a window manager a dialog without a parent can fall behind the designer: the dialogs
+// opened from it run as its children.
+void TestRepForm::tableDialogsOpenOverTheDesigner()
+{
+    DesignerFixture fixture;
+    TRepForm &form = fixture.open();
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QStringList parents;
+    ScopedModalDriver driver([&](QDialog &dialog) {
+        const QWidget *parent = dialog.parentWidget();
+        parents << QLatin1String(dialog.metaObject()->className())
+                + (parent ? QStringLiteral(" over ")
+                           + QLatin1String(parent->window()->metaObject()->className())
+                          : QStringLiteral(" alone"));
+        if (auto *tables = qobject_cast<TOTableForm *>(&dialog))
+            tables->AddTableButton->click(); // "Table Definition"
+        return int(QDialog::Rejected);
+    });
+
+    form.Tables1->trigger();
+
+    QCOMPARE(parents, (QStringList{u"TOTableForm over TRepForm"_s, u"TNewForm2 over TRepForm"_s}));
 }
 
 void TestRepForm::historyItemWhoseFileIsGoneRenamesTheWindow()

@@ -100,6 +100,7 @@ void TestParser::values_data()
     QTest::newRow("FLOOR") << u"FLOOR(-2.2)"_s << -3.0;
     QTest::newRow("HEAV below zero") << u"HEAV(-0.1)"_s << 0.0;
     QTest::newRow("HEAV at zero") << u"HEAV(0)"_s << 1.0;
+    QTest::newRow("HEAVY, as the formula list offers it") << u"HEAVY(-2)+HEAVY(3)"_s << 1.0;
     QTest::newRow("SIGN negative") << u"SIGN(-7)"_s << -1.0;
     QTest::newRow("SIGN zero") << u"SIGN(0)"_s << 0.0;
     QTest::newRow("SIGN positive") << u"SIGN(0.2)"_s << 1.0;

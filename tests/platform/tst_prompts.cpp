@@ -4,7 +4,10 @@
 #include "qtprompts.h"
 #include "scopedprompts.h"
 
+#include <QApplication>
 #include <QBuffer>
+#include <QFontDialog>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -25,6 +28,8 @@ private slots:
     void qtFilter();
     void qtDefaultSuffix_data();
     void qtDefaultSuffix();
+    void qtFontDialogOpensOnTheLabelsFace_data();
+    void qtFontDialogOpensOnTheLabelsFace();
 };
 
 void TestPrompts::scriptedRecordsAndAnswersInOrder()
@@ -256,6 +261,42 @@ void TestPrompts::qtDefaultSuffix()
     QFETCH(QString, defaultExt);
     QFETCH(QString, suffix);
     QCOMPARE(QtPrompts::toDefaultSuffix(defaultExt), suffix);
+}
+
+// The font dialog opens on the face a label is drawn with, in its own style (a plain "Arial"
+// label shows Liberation Sans, Regular), and a confirmed dialog keeps the name the file had.
+void TestPrompts::qtFontDialogOpensOnTheLabelsFace_data()
+{
+    QTest::addColumn<int>("style"); // TFontStyles
+    QTest::addColumn<QString>("styleName");
+    QTest::newRow("plain") << 0 << u"Regular"_s;
+    QTest::newRow("bold") << int(TFontStyles(fsBold).toInt()) << u"Bold"_s;
+    QTest::newRow("italic") << int(TFontStyles(fsItalic).toInt()) << u"Italic"_s;
+}
+
+void TestPrompts::qtFontDialogOpensOnTheLabelsFace()
+{
+    QFETCH(int, style);
+    QFETCH(QString, styleName);
+    TFont font;
+    font.SetName(u"Arial"_s);
+    font.SetHeight(-13);
+    font.SetStyle(TFontStyles::fromInt(style));
+    QFont shown;
+    QTimer::singleShot(0, [&shown] {
+        auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        shown = dialog->currentFont();
+        dialog->accept();
+    });
+    QtPrompts prompts;
+    QVERIFY(prompts.FontDialog(font));
+    QCOMPARE(shown.family(), u"Liberation Sans"_s);
+    QCOMPARE(shown.styleName(), styleName);
+    QCOMPARE(font.Name(), u"Arial"_s);
+    QCOMPARE(font.Style().toInt(), style);
+    QCOMPARE(font.Height(), -13);
 }
 
 QTEST_MAIN(TestPrompts)

@@ -585,6 +585,9 @@ void TestPrintForm::thumbnailsListThePagesAndShowOne()
 {
     std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
     form->resize(1000, 700);
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QVERIFY(!form->thumbnailsVisible()); // the window starts as it always looked
     form->ToolButton5Click(); // page 2 is shown when the thumbnails open
     QTest::keyClick(form->PreviewPanel, Qt::Key_F4);
@@ -599,6 +602,16 @@ void TestPrintForm::thumbnailsListThePagesAndShowOne()
     QCOMPARE(form->SpinEdit1->value(), 3);
     form->ToolButton3Click();
     QCOMPARE(form->thumbnailPanel->currentIndex().row(), 0);
+
+    // The keys in the list go to the page they mark, as in other viewers.
+    form->thumbnailPanel->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(form->thumbnailPanel->hasFocus());
+    QTest::keyClick(form->thumbnailPanel, Qt::Key_End);
+    QCOMPARE(form->thumbnailPanel->currentIndex().row(), 2);
+    QCOMPARE(form->PreviewPanel->shownPage(), 2);
+    QCOMPARE(form->SpinEdit1->value(), 3);
+    QTest::keyClick(form->thumbnailPanel, Qt::Key_Up);
+    QCOMPARE(form->PreviewPanel->shownPage(), 1);
 
     form->thumbnailsButton->click();
     QVERIFY(!form->thumbnailsVisible());

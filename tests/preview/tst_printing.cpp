@@ -368,8 +368,11 @@ void TestPrinting::exportsAreTitledAfterTheReport()
                                                     : QStringLiteral("items.pdf")));
     prompts->queueFileName(fileName);
     form->ComboBox1->setCurrentText(target);
-    form->ToolButton1Click();
+    form->BitBtn1->click(); // "Print"
     QVERIFY(form->isClosed());
+    // The window closes: the user is told where the pages went.
+    QCOMPARE(prompts->messages(),
+             QStringList{QStringLiteral("The report was saved to ") + fileName});
     if (target == QStringLiteral("Excel")) {
         const QString core = unzipEntry(fileName, QStringLiteral("docProps/core.xml"));
         QVERIFY2(core.contains(QStringLiteral("<dc:title>%1</dc:title>").arg(title)),

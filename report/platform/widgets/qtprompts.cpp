@@ -8,6 +8,7 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPageSetupDialog>
@@ -19,6 +20,10 @@ namespace {
 
 QWidget *dialogParent()
 {
+    // The dialog the user works in, when one runs; a dialog parented elsewhere could open
+    // behind it.
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
     return QApplication::activeWindow();
 }
 
@@ -168,10 +173,20 @@ bool QtPrompts::FontDialog(TFont &font)
     // The dialog works in points; show the size the font has at 96 dpi.
     QFont initial = font.toQFont();
     initial.setPointSizeF(-font.Height() * 72.0 / TFont::PixelsPerInch);
+    // The dialog lists installed families and their style names: a name fontconfig resolves
+    // ("Arial") is found in neither list, and the dialog would select a style of its own
+    // choosing. It opens on the face the label is drawn with.
+    const QFontInfo drawn(initial);
+    QFont shown = initial;
+    shown.setFamily(drawn.family());
+    shown.setStyleName(drawn.styleName());
     bool confirmed = false;
-    const QFont chosen = QFontDialog::getFont(&confirmed, initial, dialogParent());
+    QFont chosen = QFontDialog::getFont(&confirmed, shown, dialogParent());
     if (!confirmed)
         return false;
+    // The same face kept: the report keeps the name it had, which other machines know.
+    if (chosen.family() == drawn.family())
+        chosen.setFamily(font.Name());
     // The Qt dialog has no colour or character set: those stay as they were.
     TFont result = TFont::fromQFont(chosen);
     result.SetColor(font.Color());
