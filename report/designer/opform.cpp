@@ -70,7 +70,9 @@ TOpForm::TOpForm(TReportEditor &report, PrinterSettingsRecord &printer, QWidget 
     : QDialog(parent), m_report(report), m_printer(printer)
 {
     setWindowTitle(tr("Quill Reports Options"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A small fixed dialog: no minimise or maximise button, not resizable.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                   | Qt::WindowCloseButtonHint);
     resize(447, 188);
 
     Edit1 = numberEdit(report.FGridX);
@@ -125,6 +127,7 @@ TOpForm::TOpForm(TReportEditor &report, PrinterSettingsRecord &printer, QWidget 
     layout->addLayout(groups);
     layout->addLayout(checks);
     layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(Button1, &QPushButton::clicked, this, &TOpForm::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TOpForm::Button2Click);

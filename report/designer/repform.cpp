@@ -7,6 +7,7 @@
 #include "prompts.h"
 #include "quillpreview.h"
 #include "replabel.h"
+#include "reportfont.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,7 +20,6 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
@@ -793,22 +793,19 @@ void TRepForm::BitBtn16Click()
 
 QStringList TRepForm::fontFamilyNames()
 {
-    // The names a report file should hold: fontconfig's foundry tags ("Nimbus Sans [urw]") name
-    // a font no other machine has, so they are dropped. Generic aliases ("Sans Serif"), which
+    // Plain family names, as other machines know them; generic aliases ("Sans Serif"), which
     // resolve to another family, come after the real families; the labels' default family,
     // which fontconfig resolves here, is always offered.
-    static const QRegularExpression foundryTag(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
     QStringList families{QLatin1String(TRepLabel::DefaultFontName)};
     QStringList aliases;
     const QStringList installed = QFontDatabase::families();
     for (const QString &family : installed) {
         if (!QFontDatabase::isScalable(family) || QFontDatabase::isPrivateFamily(family))
             continue;
-        QString plain = family;
-        plain.remove(foundryTag);
-        const bool alias = QFontInfo(QFont(plain)).family() != plain;
+        const QString plain = plainFamilyName(family);
+        const bool alias = plainFamilyName(QFontInfo(QFont(plain)).family()) != plain;
         QStringList &list = alias ? aliases : families;
-        if (!list.contains(plain) && !(alias && families.contains(plain)))
+        if (!list.contains(plain))
             list.append(plain);
     }
     const auto byName = [](const QString &a, const QString &b) {

@@ -2,6 +2,7 @@
 #include "reportfont.h"
 
 #include <QImage>
+#include <QRegularExpression>
 
 #include <cstdlib>
 
@@ -173,6 +174,14 @@ QPaintDevice *measuringDevice96()
         return image;
     }();
     return &device;
+}
+
+QString plainFamilyName(const QString &family)
+{
+    static const QRegularExpression foundryTag(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
+    QString plain = family;
+    plain.remove(foundryTag);
+    return plain;
 }
 
 QFontMetricsF fontMetrics96(const QFont &font)

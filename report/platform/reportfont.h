@@ -109,6 +109,11 @@ QDebug operator<<(QDebug debug, const TFont &font);
 // whole program). A name without an entry is returned alone and left to fontconfig.
 QStringList substituteFamilies(const QString &windowsFamily);
 
+// A family name as a report file should hold it: fontconfig's foundry tag, which Qt adds where
+// two foundries make the same family ("Nimbus Sans [urw]"), names a font no other machine
+// has, so it is dropped. Qt finds the face by the plain name.
+QString plainFamilyName(const QString &family);
+
 // A 96-dpi paint device for measuring and text layout (QTextLayout, QFontMetricsF).
 QPaintDevice *measuringDevice96();
 QFontMetricsF fontMetrics96(const QFont &font);

@@ -299,9 +299,12 @@ void TestRepForm::fontBoxOffersPlainFamiliesAndTheDefault()
 {
     DesignerFixture fixture;
     TRepForm &form = fixture.open();
+    // A family that sorts before the default one: the first item is not what new labels take.
+    form.ComboBox1->addItem(QStringLiteral("Aaa Face"));
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
+    QCOMPARE(form.ComboBox1->itemText(0), QStringLiteral("Aaa Face"));
 
     QStringList items;
     for (int i = 0; i < form.ComboBox1->count(); ++i)

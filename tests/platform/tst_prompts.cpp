@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QTimer>
 #include <QtTest>
 
@@ -267,19 +268,23 @@ void TestPrompts::qtDefaultSuffix()
 // label shows Liberation Sans, Regular), and a confirmed dialog keeps the name the file had.
 void TestPrompts::qtFontDialogOpensOnTheLabelsFace_data()
 {
+    QTest::addColumn<QString>("name");
     QTest::addColumn<int>("style"); // TFontStyles
     QTest::addColumn<QString>("styleName");
-    QTest::newRow("plain") << 0 << u"Regular"_s;
-    QTest::newRow("bold") << int(TFontStyles(fsBold).toInt()) << u"Bold"_s;
-    QTest::newRow("italic") << int(TFontStyles(fsItalic).toInt()) << u"Italic"_s;
+    QTest::newRow("plain") << u"Arial"_s << 0 << u"Regular"_s;
+    QTest::newRow("bold") << u"Arial"_s << int(TFontStyles(fsBold).toInt()) << u"Bold"_s;
+    QTest::newRow("italic") << u"Arial"_s << int(TFontStyles(fsItalic).toInt()) << u"Italic"_s;
+    // A name only fontconfig knows, which the dialog's own lists do not hold.
+    QTest::newRow("plain, fontconfig alias") << u"Helvetica"_s << 0 << u"Regular"_s;
 }
 
 void TestPrompts::qtFontDialogOpensOnTheLabelsFace()
 {
+    QFETCH(QString, name);
     QFETCH(int, style);
     QFETCH(QString, styleName);
     TFont font;
-    font.SetName(u"Arial"_s);
+    font.SetName(name);
     font.SetHeight(-13);
     font.SetStyle(TFontStyles::fromInt(style));
     QFont shown;
@@ -292,9 +297,9 @@ void TestPrompts::qtFontDialogOpensOnTheLabelsFace()
     });
     QtPrompts prompts;
     QVERIFY(prompts.FontDialog(font));
-    QCOMPARE(shown.family(), u"Liberation Sans"_s);
+    QCOMPARE(shown.family(), QFontInfo(font.toQFont()).family());
     QCOMPARE(shown.styleName(), styleName);
-    QCOMPARE(font.Name(), u"Arial"_s);
+    QCOMPARE(font.Name(), name);
     QCOMPARE(font.Style().toInt(), style);
     QCOMPARE(font.Height(), -13);
 }

@@ -184,9 +184,10 @@ bool QtPrompts::FontDialog(TFont &font)
     QFont chosen = QFontDialog::getFont(&confirmed, shown, dialogParent());
     if (!confirmed)
         return false;
-    // The same face kept: the report keeps the name it had, which other machines know.
-    if (chosen.family() == drawn.family())
-        chosen.setFamily(font.Name());
+    // The same face kept: the report keeps the name it had, which other machines know; another
+    // face is named without fontconfig's foundry tag.
+    chosen.setFamily(chosen.family() == drawn.family() ? font.Name()
+                                                       : plainFamilyName(chosen.family()));
     // The Qt dialog has no colour or character set: those stay as they were.
     TFont result = TFont::fromQFont(chosen);
     result.SetColor(font.Color());
