@@ -387,10 +387,10 @@ bool TNewForm2::applyTable()
     }
     // A filter written in the box is meant to restrict the table, as one the wizard applied;
     // a stored filter left as it was keeps its switch, also when it was off.
-    const bool filterEdited = Edit2->text() != m_shownEntries.value(5);
-    m_table->SetFilter(Edit2->text());
-    if (filterEdited || m_newDataSet)
+    if (Edit2->text() != m_table->Filter()) {
+        m_table->SetFilter(Edit2->text());
         m_table->SetFiltered(!Edit2->text().isEmpty());
+    }
     if (!ComboBox3->currentText().isEmpty())
         m_table->SetIndexName(ComboBox3->currentText());
     m_table->IndexDefs().Update();
