@@ -13,8 +13,8 @@ out_dir=$2
 built=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
 changelog=$(dpkg-parsechangelog -l "$source_dir/debian/changelog" -S Version)
 if [ "$built" != "$changelog" ]; then
-    echo "debian-packages: $build_dir builds version $built, but debian/changelog's newest" \
-         "entry is $changelog: add an entry for $built (dch -v $built)" >&2
+    echo "debian-packages: $build_dir builds version $built, but the newest entry of" \
+         "debian/changelog is $changelog: add an entry for $built at its top" >&2
     exit 1
 fi
 

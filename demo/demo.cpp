@@ -8,18 +8,10 @@
 namespace {
 
 const ProgramInfo Demo{
-    "quill-demo",
-    "Usage: quill-demo\n"
+    "quill-demo", "",
     "The Quill Reports demo: a small window whose four buttons use the report components.\n"
     "New Report and Load Report open the designer on a new report or on a report file,\n"
-    "Preview Report runs a report file in the preview window and Print Report prints one.\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help     print this help and exit\n"
-    "      --version  print the version and exit\n"
-    "Qt's own options (-platform, -style, ...) are taken as well.\n"
-    "\n"
-    "Files:\n"
+    "Preview Report runs a report file in the preview window and Print Report prints one.\n",
     "  QuillRep.Ini, HistFile.Mnu\n"
     "                      the designer's settings and recently used reports, shared with\n"
     "                      quill-designer (see quill-designer(1))\n"};

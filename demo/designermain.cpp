@@ -12,17 +12,9 @@
 namespace {
 
 const ProgramInfo Designer{
-    "quill-designer",
-    "Usage: quill-designer [REPORT.qlr]\n"
+    "quill-designer", "[REPORT.qlr]",
     "Opens the Quill Reports designer on a new report, or on the report file REPORT.qlr, and\n"
-    "ends when its window closes. F9 previews the report on screen, F8 prints it.\n"
-    "\n"
-    "Options:\n"
-    "  -h, --help     print this help and exit\n"
-    "      --version  print the version and exit\n"
-    "Qt's own options (-platform, -style, ...) are taken as well.\n"
-    "\n"
-    "Files:\n"
+    "ends when its window closes. F9 previews the report on screen, F8 prints it.\n",
     "  QuillRep.Ini, HistFile.Mnu\n"
     "                      the grid, key step and backup settings and the recently used\n"
     "                      reports: beside the program when that folder is writable, else\n"

@@ -9,7 +9,16 @@ std::optional<int> answerInformationRequest(int argc, char **argv, const Program
         return std::nullopt;
     const char *argument = argv[1];
     if (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0) {
-        std::fputs(program.help, stdout);
+        std::printf("Usage: %s%s%s\n%s\n", program.name, *program.arguments ? " " : "",
+                    program.arguments, program.description);
+        std::fputs("Options:\n"
+                   "  -h, --help     print this help and exit\n"
+                   "      --version  print the version and exit\n"
+                   "Qt's own options (-platform, -style, ...) are taken as well.\n"
+                   "\n"
+                   "Files:\n",
+                   stdout);
+        std::fputs(program.files, stdout);
         return 0;
     }
     if (std::strcmp(argument, "--version") == 0) {

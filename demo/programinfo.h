@@ -5,9 +5,12 @@
 
 #include <optional>
 
+// The parts of --help that differ between the programs; the options are the same for both.
 struct ProgramInfo {
     const char *name; // as installed, e.g. "quill-designer"
-    const char *help; // the whole --help text, ending with a line break
+    const char *arguments; // after the name on the usage line, e.g. "[REPORT.qlr]"
+    const char *description; // lines, each ending with a line break
+    const char *files; // the "Files:" entries, each ending with a line break
 };
 
 // The exit status when the arguments ask for help or the version (which is then printed on

@@ -96,16 +96,23 @@ expect_file quill-reports '/usr/share/applications/quill-designer\.desktop' \
     '/usr/share/icons/hicolor/scalable/apps/quill-designer\.svg'
 expect_no_file quill-reports '^/usr/include|/usr/lib/.*\.so' "headers or libraries"
 
-# quill's page holds every command's options, written from the program's own help.
+# The pages are written from the programs' own help: quill's holds every command's options.
 mkdir "$work/tools"
 dpkg-deb -x "$(deb quill-reports)" "$work/tools"
-zcat "$work/tools/usr/share/man/man1/quill.1.gz" >"$work/quill.1"
-for text in '^\.SH SYNOPSIS' '^\.SH COMMANDS' '^\.SS render' '^\.SS info' '\\-\\-pages' \
-    '\\-\\-format' '\\-\\-alias' 'band records'; do
-    grep -qE -- "$text" "$work/quill.1" || fail "quill's manual page lacks $text"
-done
+expect_page() { # PROGRAM REGEX...
+    local program=$1 text
+    shift
+    zcat "$work/tools/usr/share/man/man1/$program.1.gz" >"$work/$program.1"
+    for text in '^\.SH SYNOPSIS' "$@"; do
+        grep -qE -- "$text" "$work/$program.1" || fail "$program's manual page lacks $text"
+    done
+}
+expect_page quill '^\.SH COMMANDS' '^\.SS render' '^\.SS info' '\\-\\-pages' '\\-\\-format' \
+    '\\-\\-alias' 'band records'
+expect_page quill-designer 'REPORT\.qlr' '^\.SH FILES' 'QuillRep\.Ini'
+expect_page quill-demo 'Preview Report' '^\.SH FILES'
 
-# Errors and warnings fail; lintian's own overrides (each with its reason in debian/) count.
+# lintian: any error or warning fails (the packages carry no overrides).
 if ! lintian --fail-on error,warning --tag-display-limit 0 "$work"/packages/*.deb >"$work/lintian.txt" 2>&1; then
     fail "lintian:"
     cat "$work/lintian.txt" >&2
