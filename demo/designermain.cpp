@@ -17,8 +17,8 @@ const ProgramInfo Designer{
     "ends when its window closes. F9 previews the report on screen, F8 prints it.\n",
     "  QuillRep.Ini, HistFile.Mnu\n"
     "                      the grid, key step and backup settings and the recently used\n"
-    "                      reports: beside the program when that folder is writable, else\n"
-    "                      in ~/.config/QuillReports/\n"
+    "                      reports: beside the program when that folder is writable and\n"
+    "                      not under /usr, else in ~/.config/QuillReports/\n"
     "  REPORT.Bak          a copy of the open report, saved every few minutes (5 unless\n"
     "                      Options > Report says otherwise)\n"};
 
