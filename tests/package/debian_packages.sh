@@ -31,9 +31,10 @@ arch=$(dpkg --print-architecture)
 triplet=$(dpkg-architecture -q DEB_HOST_MULTIARCH)
 library_package=libquillreports$soversion
 expected="$library_package libquillreports-dev quill-reports"
-found=$(cd "$work/packages" && ls *.deb | tr '\n' ' ')
-[ "$found" = "libquillreports-dev_${version}_$arch.deb ${library_package}_${version}_$arch.deb quill-reports_${version}_$arch.deb " ] \
-    || { echo "FAIL: expected the packages $expected at version $version, made: $found" >&2; exit 1; }
+made=$(cd "$work/packages" && ls *.deb | tr '\n' ' ')
+wanted=$(for package in $expected; do echo "${package}_${version}_$arch.deb"; done | sort | tr '\n' ' ')
+[ "$made" = "$wanted" ] \
+    || { echo "FAIL: expected the packages $expected at version $version, made: $made" >&2; exit 1; }
 
 deb() { echo "$work/packages/$1_${version}_$arch.deb"; }
 # One path a line, without the leading "." of dpkg-deb's listing; symbolic links as "PATH -> TARGET".
