@@ -103,6 +103,7 @@ const char *const RenderHelp = QT_TRANSLATE_NOOP(
 const char *const InfoHelp
     = QT_TRANSLATE_NOOP("quill",
                         "usage: quill info REPORT.qlr\n"
+                        "\n"
                         "Prints the report's objects in text form, then its datasets and "
                         "band records.\n");
 

@@ -3,7 +3,13 @@
 #include "converterror.h"
 #include "prompts.h"
 
-DemoApplication::DemoApplication(int &argc, char **argv) : QApplication(argc, argv) { }
+DemoApplication::DemoApplication(int &argc, char **argv) : QApplication(argc, argv)
+{
+    // Not the program's file name: both programs run the one designer, whose settings and
+    // file history they share in ~/.config/QuillReports/ when they cannot sit beside the
+    // programs.
+    setApplicationName(QStringLiteral("QuillReports"));
+}
 
 bool DemoApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -1,5 +1,6 @@
 // The application object of the Demo and designer programs: every exception that no handler
-// caught reaches AppException, which shows its message; the program goes on.
+// caught reaches AppException, which shows its message; the program goes on. Both programs carry
+// the application name "QuillReports".
 #pragma once
 
 #include <QApplication>

@@ -59,9 +59,15 @@ QString settingsDirectory()
 {
     if (!directoryOverride().isEmpty())
         return withSeparator(directoryOverride());
-    const QString programDirectory = QCoreApplication::applicationDirPath();
-    if (QFileInfo(programDirectory).isWritable())
-        return withSeparator(programDirectory);
+    return settingsDirectoryFor(QCoreApplication::applicationDirPath());
+}
+
+QString settingsDirectoryFor(const QString &programDirectory)
+{
+    const QString path = QDir::cleanPath(programDirectory);
+    const bool installed = path == u"/usr" || path.startsWith(u"/usr/");
+    if (!installed && QFileInfo(path).isWritable())
+        return withSeparator(path);
     const QString config = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(config);
     return withSeparator(config);

@@ -8,7 +8,9 @@
 //
 // Both files live in one directory: the program's own when it is writable (the way a copy
 // unpacked in a folder keeps its settings beside it), else the user's configuration
-// directory, so that an installed program works. Tests point it elsewhere.
+// directory, so that an installed program works. A program installed under /usr never writes
+// there, not even when root runs it: that tree belongs to the package manager. Tests point the
+// directory elsewhere.
 #pragma once
 
 #include <QString>
@@ -24,9 +26,13 @@ inline constexpr char SettingsFileName[] = "QuillRep.Ini";
 inline constexpr char HistoryFileName[] = "HistFile.Mnu";
 inline constexpr int HistoryLimit = 7;
 
-// Where the two files live, with a trailing separator: the override when one is set, else the
-// program's directory when writable, else the user's configuration directory (created).
+// Where the two files live, with a trailing separator: the override when one is set, else
+// settingsDirectoryFor() the running program's directory.
 QString settingsDirectory();
+// Where the two files live for a program in `programDirectory`, with a trailing separator: that
+// directory when it is writable and not under /usr, else the user's configuration directory
+// (created).
+QString settingsDirectoryFor(const QString &programDirectory);
 // Makes `directory` the place of the files (empty: back to the default choice).
 void setSettingsDirectoryOverride(const QString &directory);
 

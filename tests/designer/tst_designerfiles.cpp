@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -34,6 +36,8 @@ private slots:
     void settingsRead_data();
     void settingsRead();
     void missingSettingsAreWrittenWithDefaultsOnClose();
+    void settingsPlace_data();
+    void settingsPlace();
 
     void historyStartsEmptyWithoutAFile();
     void historyKeepsSevenNewestFirst();
@@ -43,6 +47,9 @@ private slots:
 
     void backupName_data();
     void backupName();
+
+private:
+    QTemporaryDir m_programDirectory;
 };
 
 void TestDesignerFiles::settingsRead_data()
@@ -91,6 +98,28 @@ void TestDesignerFiles::missingSettingsAreWrittenWithDefaultsOnClose()
     QVERIFY(form.FormClose());
 
     QCOMPARE(fileBytes(fixture.settingsFile()), QByteArray("10\r\n10\r\n1\r\n1\r\n5\r\n"));
+}
+
+// Beside the program when it runs from a folder of its own; an installed program leaves /usr to
+// the package manager even when root runs it (and so can write there).
+void TestDesignerFiles::settingsPlace_data()
+{
+    QTest::addColumn<QString>("programDirectory");
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("a writable folder of its own") << m_programDirectory.path() << true;
+    QTest::newRow("installed in /usr/bin") << QStringLiteral("/usr/bin") << false;
+    QTest::newRow("installed in /usr/local/bin") << QStringLiteral("/usr/local/bin") << false;
+}
+
+void TestDesignerFiles::settingsPlace()
+{
+    QFETCH(QString, programDirectory);
+    QFETCH(bool, beside);
+    QStandardPaths::setTestModeEnabled(true);
+    const QString expected = beside
+        ? programDirectory + QLatin1Char('/')
+        : QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) + QLatin1Char('/');
+    QCOMPARE(DesignerFiles::settingsDirectoryFor(programDirectory), expected);
 }
 
 void TestDesignerFiles::historyStartsEmptyWithoutAFile()

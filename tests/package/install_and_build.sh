@@ -36,12 +36,13 @@ expect_no_text() { # FILE TEXT...
 cmake --install "$build_dir" --prefix "$prefix" >/dev/null
 
 # The library: versioned, with the minor version in its SONAME.
-library=$(find "$prefix" -name 'libReport.so.*.*' -type f | head -n 1)
-[ -n "$library" ] || { echo "FAIL: no versioned libReport.so installed" >&2; exit 1; }
+library=$(find "$prefix" -name 'libQuillReports.so.*.*' -type f | head -n 1)
+[ -n "$library" ] || { echo "FAIL: no versioned libQuillReports.so installed" >&2; exit 1; }
 soname=$(objdump -p "$library" | awk '$1 == "SONAME" { print $2 }')
-[ "$soname" = libReport.so.0.24 ] || fail "SONAME is '$soname', not libReport.so.0.24"
-for file in bin/quill bin/quill-designer bin/Demo include/QuillReports/reportfile.h \
-    share/applications/quill-designer.desktop share/mime/packages/quill-reports.xml; do
+[ "$soname" = libQuillReports.so.0.24 ] || fail "SONAME is '$soname', not libQuillReports.so.0.24"
+for file in bin/quill bin/quill-designer bin/quill-demo include/QuillReports/reportfile.h \
+    share/applications/quill-designer.desktop share/mime/packages/quill-reports.xml \
+    share/man/man1/quill.1; do
     [ -e "$prefix/$file" ] || fail "$file not installed"
 done
 
