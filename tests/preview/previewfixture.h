@@ -2,7 +2,7 @@
 // code, whose pages are known (30 detail rows of 18 pixels fill a page of a report 400 high).
 #pragma once
 
-#include "../engine/runfixture.h"
+#include "runfixture.h"
 
 #include "modalexec.h"
 #include "printform.h"
