@@ -2,10 +2,10 @@
 
 #include "canvaspanel.h"
 #include "editor.h"
-#include "excelexport.h"
 #include "findbar.h"
 #include "outputfile.h"
 #include "pagepainter.h"
+#include "renderjob.h"
 #include "thumbnailpanel.h"
 
 #include <QApplication>
@@ -1184,15 +1184,7 @@ bool TPrintForm::exportText(const QList<int> &pages)
 {
     const std::optional<QString> fileName = askOutputFile(
         tr("Text File"), tr("Text Files|*.txt|All Files|*.*"), QStringLiteral("txt"));
-    if (!fileName)
-        return false;
-    QString error;
-    if (!PageExport::writeText(*fileName, m_run.Pages(), rangeOf(pages), &error)) {
-        showMessage(error);
-        return false;
-    }
-    tellSaved(*fileName);
-    return true;
+    return fileName && writePages(OutputFormat::Text, *fileName, pages);
 }
 
 bool TPrintForm::exportPrintFile(const QList<int> &pages)
@@ -1211,15 +1203,22 @@ bool TPrintForm::exportExcel(const QList<int> &pages)
 {
     const std::optional<QString> fileName = askOutputFile(
         tr("Excel"), tr("Excel Workbooks|*.xlsx|All Files|*.*"), QStringLiteral("xlsx"));
-    if (!fileName)
-        return false;
-    QString error;
-    if (!ExcelExport::write(*fileName, m_report, m_run.Pages(), rangeOf(pages), &error, {},
-                            documentTitle())) {
-        showMessage(error);
+    return fileName && writePages(OutputFormat::Xlsx, *fileName, pages);
+}
+
+bool TPrintForm::writePages(OutputFormat format, const QString &fileName, const QList<int> &pages)
+{
+    RenderJob job(format);
+    job.setReport(m_report, m_printerSettings);
+    job.setOutputFile(fileName);
+    job.setPages(rangeOf(pages));
+    job.setTitle(documentTitle());
+    const RunOutcome outcome{PageCount(), int(m_run.ErrorCode()), {}};
+    if (job.write(m_run.Pages(), outcome) != RenderJob::Outcome::Written) {
+        showMessage(job.messages().join(u'\n'));
         return false;
     }
-    tellSaved(*fileName);
+    tellSaved(fileName);
     return true;
 }
 

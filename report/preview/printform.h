@@ -22,10 +22,10 @@
 // title of what is exported from it.
 #pragma once
 
-#include "pageexport.h"
 #include "pagesearch.h"
 #include "printersettings.h"
 #include "prompts.h"
+#include "renderjob.h"
 #include "reportrun.h"
 #include "runhost.h"
 
@@ -242,6 +242,8 @@ private:
     bool exportText(const QList<int> &pages);
     bool exportPrintFile(const QList<int> &pages);
     bool exportExcel(const QList<int> &pages);
+    // The pages through a render job into `fileName`; false (the reason shown) when not written.
+    bool writePages(OutputFormat format, const QString &fileName, const QList<int> &pages);
     void tellSaved(const QString &fileName);
     std::optional<QString> askOutputFile(const QString &title, const QString &filter,
                                          const QString &extension);
