@@ -185,7 +185,7 @@ RenderJob::Outcome RenderJob::run(RunHost &host)
     std::unique_ptr<PageWriter> writer;
     std::optional<PageStream> stream;
     if (streams()) {
-        writer = makeStreamWriter();
+        writer = makeWriter(m_outputFile, m_device);
         stream.emplace(*writer);
         run.setPageSink(&*stream);
     }
@@ -239,31 +239,30 @@ bool RenderJob::streams() const
     return m_format != OutputFormat::Xlsx && !(m_device && m_rangeGiven);
 }
 
-std::unique_ptr<PageWriter> RenderJob::makeStreamWriter()
+std::unique_ptr<PageWriter> RenderJob::makeWriter(const QString &fileName, QIODevice *device) const
 {
-    const auto output = [this] {
-        if (m_device)
-            return std::make_unique<OutputFile>(m_device, m_deviceName);
-        return std::make_unique<OutputFile>(m_outputFile);
+    const auto output = [&] {
+        if (device)
+            return std::make_unique<OutputFile>(device, m_deviceName);
+        return std::make_unique<OutputFile>(fileName);
     };
     switch (m_format) {
     case OutputFormat::Pdf: {
         // Without a title of its own the document is titled after its file ("output" on a
-        // device, as the file written there would be named).
+        // device, as the file written for it would be named).
         QString title = m_title;
         if (title.isEmpty())
-            title
-                = m_device ? QStringLiteral("output") : QFileInfo(m_outputFile).completeBaseName();
+            title = device ? QStringLiteral("output") : QFileInfo(fileName).completeBaseName();
         return std::make_unique<PdfPageWriter>(output(), *m_report, m_printer, m_range, title);
     }
     case OutputFormat::Png:
-        return std::make_unique<PngPageWriter>(m_outputFile, *m_report, m_range, m_dpi);
+        return std::make_unique<PngPageWriter>(fileName, *m_report, m_range, m_dpi);
     case OutputFormat::Text:
         return std::make_unique<TextPageWriter>(output(), m_range);
     case OutputFormat::Json:
         return std::make_unique<JsonPageWriter>(output(), m_range);
     case OutputFormat::Xlsx:
-        break;
+        break; // shaped from all pages at once: no page writer
     }
     return nullptr;
 }
@@ -297,32 +296,17 @@ bool RenderJob::writeFile(const QString &fileName, const PageStore &pages,
 {
     const auto progress = [this](int done, int total) { tell(done, total); };
     tell(0, 1);
-    bool ok = false;
-    switch (m_format) {
-    case OutputFormat::Pdf:
-        ok = PageExport::writePdf(fileName, *m_report, pages, m_printer, m_range, error, progress);
-        break;
-    case OutputFormat::Png:
-        ok = PageExport::writePngs(fileName, *m_report, pages, m_range, m_dpi, &m_filesWritten,
-                                   error, progress);
-        break;
-    case OutputFormat::Text:
-        ok = PageExport::writeText(fileName, pages, m_range, error);
-        break;
-    case OutputFormat::Json:
-        ok = OutputFile::write(
-            fileName, PageExport::pagesJson(pages, outcome.errorCode, outcome.messages, m_range),
-            error);
-        break;
-    case OutputFormat::Xlsx:
-        ok = ExcelExport::write(fileName, *m_report, pages, m_range, error, progress, m_title);
-        break;
+    if (m_format == OutputFormat::Xlsx) {
+        if (!ExcelExport::write(fileName, *m_report, pages, m_range, error, progress, m_title))
+            return false;
+        m_filesWritten = {fileName};
+    } else {
+        const std::unique_ptr<PageWriter> writer = makeWriter(fileName, nullptr);
+        if (!PageExport::writePages(*writer, pages, m_range, outcome, error, progress))
+            return false;
+        m_filesWritten = writer->filesWritten();
     }
-    if (!ok)
-        return false;
     tell(1, 1);
-    if (m_format != OutputFormat::Png)
-        m_filesWritten.append(fileName);
     return true;
 }
 

@@ -105,7 +105,8 @@ public:
 
 private:
     bool streams() const;
-    std::unique_ptr<PageWriter> makeStreamWriter();
+    // The writer of the format into `fileName`, or onto `device` when one is given.
+    std::unique_ptr<PageWriter> makeWriter(const QString &fileName, QIODevice *device) const;
     bool writeKept(const PageStore &pages, const RunOutcome &outcome);
     bool writeFile(const QString &fileName, const PageStore &pages, const RunOutcome &outcome,
                    QString *error);
