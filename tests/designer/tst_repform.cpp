@@ -75,6 +75,8 @@ private:
     void addBands(int count);
     // Shows the window as the active one; false when the platform would not activate it.
     bool showActive();
+    // Shows the window and gives `band` the keyboard focus, as a click on it does.
+    void focusBand(TRepEdit *band);
     // Loads the small report as `name`, selects the "Title" label and opens the caption editor
     // on it with Enter, as a user does. Returns the label's band; nullptr when the band could
     // not take the focus.
@@ -548,16 +550,6 @@ void TestRepForm::newBandNameTakesTheFirstFreeNumber()
 
 namespace {
 
-// Shows the window and gives `band` the keyboard focus, as a click on it does.
-void focusBand(TRepForm &form, TRepEdit *band)
-{
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    band->setFocus(Qt::OtherFocusReason);
-    QTRY_VERIFY(band->hasFocus());
-}
-
 // The bands from the top of the page down.
 QList<TRepEdit *> stacked(const TReportEditor &report)
 {
@@ -597,13 +589,20 @@ bool TestRepForm::showActive()
     return QTest::qWaitForWindowActive(&form);
 }
 
+void TestRepForm::focusBand(TRepEdit *band)
+{
+    QVERIFY(showActive());
+    band->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(band->hasFocus());
+}
+
 TRepEdit *TestRepForm::editTitleCaption(const QString &name)
 {
     loadSmallReport(name);
     TRepForm &form = designer();
     TRepEdit *band = form.ReportEditor1()->Bands().first();
     TRepLabel *title = band->Labels().first();
-    focusBand(form, band);
+    focusBand(band);
     if (QTest::currentTestFailed())
         return nullptr;
     band->FSelected.Add(QString::number(title->Tag()), title);
@@ -618,7 +617,7 @@ void TestRepForm::moveBandToBottomOnTheLastBandKeepsItLast()
     TReportEditor &report = *form.ReportEditor1();
     const QStringList before = bandOrder(report);
     TRepEdit *last = stacked(report).last();
-    focusBand(form, last);
+    focusBand(last);
     const int top = last->Top();
 
     form.SpeedButton7->click();
@@ -628,7 +627,7 @@ void TestRepForm::moveBandToBottomOnTheLastBandKeepsItLast()
     QVERIFY(last->Top() >= top);
 
     TRepEdit *first = stacked(report).first();
-    focusBand(form, first);
+    focusBand(first);
     form.SpeedButton7->click();
     QCOMPARE(stacked(report).last(), first);
 }
@@ -639,7 +638,7 @@ void TestRepForm::moveBandUpOne()
     addBands(3);
     TReportEditor &report = *form.ReportEditor1();
     TRepEdit *top = stacked(report).first();
-    focusBand(form, top);
+    focusBand(top);
     const QStringList before = bandOrder(report);
     const int topBefore = top->Top();
 
@@ -649,7 +648,7 @@ void TestRepForm::moveBandUpOne()
     QCOMPARE(top->Top(), topBefore);
 
     TRepEdit *third = stacked(report).at(2);
-    focusBand(form, third);
+    focusBand(third);
     form.SpeedButton6->click();
     QCOMPARE(bandOrder(report), (QStringList{before.at(0), before.at(2), before.at(1)}));
 }
@@ -669,7 +668,7 @@ void TestRepForm::deleteBandAsksFirst()
     TRepForm &form = designer();
     addBands(2);
     TRepEdit *band = form.ReportEditor1()->Bands().first();
-    focusBand(form, band);
+    focusBand(band);
     prompts().answerNext(TModalResult(answer));
 
     form.SpeedButton5Click();

@@ -831,43 +831,39 @@ QByteArray fileWithDataSets(int masterIndex, const QList<DataSetEntry> &entries)
 
 } // namespace
 
-Q_DECLARE_METATYPE(QList<DataSetEntry>)
-
 // A dataset whose class is unknown is dropped with the alias error; the indexes after it
 // (links to data sources, the master table) are mapped around the gap. The designer keeps
 // what it read; the preview fails the load and keeps the partial report.
 void TestReportFile::droppedDataSet_data()
 {
-    QTest::addColumn<int>("masterIndex");
-    QTest::addColumn<QList<DataSetEntry>>("entries");
+    QTest::addColumn<QByteArray>("file");
     // Per table kept: "<name> master <dataset linked to, or ->".
     QTest::addColumn<QStringList>("tables");
     QTest::addColumn<QString>("masterTable");
 
     QTest::newRow("links and master after the dropped entry still name their datasets")
-        << 2
-        << QList<DataSetEntry>{{-1, "TMissingTable", "Lost"},
-                               {-1, "TFakeTable", "Orders"},
-                               {1, "TFakeTable", "Items"}}
+        << fileWithDataSets(2,
+                            {{-1, "TMissingTable", "Lost"},
+                             {-1, "TFakeTable", "Orders"},
+                             {1, "TFakeTable", "Items"}})
         << QStringList{QStringLiteral("Orders master -"), QStringLiteral("Items master Orders")}
         << QStringLiteral("Items");
     QTest::newRow("a link to the dropped entry is cleared; a query never takes a master")
-        << 0
-        << QList<DataSetEntry>{{-1, "TMissingTable", "Lost"},
-                               {0, "TFakeTable", "Orders"},
-                               {1, "TFakeQuery", "Totals"}}
+        << fileWithDataSets(0,
+                            {{-1, "TMissingTable", "Lost"},
+                             {0, "TFakeTable", "Orders"},
+                             {1, "TFakeQuery", "Totals"}})
         << QStringList{QStringLiteral("Orders master -"), QStringLiteral("Totals master -")}
         << QString();
 }
 
 void TestReportFile::droppedDataSet()
 {
-    QFETCH(int, masterIndex);
-    QFETCH(QList<DataSetEntry>, entries);
+    QFETCH(QByteArray, file);
     QFETCH(QStringList, tables);
     QFETCH(QString, masterTable);
     const QString fileName = path(QStringLiteral("dropped.QLR"));
-    writeAll(fileName, fileWithDataSets(masterIndex, entries));
+    writeAll(fileName, file);
 
     ReportFileResult loaded = ReportFile::LoadForDesigner(fileName, nullptr);
     std::unique_ptr<TReportEditor> report = std::move(loaded.report);
@@ -878,8 +874,11 @@ void TestReportFile::droppedDataSet()
     QStringList kept;
     for (int i = 0; i < report->FTables.Count(); ++i) {
         const TDataSource *master = report->FTables.Objects(i)->MasterSource();
+        const TDataSet *linked = master ? master->DataSet() : nullptr;
         kept << report->FTables.Strings(i) + QStringLiteral(" master ")
-                + (master ? master->DataSet()->Name() : QStringLiteral("-"));
+                + (linked       ? linked->Name()
+                       : master ? QStringLiteral("?")
+                                : QStringLiteral("-"));
     }
     QCOMPARE(kept, tables);
     QCOMPARE(report->FMasterTable, masterTable);
