@@ -23,6 +23,8 @@ class TestRepForm : public QObject {
 
 private slots:
     void initTestCase() { registerDesignerClasses(); }
+    void init();
+    void cleanup();
 
     void newReport_data();
     void newReport();
@@ -59,7 +61,39 @@ private slots:
     void enablingFollowsTheSelection_data();
     void enablingFollowsTheSelection();
     void toolBarHints();
+
+private:
+    // The designer window, opened on first use: a test that prepares the settings or history
+    // file does so before.
+    TRepForm &designer() { return m_fixture->form ? *m_fixture->form : m_fixture->open(); }
+    QString path(const QString &name) const { return m_fixture->path(name); }
+    ScriptedPrompts &prompts() { return *m_fixture->prompts; }
+    // Saves the two-band report (labels "Title" and "Subtitle" on the first band) as `name` in
+    // the temporary folder and loads it as the Open command does.
+    void loadSmallReport(const QString &name, bool readOnly = false);
+    // Adds `count` bands as the band button does.
+    void addBands(int count);
+    // Shows the window as the active one; false when the platform would not activate it.
+    bool showActive();
+    // Shows the window and gives `band` the keyboard focus, as a click on it does.
+    void focusBand(TRepEdit *band);
+    // Loads the small report as `name`, selects the "Title" label and opens the caption editor
+    // on it with Enter, as a user does. Returns the label's band; nullptr when the band could
+    // not take the focus.
+    TRepEdit *editTitleCaption(const QString &name);
+
+    std::unique_ptr<DesignerFixture> m_fixture;
 };
+
+void TestRepForm::init()
+{
+    m_fixture = std::make_unique<DesignerFixture>();
+}
+
+void TestRepForm::cleanup()
+{
+    m_fixture.reset();
+}
 
 void TestRepForm::newReport_data()
 {
@@ -92,10 +126,9 @@ void TestRepForm::newReport()
     QFETCH(bool, replaced);
     QFETCH(bool, written);
 
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
-    const QString file = fixture.path(QStringLiteral("named.QLR"));
-    const QString chosen = fixture.path(QStringLiteral("chosen.QLR"));
+    TRepForm &form = designer();
+    const QString file = path(QStringLiteral("named.QLR"));
+    const QString chosen = path(QStringLiteral("chosen.QLR"));
     if (named) {
         RepUnit::LoadName = saveSmallReport(file);
         form.Load1Click();
@@ -104,18 +137,17 @@ void TestRepForm::newReport()
     TReportEditor *before = form.ReportEditor1();
     const QString captionBefore = form.windowTitle();
     RepUnit::RepChanged = changed;
-    fixture.prompts->clear();
+    prompts().clear();
     if (answer != mrNone)
-        fixture.prompts->answerNext(TModalResult(answer));
-    fixture.prompts->queueFileName(saveDialogAnswered ? std::optional<QString>(chosen)
-                                                      : std::nullopt);
+        prompts().answerNext(TModalResult(answer));
+    prompts().queueFileName(saveDialogAnswered ? std::optional<QString>(chosen) : std::nullopt);
 
     form.New1Click();
 
     const QStringList expectedQuestions = answer == mrNone
         ? QStringList()
         : QStringList{QStringLiteral("Report is not saved. Save now?")};
-    QCOMPARE(fixture.prompts->messages(), expectedQuestions);
+    QCOMPARE(prompts().messages(), expectedQuestions);
     QCOMPARE(form.ReportEditor1() != before, replaced);
     QCOMPARE(QFile::exists(named ? file : chosen), written);
     if (replaced) {
@@ -156,25 +188,24 @@ void TestRepForm::save()
     QFETCH(bool, dialogShown);
     QFETCH(QString, expectedFile);
 
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
-    const QString file = fixture.path(QStringLiteral("named.QLR"));
-    const QString chosen = fixture.path(QStringLiteral("chosen.QLR"));
+    TRepForm &form = designer();
+    const QString file = path(QStringLiteral("named.QLR"));
+    const QString chosen = path(QStringLiteral("chosen.QLR"));
     if (named) {
         RepUnit::LoadName = file; // no such file yet: the name is taken for the next save
         form.Load1Click();
     }
     const QString captionBefore = form.windowTitle();
     RepUnit::RepChanged = true;
-    fixture.prompts->clear();
-    fixture.prompts->queueFileName(dialogAnswered ? std::optional<QString>(chosen) : std::nullopt);
+    prompts().clear();
+    prompts().queueFileName(dialogAnswered ? std::optional<QString>(chosen) : std::nullopt);
     QObject senderObject;
     senderObject.setObjectName(sender);
 
     form.Save1Click(&senderObject);
 
-    const bool asked = !fixture.prompts->events().isEmpty()
-        && fixture.prompts->events().first().kind == PromptEvent::SaveFile;
+    const bool asked
+        = !prompts().events().isEmpty() && prompts().events().first().kind == PromptEvent::SaveFile;
     QCOMPARE(asked, dialogShown);
     QCOMPARE(QFile::exists(file), expectedFile == QLatin1String("named"));
     QCOMPARE(QFile::exists(chosen), expectedFile == QLatin1String("chosen"));
@@ -193,14 +224,13 @@ void TestRepForm::save()
 
 void TestRepForm::failedSaveKeepsTheReportMarkedChanged()
 {
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
-    RepUnit::RepFileName = fixture.path(QStringLiteral("no-such-folder/report.QLR"));
+    TRepForm &form = designer();
+    RepUnit::RepFileName = path(QStringLiteral("no-such-folder/report.QLR"));
     RepUnit::RepChanged = true;
 
     form.Save1Click(form.Save1);
 
-    QCOMPARE(fixture.prompts->messages(), QStringList{QStringLiteral("The report failed to save")});
+    QCOMPARE(prompts().messages(), QStringList{QStringLiteral("The report failed to save")});
     QVERIFY(RepUnit::RepChanged);
     QVERIFY(!RepUnit::RepBusy);
 }
@@ -225,38 +255,34 @@ void TestRepForm::close()
     QFETCH(bool, closes);
     QFETCH(bool, written);
 
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
+    TRepForm &form = designer();
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QString file = fixture.path(QStringLiteral("report.QLR"));
+    const QString file = path(QStringLiteral("report.QLR"));
     RepUnit::RepFileName = file;
     RepUnit::RepChanged = changed;
     if (answer != mrNone)
-        fixture.prompts->answerNext(TModalResult(answer));
+        prompts().answerNext(TModalResult(answer));
 
     // As the title bar's close button does.
     form.close();
 
     QCOMPARE(form.isVisible(), !closes);
-    QCOMPARE(fixture.prompts->unusedAnswerCount(), 0);
+    QCOMPARE(prompts().unusedAnswerCount(), 0);
     QCOMPARE(QFile::exists(file), written);
     // The backups stop with the window; a cancelled close leaves them running.
     QCOMPARE(form.Timer1->isActive(), !closes);
     // The settings are written when the window closes.
-    QCOMPARE(QFile::exists(fixture.settingsFile()), closes);
+    QCOMPARE(QFile::exists(m_fixture->settingsFile()), closes);
 }
 
 // Esc on the surface (and on the window) is no way of closing the designer.
 void TestRepForm::escapeDoesNotCloseTheWindow()
 {
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
+    TRepForm &form = designer();
     form.SpeedButton4->click();
     TRepEdit *band = form.ReportEditor1()->Bands().first();
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(showActive());
     band->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(band->hasFocus());
     RepUnit::RepChanged = true;
@@ -265,7 +291,7 @@ void TestRepForm::escapeDoesNotCloseTheWindow()
     QTest::keyClick(&form, Qt::Key_Escape);
 
     QVERIFY(form.isVisible());
-    QCOMPARE(fixture.prompts->messages(), QStringList());
+    QCOMPARE(prompts().messages(), QStringList());
     QVERIFY(form.Timer1->isActive());
 }
 
@@ -273,14 +299,13 @@ void TestRepForm::escapeDoesNotCloseTheWindow()
 // what the user had.
 void TestRepForm::newReportTakesTheUsersSettings()
 {
-    DesignerFixture fixture;
     const QByteArray settings("20\r\n15\r\n2\r\n3\r\n9\r\n");
     {
-        QFile file(fixture.settingsFile());
+        QFile file(m_fixture->settingsFile());
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(settings);
     }
-    TRepForm &form = fixture.open();
+    TRepForm &form = designer();
 
     form.New1->trigger();
 
@@ -290,20 +315,17 @@ void TestRepForm::newReportTakesTheUsersSettings()
              (QList<int>{20, 15, 2, 3, 9}));
     QVERIFY(!RepUnit::RepChanged);
     QVERIFY(form.FormClose());
-    QCOMPARE(fileBytes(fixture.settingsFile()), settings);
+    QCOMPARE(fileBytes(m_fixture->settingsFile()), settings);
 }
 
 // The font box names families as other machines know them: no foundry tags, generic aliases
 // after the real families, and new labels in the report's default family.
 void TestRepForm::fontBoxOffersPlainFamiliesAndTheDefault()
 {
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
+    TRepForm &form = designer();
     // A family that sorts before the default one: the first item is not what new labels take.
     form.ComboBox1->addItem(QStringLiteral("Aaa Face"));
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QVERIFY(showActive());
     QCOMPARE(form.ComboBox1->itemText(0), QStringLiteral("Aaa Face"));
 
     QStringList items;
@@ -329,9 +351,8 @@ void TestRepForm::fontBoxOffersPlainFamiliesAndTheDefault()
 // The table dialogs edit the report directly: whatever they did, Close must ask.
 void TestRepForm::tablesCommandMarksTheReportChanged()
 {
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
-    RepUnit::RepFileName = fixture.path(QStringLiteral("report.QLR"));
+    TRepForm &form = designer();
+    RepUnit::RepFileName = path(QStringLiteral("report.QLR"));
     int dialogs = 0;
     ScopedModalDriver driver([&dialogs](QDialog &) {
         ++dialogs;
@@ -342,21 +363,17 @@ void TestRepForm::tablesCommandMarksTheReportChanged()
 
     QCOMPARE(dialogs, 1);
     QVERIFY(RepUnit::RepChanged);
-    fixture.prompts->answerNext(mrCancel);
+    prompts().answerNext(mrCancel);
     QVERIFY(!form.FormClose());
-    QCOMPARE(fixture.prompts->messages(),
-             QStringList{QStringLiteral("Report is not saved. Save now?")});
+    QCOMPARE(prompts().messages(), QStringList{QStringLiteral("Report is not saved. Save now?")});
 }
 
 // Under a window manager a dialog without a parent can fall behind the designer: the dialogs
 // opened from it run as its children.
 void TestRepForm::tableDialogsOpenOverTheDesigner()
 {
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
+    TRepForm &form = designer();
+    QVERIFY(showActive());
     QStringList parents;
     ScopedModalDriver driver([&](QDialog &dialog) {
         const QWidget *parent = dialog.parentWidget();
@@ -376,14 +393,13 @@ void TestRepForm::tableDialogsOpenOverTheDesigner()
 
 void TestRepForm::historyItemWhoseFileIsGoneRenamesTheWindow()
 {
-    DesignerFixture fixture;
-    const QString gone = fixture.path(QStringLiteral("gone.QLR"));
+    const QString gone = path(QStringLiteral("gone.QLR"));
     {
-        QFile history(fixture.historyFile());
+        QFile history(m_fixture->historyFile());
         QVERIFY(history.open(QIODevice::WriteOnly));
         history.write(gone.toLocal8Bit() + "\r\n");
     }
-    TRepForm &form = fixture.open();
+    TRepForm &form = designer();
     QCOMPARE(form.Load1->actions().size(), 3);
     QAction *item = form.Load1->actions().at(2);
     QCOMPARE(item->text(), gone);
@@ -395,7 +411,7 @@ void TestRepForm::historyItemWhoseFileIsGoneRenamesTheWindow()
     QCOMPARE(form.ReportEditor1(), shown);
     QCOMPARE(RepUnit::RepFileName, gone);
     QCOMPARE(form.windowTitle(), QStringLiteral("Quill Reports V0.20 : ") + gone);
-    QVERIFY(fixture.prompts->messages().isEmpty());
+    QVERIFY(prompts().messages().isEmpty());
     form.Save1Click(form.Save1);
     QVERIFY(QFile::exists(gone));
     ReportFileResult reloaded = ReportFile::LoadForDesigner(gone, nullptr);
@@ -405,13 +421,12 @@ void TestRepForm::historyItemWhoseFileIsGoneRenamesTheWindow()
 
 void TestRepForm::refusedVersionKeepsTheNameAndTheReport()
 {
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
-    const QString current = fixture.path(QStringLiteral("current.QLR"));
+    TRepForm &form = designer();
+    const QString current = path(QStringLiteral("current.QLR"));
     RepUnit::LoadName = saveSmallReport(current);
     form.Load1Click();
     TReportEditor *shown = form.ReportEditor1();
-    const QString old = fixture.path(QStringLiteral("old.QLR"));
+    const QString old = path(QStringLiteral("old.QLR"));
     QByteArray bytes = fileBytes(current);
     bytes[0] = 19; // a version below the oldest the designer reads
     {
@@ -419,12 +434,12 @@ void TestRepForm::refusedVersionKeepsTheNameAndTheReport()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(bytes);
     }
-    fixture.prompts->clear();
-    fixture.prompts->queueFileName(old);
+    prompts().clear();
+    prompts().queueFileName(old);
 
     form.Load1Click(form.Load2);
 
-    QCOMPARE(fixture.prompts->messages(), QStringList{QStringLiteral("Incorrect report version")});
+    QCOMPARE(prompts().messages(), QStringList{QStringLiteral("Incorrect report version")});
     QCOMPARE(form.ReportEditor1(), shown);
     QCOMPARE(RepUnit::RepFileName, current);
     QCOMPARE(form.windowTitle(), QStringLiteral("Quill Reports V0.20 : ") + current);
@@ -435,33 +450,28 @@ void TestRepForm::refusedVersionKeepsTheNameAndTheReport()
 
 void TestRepForm::readOnlyReportLoadsDisabled()
 {
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
-    RepUnit::LoadName = saveSmallReport(fixture.path(QStringLiteral("locked.QLR")), true);
+    TRepForm &form = designer();
+    loadSmallReport(QStringLiteral("locked.QLR"), true);
 
-    form.Load1Click();
-
-    QCOMPARE(fixture.prompts->messages(), QStringList{QStringLiteral("This Report is ReadOnly")});
+    QCOMPARE(prompts().messages(), QStringList{QStringLiteral("This Report is ReadOnly")});
     QVERIFY(!form.ReportEditor1()->isEnabled());
     QVERIFY(!form.ToolBar2->isEnabled());
     QVERIFY(form.ToolBar1->isEnabled());
     // Save still works.
     form.Save1Click(form.Save1);
-    QCOMPARE(fixture.prompts->messages().size(), 1);
+    QCOMPARE(prompts().messages().size(), 1);
 }
 
 void TestRepForm::loadedBandsReportToTheWindow()
 {
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
-    RepUnit::LoadName = saveSmallReport(fixture.path(QStringLiteral("bound.QLR")));
-    form.Load1Click();
+    TRepForm &form = designer();
+    loadSmallReport(QStringLiteral("bound.QLR"));
     QCOMPARE(form.ReportEditor1()->Bands().size(), 2);
     QCOMPARE(form.ReportEditor1()->pos(), QPoint(29, 29));
     QVERIFY(RepUnit::LoadName.isEmpty());
     // Relative database names now resolve beside the file, so that F9 finds the data.
     QCOMPARE(TSession::instance().reportDirectory(),
-             QFileInfo(fixture.path(QStringLiteral("bound.QLR"))).absolutePath());
+             QFileInfo(path(QStringLiteral("bound.QLR"))).absolutePath());
     RepUnit::RepChanged = false;
 
     TRepEdit *band = form.ReportEditor1()->Bands().first();
@@ -474,14 +484,13 @@ void TestRepForm::loadedBandsReportToTheWindow()
 
 void TestRepForm::backupAfterThreeHundredSeconds()
 {
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
-    const QString file = fixture.path(QStringLiteral("SALES.QLR"));
+    TRepForm &form = designer();
+    const QString file = path(QStringLiteral("SALES.QLR"));
     RepUnit::LoadName = saveSmallReport(file);
     form.Load1Click();
     form.FormActivate();
     QCOMPARE(OpUnit::BackTime, quint8(5));
-    const QString backup = fixture.path(QStringLiteral("SALES.Bak"));
+    const QString backup = path(QStringLiteral("SALES.Bak"));
     RepUnit::RepChanged = true;
 
     for (int second = 1; second < 300; ++second)
@@ -503,29 +512,25 @@ void TestRepForm::backupAfterThreeHundredSeconds()
 
 void TestRepForm::backupSkipsNeverSavedAndBusyReports()
 {
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
+    TRepForm &form = designer();
     OpUnit::BackTime = 0; // every tick is a backup tick
     form.Timer1Timer();
-    QVERIFY(fixture.prompts->events().isEmpty()); // a never-saved report gets no backup
+    QVERIFY(prompts().events().isEmpty()); // a never-saved report gets no backup
 
-    RepUnit::RepFileName = fixture.path(QStringLiteral("busy.QLR"));
+    RepUnit::RepFileName = path(QStringLiteral("busy.QLR"));
     RepUnit::RepBusy = true;
     form.Timer1Timer();
-    QVERIFY(!QFile::exists(fixture.path(QStringLiteral("busy.Bak"))));
+    QVERIFY(!QFile::exists(path(QStringLiteral("busy.Bak"))));
 
     RepUnit::RepBusy = false;
     form.Timer1Timer();
-    QVERIFY(QFile::exists(fixture.path(QStringLiteral("busy.Bak"))));
+    QVERIFY(QFile::exists(path(QStringLiteral("busy.Bak"))));
 }
 
 void TestRepForm::newBandNameTakesTheFirstFreeNumber()
 {
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
-    form.SpeedButton4Click();
-    form.SpeedButton4Click();
-    form.SpeedButton4Click();
+    TRepForm &form = designer();
+    addBands(3);
     QCOMPARE(form.ReportEditor1()->Bands().size(), 3);
     delete form.ReportEditor1()->FindComponent(QStringLiteral("Panel1"));
     QCOMPARE(form.NewBandName(), QStringLiteral("Panel1"));
@@ -544,16 +549,6 @@ void TestRepForm::newBandNameTakesTheFirstFreeNumber()
 }
 
 namespace {
-
-// Shows the window and gives `band` the keyboard focus, as a click on it does.
-void focusBand(TRepForm &form, TRepEdit *band)
-{
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    band->setFocus(Qt::OtherFocusReason);
-    QTRY_VERIFY(band->hasFocus());
-}
 
 // The bands from the top of the page down.
 QList<TRepEdit *> stacked(const TReportEditor &report)
@@ -574,16 +569,55 @@ QStringList bandOrder(const TReportEditor &report)
 
 } // namespace
 
+void TestRepForm::loadSmallReport(const QString &name, bool readOnly)
+{
+    RepUnit::LoadName = saveSmallReport(path(name), readOnly);
+    designer().Load1Click();
+}
+
+void TestRepForm::addBands(int count)
+{
+    for (int i = 0; i < count; ++i)
+        designer().SpeedButton4Click();
+}
+
+bool TestRepForm::showActive()
+{
+    TRepForm &form = designer();
+    form.show();
+    form.activateWindow();
+    return QTest::qWaitForWindowActive(&form);
+}
+
+void TestRepForm::focusBand(TRepEdit *band)
+{
+    QVERIFY(showActive());
+    band->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY(band->hasFocus());
+}
+
+TRepEdit *TestRepForm::editTitleCaption(const QString &name)
+{
+    loadSmallReport(name);
+    TRepForm &form = designer();
+    TRepEdit *band = form.ReportEditor1()->Bands().first();
+    TRepLabel *title = band->Labels().first();
+    focusBand(band);
+    if (QTest::currentTestFailed())
+        return nullptr;
+    band->FSelected.Add(QString::number(title->Tag()), title);
+    QTest::keyClick(band, Qt::Key_Return);
+    return band;
+}
+
 void TestRepForm::moveBandToBottomOnTheLastBandKeepsItLast()
 {
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
-    for (int i = 0; i < 3; ++i)
-        form.SpeedButton4Click();
+    TRepForm &form = designer();
+    addBands(3);
     TReportEditor &report = *form.ReportEditor1();
     const QStringList before = bandOrder(report);
     TRepEdit *last = stacked(report).last();
-    focusBand(form, last);
+    focusBand(last);
     const int top = last->Top();
 
     form.SpeedButton7->click();
@@ -593,20 +627,18 @@ void TestRepForm::moveBandToBottomOnTheLastBandKeepsItLast()
     QVERIFY(last->Top() >= top);
 
     TRepEdit *first = stacked(report).first();
-    focusBand(form, first);
+    focusBand(first);
     form.SpeedButton7->click();
     QCOMPARE(stacked(report).last(), first);
 }
 
 void TestRepForm::moveBandUpOne()
 {
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
-    for (int i = 0; i < 3; ++i)
-        form.SpeedButton4Click();
+    TRepForm &form = designer();
+    addBands(3);
     TReportEditor &report = *form.ReportEditor1();
     TRepEdit *top = stacked(report).first();
-    focusBand(form, top);
+    focusBand(top);
     const QStringList before = bandOrder(report);
     const int topBefore = top->Top();
 
@@ -616,7 +648,7 @@ void TestRepForm::moveBandUpOne()
     QCOMPARE(top->Top(), topBefore);
 
     TRepEdit *third = stacked(report).at(2);
-    focusBand(form, third);
+    focusBand(third);
     form.SpeedButton6->click();
     QCOMPARE(bandOrder(report), (QStringList{before.at(0), before.at(2), before.at(1)}));
 }
@@ -633,18 +665,15 @@ void TestRepForm::deleteBandAsksFirst()
 {
     QFETCH(int, answer);
     QFETCH(bool, deleted);
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
-    form.SpeedButton4Click();
-    form.SpeedButton4Click();
+    TRepForm &form = designer();
+    addBands(2);
     TRepEdit *band = form.ReportEditor1()->Bands().first();
-    focusBand(form, band);
-    fixture.prompts->answerNext(TModalResult(answer));
+    focusBand(band);
+    prompts().answerNext(TModalResult(answer));
 
     form.SpeedButton5Click();
 
-    QCOMPARE(fixture.prompts->messages(),
-             QStringList{QStringLiteral("Delete Selected Band : Panel0")});
+    QCOMPARE(prompts().messages(), QStringList{QStringLiteral("Delete Selected Band : Panel0")});
     QCOMPARE(form.ReportEditor1()->FindComponent(QStringLiteral("Panel0")) == nullptr, deleted);
 }
 
@@ -658,15 +687,10 @@ void TestRepForm::captionEditorKeys_data()
 void TestRepForm::captionEditorKeys()
 {
     QFETCH(int, key);
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
-    RepUnit::LoadName = saveSmallReport(fixture.path(QStringLiteral("edit.QLR")));
-    form.Load1Click();
-    TRepEdit *band = form.ReportEditor1()->Bands().first();
+    TRepForm &form = designer();
+    TRepEdit *band = editTitleCaption(QStringLiteral("edit.QLR"));
+    QVERIFY(band);
     TRepLabel *label = band->Labels().first();
-    focusBand(form, band);
-    band->FSelected.Add(QString::number(label->Tag()), label);
-    QTest::keyClick(band, Qt::Key_Return);
     QVERIFY(form.Edit1->isVisible());
     QCOMPARE(form.Edit1->parentWidget(), band);
     QCOMPARE(form.Edit1->text(), QStringLiteral("Title"));
@@ -680,20 +704,14 @@ void TestRepForm::captionEditorKeys()
     QCOMPARE(form.Edit1->parentWidget(), form.ScrollBox1);
     // The key ends the editing only: the window neither closes nor asks to.
     QVERIFY(form.isVisible());
-    QCOMPARE(fixture.prompts->messages(), QStringList());
+    QCOMPARE(prompts().messages(), QStringList());
 }
 
 void TestRepForm::deleteKeyWithTheCaptionEditorOpen()
 {
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
-    RepUnit::LoadName = saveSmallReport(fixture.path(QStringLiteral("delete.QLR")));
-    form.Load1Click();
-    TRepEdit *band = form.ReportEditor1()->Bands().first();
-    TRepLabel *label = band->Labels().first();
-    focusBand(form, band);
-    band->FSelected.Add(QString::number(label->Tag()), label);
-    QTest::keyClick(band, Qt::Key_Return);
+    TRepForm &form = designer();
+    TRepEdit *band = editTitleCaption(QStringLiteral("delete.QLR"));
+    QVERIFY(band);
     QVERIFY(form.Edit1->hasFocus());
     form.Edit1->setCursorPosition(0);
 
@@ -725,8 +743,7 @@ void TestRepForm::enablingFollowsTheSelection()
     QFETCH(bool, center);
     QFETCH(bool, align);
     QFETCH(bool, space);
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
+    TRepForm &form = designer();
     ReportBuilder builder(QString(), QStringLiteral("Arial"), 10);
     TRepEdit *band = builder.band(Header, 80);
     for (int i = 0; i < 3; ++i)
@@ -736,7 +753,7 @@ void TestRepForm::enablingFollowsTheSelection()
         band->FSelected.Add(QString::number(band->Labels().at(i)->Tag()), band->Labels().at(i));
     // The window's test reads the surface's selection; the report shown is replaced for it.
     RepUnit::LoadName.clear();
-    const QString file = fixture.path(QStringLiteral("sel.QLR"));
+    const QString file = path(QStringLiteral("sel.QLR"));
     ReportFile::Save(*report, file, PrinterSettingsRecord());
     RepUnit::LoadName = file;
     form.Load1Click();
@@ -761,8 +778,7 @@ void TestRepForm::enablingFollowsTheSelection()
 
 void TestRepForm::toolBarHints()
 {
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
+    TRepForm &form = designer();
     const QList<std::pair<QToolButton *, QString>> hints = {
         {form.BitBtn1, QStringLiteral("New Report")},
         {form.BitBtn2, QStringLiteral("Open Existing Report")},

@@ -271,8 +271,7 @@ void TestPrintForm::titleNamesTheReport()
     QFETCH(QString, fileName);
     QFETCH(QString, reportName);
     QFETCH(QString, title);
-    if (!reportName.isEmpty())
-        m_items->report().SetName(reportName);
+    m_items->report().SetName(reportName);
     std::unique_ptr<TPrintForm> form = m_items->builtForm(10);
     form->setReportFileName(fileName);
     QCOMPARE(form->windowTitle(), title);
