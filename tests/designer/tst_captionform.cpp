@@ -63,6 +63,8 @@ private slots:
     void labelCommandOpensDialogThroughHook();
     void calculationButtonOpensBuildFormula();
     void tablesCommandOpensReportTables();
+    void enterIsDoneEscIsCancel_data();
+    void enterIsDoneEscIsCancel();
 };
 
 void TestCaptionForm::cleanup()
@@ -639,6 +641,35 @@ void TestCaptionForm::tablesCommandOpensReportTables()
     });
     fixture.report().EditTables();
     QCOMPARE(fixture.report().FMasterTable, QStringLiteral("ITEMS"));
+}
+
+void TestCaptionForm::enterIsDoneEscIsCancel_data()
+{
+    QTest::addColumn<QByteArray>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Enter in the caption is Done")
+        << QByteArray("Edit1") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("Enter on Cancel is Done all the same")
+        << QByteArray("Button3") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("Enter on the Font panel is Done")
+        << QByteArray("Panel6") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("Esc is Cancel")
+        << QByteArray("Edit1") << int(Qt::Key_Escape) << int(QDialog::Rejected);
+}
+
+void TestCaptionForm::enterIsDoneEscIsCancel()
+{
+    QFETCH(QByteArray, focused);
+    QFETCH(int, key);
+    QFETCH(int, result);
+    ScopedPrompts prompts;
+    DialogFixture fixture;
+    TRepLabel *label = fixture.label(tyCaption);
+    TCaptionForm form(*label, label->FieldType);
+
+    QCOMPARE(pressKeyIn(form, control<QWidget>(form, focused.constData()), Qt::Key(key)), result);
+    QCOMPARE(prompts->events(), QList<PromptEvent>());
 }
 
 QTEST_MAIN(TestCaptionForm)

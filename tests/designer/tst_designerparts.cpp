@@ -32,6 +32,8 @@ private slots:
     void optionsTypedBackupInterval();
     void optionsRefuseANonInteger();
     void printerSetupSizesTheReportAtOnce();
+    void optionsEnterIsDoneEscIsCancel_data();
+    void optionsEnterIsDoneEscIsCancel();
     void reportOptionsAppliesReadOnly();
 
     void rulerTicks();
@@ -171,6 +173,33 @@ void TestDesignerParts::printerSetupSizesTheReportAtOnce()
 
     QCOMPARE(report.Width(), 729);
     QCOMPARE(report.Height(), 1031);
+}
+
+void TestDesignerParts::optionsEnterIsDoneEscIsCancel_data()
+{
+    QTest::addColumn<QByteArray>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Enter in the grid width is Done")
+        << QByteArray("Edit1") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("Enter on Cancel is Done all the same")
+        << QByteArray("Button2") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("Esc is Cancel")
+        << QByteArray("Edit1") << int(Qt::Key_Escape) << int(QDialog::Rejected);
+}
+
+void TestDesignerParts::optionsEnterIsDoneEscIsCancel()
+{
+    QFETCH(QByteArray, focused);
+    QFETCH(int, key);
+    QFETCH(int, result);
+    ScopedPrompts<> prompts;
+    TReportEditor report;
+    PrinterSettingsRecord printer;
+    TOpForm form(report, printer, 5);
+
+    QCOMPARE(pressKeyIn(form, control<QWidget>(form, focused.constData()), Qt::Key(key)), result);
+    QCOMPARE(prompts->events(), QList<PromptEvent>());
 }
 
 void TestDesignerParts::reportOptionsAppliesReadOnly()

@@ -53,6 +53,8 @@ private slots:
     void groupRulesWithoutValidTable_data();
     void groupRulesWithoutValidTable();
     void groupCancelAfterRefusedDoneKeepsStoredValues();
+    void enterIsDoneEscIsCancel_data();
+    void enterIsDoneEscIsCancel();
 };
 
 void TestSetPanelForm::cleanup()
@@ -435,6 +437,48 @@ void TestSetPanelForm::groupCancelAfterRefusedDoneKeepsStoredValues()
     QCOMPARE(group->StartSize, 0);
     QCOMPARE(group->StopSize, 6);
     QCOMPARE(group->Field, QStringLiteral("PART"));
+}
+
+void TestSetPanelForm::enterIsDoneEscIsCancel_data()
+{
+    QTest::addColumn<bool>("groupRules"); // else "Panel Properties"
+    QTest::addColumn<QByteArray>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("result");
+
+    QTest::newRow("Panel Properties: Enter in the name is Done")
+        << false << QByteArray("Edit5") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("Panel Properties: Enter on Cancel is Done all the same")
+        << false << QByteArray("Button2") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("Panel Properties: Esc is Cancel")
+        << false << QByteArray("Edit5") << int(Qt::Key_Escape) << int(QDialog::Rejected);
+    QTest::newRow("Goup Rules: Enter in the table list is Done")
+        << true << QByteArray("ListBox1") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("Goup Rules: Enter on Cancel is Done all the same")
+        << true << QByteArray("Button2") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("Goup Rules: Esc is Cancel")
+        << true << QByteArray("ListBox1") << int(Qt::Key_Escape) << int(QDialog::Rejected);
+}
+
+void TestSetPanelForm::enterIsDoneEscIsCancel()
+{
+    QFETCH(bool, groupRules);
+    QFETCH(QByteArray, focused);
+    QFETCH(int, key);
+    QFETCH(int, result);
+
+    ScopedPrompts prompts;
+    DialogFixture fixture;
+    TRepEdit *band = fixture.builder().band(groupRules ? GroupHeader : ChildBand, 20);
+    std::unique_ptr<QDialog> dialog;
+    if (groupRules)
+        dialog = std::make_unique<TGroupFor>(&fixture.report(), *band);
+    else
+        dialog = std::make_unique<TSetPanelForm>(band->FSettings, *band);
+
+    QCOMPARE(pressKeyIn(*dialog, control<QWidget>(*dialog, focused.constData()), Qt::Key(key)),
+             result);
+    QCOMPARE(prompts->messages(), QStringList());
 }
 
 QTEST_MAIN(TestSetPanelForm)
