@@ -19,6 +19,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -118,8 +119,17 @@ TNewForm2::TNewForm2(TTable *table, TQuery *query, QWidget *parent)
     auto *filter = new QHBoxLayout;
     filter->addWidget(Edit2, 1);
     filter->addWidget(Button2);
+    // Why the table box lists no tables: the database's own reason, in the dialog rather than
+    // in a message box, which would take the focus from the box that asked.
+    m_tableListReason = new QLabel(GroupBox1);
+    m_tableListReason->setObjectName(QStringLiteral("tableListReason"));
+    m_tableListReason->setWordWrap(true);
+    m_tableListReason->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_tableListReason->setStyleSheet(QStringLiteral("color: #a00000"));
+    m_tableListReason->hide();
     auto *tableRows = new QFormLayout(GroupBox1);
     tableRows->addRow(tr("Table"), ComboBox2);
+    tableRows->addRow(QString(), m_tableListReason);
     tableRows->addRow(tr("Index"), ComboBox3);
     tableRows->addRow(tr("Filter"), filter);
 
@@ -271,12 +281,16 @@ void TNewForm2::Button1Click()
 void TNewForm2::ComboBox2Enter()
 {
     QStringList names;
+    QString reason;
     try {
         Session.GetTableNames(ComboBox1->currentText(), QString(), true, false, names);
-    } catch (const std::exception &) {
-        // An unknown or unreachable database simply offers no tables.
+    } catch (const std::exception &error) {
+        // An unknown or unreachable database offers no tables; the user learns why.
+        reason = QString::fromUtf8(error.what());
     }
     setComboItems(ComboBox2, names);
+    m_tableListReason->setText(reason);
+    m_tableListReason->setHidden(reason.isEmpty());
 }
 
 void TNewForm2::ComboBox2Change()
@@ -321,10 +335,7 @@ void TNewForm2::Button2Click()
 {
     if (!m_table)
         return;
-    try {
-        m_table->Close();
-    } catch (const std::exception &) {
-    }
+    m_table->Close();
     ComboBox2Exit();
     m_table->SetFilter(Edit2->text());
     TFilter filter;
@@ -342,10 +353,7 @@ void TNewForm2::closeWithPermission()
 void TNewForm2::applyQuery()
 {
     PersistentFields::freeAll(*m_query);
-    try {
-        m_query->Close();
-    } catch (const std::exception &) {
-    }
+    m_query->Close();
     m_query->SetDatabaseName(ComboBox1->currentText());
     m_query->SetSQL(Memo1->toPlainText().split(u'\n'));
     QueryDateParameter::apply(*m_query);
@@ -417,11 +425,8 @@ void TNewForm2::BitBtn1Click()
                 return;
         } catch (const std::exception &error) {
             m_mayClose = false;
-            try {
-                if (m_table)
-                    m_table->Close();
-            } catch (const std::exception &) {
-            }
+            if (m_table)
+                m_table->Close();
             Prompts::instance().ShowMessage(tr("Invalid Table or Query") + u'\n'
                                             + QString::fromUtf8(error.what()));
             Edit1->clear();

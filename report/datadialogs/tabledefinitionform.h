@@ -16,6 +16,7 @@
 
 class QComboBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
@@ -99,6 +100,7 @@ private:
     const bool m_newDataSet;
     bool m_mayClose = false;
     QStringList m_shownEntries; // entries() as FormActivate filled them
+    QLabel *m_tableListReason = nullptr; // why the table box lists no tables
 };
 
 // Runs "Table Definition" for a new dataset (both given) or an edited one (one given). For a

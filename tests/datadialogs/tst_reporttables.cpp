@@ -19,7 +19,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -161,6 +163,8 @@ private slots:
     void databaseFileBesideTheReportIsNamedRelatively_data();
     void databaseFileBesideTheReportIsNamedRelatively();
     void databaseBoxOffersTheReportsDatabases();
+    void tableBoxSaysWhyItListsNoTables_data();
+    void tableBoxSaysWhyItListsNoTables();
 
     void linkCustnoOrderno_data();
     void linkCustnoOrderno();
@@ -772,6 +776,55 @@ void TestReportTables::databaseBoxOffersTheReportsDatabases()
     form.FormActivate();
     QCOMPARE(comboItems(form.ComboBox1), QStringList{m_fixture.sqliteFile()} + m_fixture.aliases());
     QVERIFY(form.ComboBox1->currentText().isEmpty());
+    form.BitBtn2Click();
+}
+
+// A database that cannot be read lists no tables, and the table box says why instead of staying
+// silently empty; a database that can be read takes the reason away again.
+void TestReportTables::tableBoxSaysWhyItListsNoTables_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QStringList>("tables");
+    QTest::addColumn<QString>("reason"); // a part of the reason shown; empty: none shown
+    QTest::newRow("alias") << u"LITE"_s << QStringList{u"CUSTOMER"_s, u"ITEMS"_s, u"ORDERS"_s}
+                           << QString();
+    QTest::newRow("neither an alias nor a file")
+        << u"NOSUCH"_s << QStringList() << u"Database NOSUCH is neither an alias"_s;
+    QTest::newRow("no database chosen") << QString() << QStringList() << u"No database name"_s;
+    QTest::newRow("a file that is no database")
+        << u"FILE:notadatabase.sqlite"_s << QStringList() << u"notadatabase.sqlite"_s;
+}
+
+void TestReportTables::tableBoxSaysWhyItListsNoTables()
+{
+    QFETCH(QString, database);
+    QFETCH(QStringList, tables);
+    QFETCH(QString, reason);
+    if (database.startsWith(u"FILE:"_s)) {
+        database = m_fixture.directory() + u'/' + database.mid(5);
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    TReportEditor report;
+    TNewForm2 form(new TTable(&report), new TQuery(&report));
+    form.FormActivate();
+    auto *shown = form.findChild<QLabel *>(u"tableListReason"_s);
+    QVERIFY2(shown, "the table box has no place for the reason");
+    QVERIFY(shown->isHidden());
+
+    form.ComboBox1->setEditText(database);
+    tabFocus(form.ComboBox2, QEvent::FocusIn);
+
+    QCOMPARE(comboItems(form.ComboBox2), tables);
+    QCOMPARE(shown->isHidden(), reason.isEmpty());
+    QVERIFY2(shown->text().contains(reason), qPrintable(shown->text()));
+    // The next database that can be read takes the reason away.
+    tabFocus(form.ComboBox2, QEvent::FocusOut);
+    form.ComboBox1->setEditText(u"LITE"_s);
+    tabFocus(form.ComboBox2, QEvent::FocusIn);
+    QCOMPARE(comboItems(form.ComboBox2).size(), 3);
+    QVERIFY(shown->isHidden());
     form.BitBtn2Click();
 }
 
