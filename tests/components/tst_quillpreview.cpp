@@ -33,7 +33,7 @@ public:
             masterFiltersDuringRun << master->Filter();
             preview->startBuild();
             if (!preview->isClosed())
-                preview->ToolButton7Click();
+                triggerAction(*preview, "ToolButton7Click");
             return preview->result();
         }
         if (auto *filter = qobject_cast<TFilterForm *>(&dialog)) {

@@ -3,6 +3,7 @@
 #include "designerfixture.h"
 
 #include "modalexec.h"
+#include "namedactions.h"
 #include "printform.h"
 #include "quillpreview.h"
 #include "rulers.h"
@@ -331,7 +332,7 @@ void TestDesignerParts::demoButtons()
             seen << QStringLiteral("preview");
             preview->startBuild();
             if (!preview->isClosed())
-                preview->ToolButton7Click();
+                triggerAction(*preview, "ToolButton7Click");
             return preview->result();
         }
         return int(QDialog::Rejected);

@@ -2,10 +2,12 @@
 // the user is told which connection was lost, and the pages built so far stay to be browsed.
 #include "../dataaccess/postgresserver.h"
 #include "canvaspanel.h"
+#include "namedactions.h"
 #include "previewfixture.h"
 #include "registration.h"
 #include "scopedprompts.h"
 #include "session.h"
+#include "windowcontrols.h"
 
 #include <QTest>
 #include <QTimer>
@@ -59,8 +61,8 @@ void TestPreviewLostConnection::pagesBuiltBeforeTheStopStay()
     QVERIFY(form.PageCount() >= 3);
     QVERIFY(form.PageCount() < 200000 / (builder.report().Height() / 20));
     // Every page built can still be shown.
-    form.ToolButton6Click();
-    QCOMPARE(form.PreviewPanel->shownPage(), form.PageCount() - 1);
+    triggerAction(form, "ToolButton6Click");
+    QCOMPARE(findControl<TCanvasPanel>(form, "PreviewPanel")->shownPage(), form.PageCount() - 1);
 }
 
 QTEST_MAIN(TestPreviewLostConnection)
