@@ -4,6 +4,7 @@
 #include "commandaction.h"
 #include "editor.h"
 #include "findbar.h"
+#include "namedcontrol.h"
 #include "thumbnailpanel.h"
 
 #include <QAction>
@@ -171,8 +172,7 @@ void TPrintForm::createCommands()
 
 void TPrintForm::createControls()
 {
-    ToolBarPanel = new QFrame(this);
-    ToolBarPanel->setObjectName(QStringLiteral("ToolBarPanel"));
+    ToolBarPanel = named(new QFrame(this), "ToolBarPanel");
     ToolBarPanel->setFrameShape(QFrame::StyledPanel);
     auto *tools = new QHBoxLayout(ToolBarPanel);
     tools->setContentsMargins(2, 2, 2, 2);
@@ -189,15 +189,13 @@ void TPrintForm::createControls()
     BitBtn7 = commandButton(ToolBarPanel, "BitBtn7", command("ToolButton7Click"));
     for (QToolButton *button : {SpeedButton1, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn7})
         button->setFixedSize(28, 28);
-    SpinEdit1 = new QSpinBox(ToolBarPanel);
-    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    SpinEdit1 = named(new QSpinBox(ToolBarPanel), "SpinEdit1");
     SpinEdit1->setToolTip(tr("Page Number"));
     // The box goes from 1 to the pages stored so far (updatePageCount); the handler clamps too.
     SpinEdit1->setRange(1, 1);
     SpinEdit1->setValue(1);
     SpinEdit1->setFixedWidth(70);
-    m_pageCountLabel = new QLabel(ToolBarPanel);
-    m_pageCountLabel->setObjectName(QStringLiteral("pageCountLabel"));
+    m_pageCountLabel = named(new QLabel(ToolBarPanel), "pageCountLabel");
     m_pageCountLabel->setMinimumWidth(60);
     const auto pushButton = [this](const char *objectName, const char *handlerName) {
         auto *button = new QPushButton(ToolBarPanel);
@@ -211,8 +209,7 @@ void TPrintForm::createControls()
     Button3 = pushButton("Button3", "Button3Click");
     Button4 = pushButton("Button4", "Button4Click");
     // Close Preview runs Cancel Preview's command under a picture and a text of its own.
-    BitBtn2 = new QToolButton(ToolBarPanel);
-    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2 = named(new QToolButton(ToolBarPanel), "BitBtn2");
     BitBtn2->setIcon(QIcon::fromTheme(QStringLiteral("window-close"),
                                       style()->standardIcon(QStyle::SP_TitleBarCloseButton)));
     BitBtn2->setToolTip(tr("Close Preview"));
@@ -221,16 +218,14 @@ void TPrintForm::createControls()
     BitBtn2->setAutoRaise(true);
     BitBtn2->setFixedHeight(28);
     connect(BitBtn2, &QToolButton::clicked, command("ToolButton7Click"), &QAction::trigger);
-    ComboBox1 = new QComboBox(ToolBarPanel);
-    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1 = named(new QComboBox(ToolBarPanel), "ComboBox1");
     ComboBox1->addItems(PreviewOutput::targetNames());
     m_thumbnailsButton
         = commandButton(ToolBarPanel, "thumbnailsButton", command("setThumbnailsVisible"));
     m_thumbnailsButton->setFixedSize(28, 28);
     m_findButton = commandButton(ToolBarPanel, "findButton", command("showFindBar"));
     m_findButton->setFixedSize(28, 28);
-    Panel3 = new QLabel(QStringLiteral("Working..."), ToolBarPanel);
-    Panel3->setObjectName(QStringLiteral("Panel3"));
+    Panel3 = named(new QLabel(QStringLiteral("Working..."), ToolBarPanel), "Panel3");
     Panel3->setStyleSheet(QStringLiteral("color: red"));
 
     for (QWidget *w : std::initializer_list<QWidget *>{
@@ -241,37 +236,30 @@ void TPrintForm::createControls()
     tools->addStretch();
     tools->addWidget(Panel3);
 
-    ScrollBox1 = new QScrollArea(this);
-    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1 = named(new QScrollArea(this), "ScrollBox1");
     ScrollBox1->setWidgetResizable(false);
     m_scrollContents = new QWidget;
-    Panel2 = new QWidget(m_scrollContents);
-    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2 = named(new QWidget(m_scrollContents), "Panel2");
     Panel2->setGeometry(0, 0, 10, 10);
     Panel2->setAutoFillBackground(true);
     Panel2->setPalette(QPalette(Qt::white));
-    Panel1 = new QLabel(m_scrollContents);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1 = named(new QLabel(m_scrollContents), "Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setAutoFillBackground(true);
-    Button1 = new QPushButton(Panel1);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = named(new QPushButton(Panel1), "Button1");
     triggerOnClick(Button1, command("Button1Click"));
     Button1->setAutoDefault(false);
     Button1->hide();
-    PreviewPanel = new TCanvasPanel(m_scrollContents);
-    PreviewPanel->setObjectName(QStringLiteral("PreviewPanel"));
+    PreviewPanel = named(new TCanvasPanel(m_scrollContents), "PreviewPanel");
     PreviewPanel->setReport(&m_report, &m_run.Pages());
     ScrollBox1->setWidget(m_scrollContents);
     applyZoom(100);
 
-    m_findBar = new FindBar(this);
-    m_findBar->setObjectName(QStringLiteral("findBar"));
+    m_findBar = named(new FindBar(this), "findBar");
     m_findBar->hide();
 
-    StatusBar1 = new QStatusBar(this);
-    StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
+    StatusBar1 = named(new QStatusBar(this), "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     const int widths[3] = {50, 100, 50};
     for (int i = 0; i < 3; ++i) {
@@ -286,8 +274,7 @@ void TPrintForm::createControls()
     m_statusPanels[2]->setText(QStringLiteral("%1 %").arg(displayPercent()));
     updatePageCount();
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = named(new QTimer(this), "Timer1");
     Timer1->setInterval(1000);
     Timer1->start();
 
@@ -905,8 +892,8 @@ bool TPrintForm::thumbnailsVisible() const
 void TPrintForm::setThumbnailsVisible(bool visible)
 {
     if (visible && !m_thumbnailPanel) {
-        m_thumbnailPanel = new ThumbnailPanel(m_report, m_run.Pages(), this);
-        m_thumbnailPanel->setObjectName(QStringLiteral("thumbnailPanel"));
+        m_thumbnailPanel
+            = named(new ThumbnailPanel(m_report, m_run.Pages(), this), "thumbnailPanel");
         m_thumbnailPanel->installEventFilter(this);
         m_thumbnailPanel->viewport()->installEventFilter(this);
         connect(m_thumbnailPanel, &ThumbnailPanel::pageClicked, this,

@@ -10,6 +10,7 @@
 #include "quillpreview.h"
 #include "reportfile.h"
 #include "scopedprompts.h"
+#include "windowcontrols.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -207,11 +208,11 @@ void TestQuillPreview::askFilterKeepsTheMastersEarlierFilter()
 
     ModalUser user;
     user.filterUser = [](TFilterForm &form) {
-        form.ClearFilterClick();
-        form.FieldBox->setCurrentText(QStringLiteral("CITY"));
-        form.OperatorBox->setCurrentText(QStringLiteral("="));
-        form.ValueEdit->setText(QStringLiteral("Paris"));
-        form.DoneClick();
+        triggerAction(form, "ClearFilterClick");
+        findControl<QComboBox>(form, "FieldBox")->setCurrentText(QStringLiteral("CITY"));
+        findControl<QComboBox>(form, "OperatorBox")->setCurrentText(QStringLiteral("="));
+        findControl<QLineEdit>(form, "ValueEdit")->setText(QStringLiteral("Paris"));
+        triggerAction(form, "DoneClick");
     };
     TQuillPreview owner; // the filter components of the runs stay with it
     auto *preview = new TQuillPreview(&owner);

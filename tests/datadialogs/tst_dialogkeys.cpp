@@ -9,6 +9,7 @@
 #include "fieldbuildform.h"
 #include "filterform.h"
 #include "formulaform.h"
+#include "namedactions.h"
 #include "query.h"
 #include "replabel.h"
 #include "scopedprompts.h"
@@ -17,6 +18,7 @@
 #include "tabledefinitionform.h"
 #include "tablefieldsform.h"
 #include "tablelinkform.h"
+#include "windowcontrols.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -110,39 +112,44 @@ KeyedDialog TestDialogKeys::makeDialog(const QString &name)
     auto *orders = dynamic_cast<TTable *>(report.FTables.Objects(1));
     if (name == u"SQL editor"_s) {
         auto *form = new TSQLForm(m_query.get());
-        keyed.field = form->Memo1;
-        keyed.effect = [this, form] {
-            return u"memo %1, SQL %2, canceled %3"_s.arg(form->Memo1->toPlainText().size())
-                .arg(m_query->SQL().join(u'|'))
-                .arg(form->canceled());
+        keyed.field = findControl<QPlainTextEdit>(*form, "Memo1");
+        keyed.effect = [this, memo = findControl<QPlainTextEdit>(*form, "Memo1")] {
+            return u"memo %1, SQL %2"_s.arg(memo->toPlainText().size())
+                .arg(m_query->SQL().join(u'|'));
         };
         keyed.dialog.reset(form);
     } else if (name == u"lookup fields"_s) {
         auto *form = new TFieldBuildForm(*customers);
-        form->Edit1->setText(u";NAME;CITY"_s);
-        keyed.field = form->Edit1;
-        keyed.effect = [form] { return form->text(); };
+        auto *names = findControl<QLineEdit>(*form, "Edit1");
+        names->setText(u";NAME;CITY"_s);
+        keyed.field = names;
+        keyed.effect = [names] { return names->text(); };
         keyed.dialog.reset(form);
     } else if (name == u"table definition"_s) {
-        auto *form = new TNewForm2(new TTable(&report), new TQuery(&report));
-        form->FormActivate();
-        keyed.field = form->Edit1;
-        keyed.effect = [form] { return u"may close %1"_s.arg(form->mayClose()); };
+        auto *form = new TNewForm2(report);
+        triggerAction(*form, "FormActivate");
+        keyed.field = findControl<QLineEdit>(*form, "Edit1");
+        keyed.effect = [&report] {
+            int dataSets = 0;
+            for (const TComponent *component : report.components())
+                dataSets += dynamic_cast<const TDataSet *>(component) != nullptr;
+            return u"datasets %1"_s.arg(dataSets);
+        };
         keyed.dialog.reset(form);
     } else if (name == u"formula"_s) {
         auto *label = new TRepLabel(&report);
         label->Calc = u"|AMOUNT@1|"_s;
         auto *form = new TCalcForm(*label, report.FTables);
-        form->FormActivate();
-        form->Edit1->setText(u"ORDERS:AMOUNT * 2"_s);
-        keyed.field = form->Edit1;
+        triggerAction(*form, "FormActivate");
+        keyed.field = findControl<QLineEdit>(*form, "Edit1");
+        findControl<QLineEdit>(*form, "Edit1")->setText(u"ORDERS:AMOUNT * 2"_s);
         keyed.effect = [label] { return label->Calc; };
         keyed.dialog.reset(form);
     } else if (name == u"add field"_s) {
         auto *form = new TAddFieldForm(*customers, report.FTables, {});
-        form->Edit1->setText(u"BONUS"_s);
-        form->ComboBox2->setCurrentIndex(ftFloat);
-        keyed.field = form->Edit1;
+        findControl<QLineEdit>(*form, "Edit1")->setText(u"BONUS"_s);
+        findControl<QComboBox>(*form, "ComboBox2")->setCurrentIndex(ftFloat);
+        keyed.field = findControl<QLineEdit>(*form, "Edit1");
         keyed.effect = [customers] {
             QStringList names;
             customers->GetFieldNames(names);
@@ -151,21 +158,21 @@ KeyedDialog TestDialogKeys::makeDialog(const QString &name)
         keyed.dialog.reset(form);
     } else if (name == u"link"_s) {
         auto *form = new TLinkForm(report.FTables, report.FDataSources, 1);
-        form->FormShow();
-        keyed.field = form->ComboBox1;
+        triggerAction(*form, "FormShow");
+        keyed.field = findControl<QComboBox>(*form, "ComboBox1");
         keyed.effect
             = [orders] { return u"master source %1"_s.arg(orders->MasterSource() != nullptr); };
         keyed.dialog.reset(form);
     } else if (name == u"filter wizard"_s) {
         auto *form = new TFilterForm(*customers, m_filterList);
-        form->FieldBox->setCurrentText(u"CITY"_s);
-        form->ValueEdit->setText(u"Paris"_s);
-        keyed.field = form->ValueEdit;
+        findControl<QComboBox>(*form, "FieldBox")->setCurrentText(u"CITY"_s);
+        findControl<QLineEdit>(*form, "ValueEdit")->setText(u"Paris"_s);
+        keyed.field = findControl<QLineEdit>(*form, "ValueEdit");
         keyed.effect = [customers] { return customers->Filter(); };
         keyed.dialog.reset(form);
     } else if (name == u"table fields"_s) {
         auto *form = new TFieldsForm(*customers, report.FTables);
-        keyed.field = form->ListBox1;
+        keyed.field = findControl<QListWidget>(*form, "ListBox1");
         keyed.effect = [customers] { return QString::number(customers->FieldCount()); };
         keyed.dialog.reset(form);
     }
@@ -186,19 +193,19 @@ void TestDialogKeys::enterAndEscape_data()
     const int rejected = QDialog::Rejected;
     // The SQL text is the memo's: Enter starts a new line there.
     QTest::newRow("SQL editor, Enter") << u"SQL editor"_s << enter << false << rejected
-                                       << u"memo 9, SQL SELECT 1, canceled 0"_s << QStringList();
+                                       << u"memo 9, SQL SELECT 1"_s << QStringList();
     QTest::newRow("SQL editor, Esc is the close box")
-        << u"SQL editor"_s << escape << true << rejected << u"memo 8, SQL SELECT 1, canceled 0"_s
+        << u"SQL editor"_s << escape << true << rejected << u"memo 8, SQL SELECT 1"_s
         << QStringList();
     QTest::newRow("lookup fields, Enter is Done")
         << u"lookup fields"_s << enter << true << accepted << u"NAME;CITY"_s << QStringList();
     QTest::newRow("lookup fields, Esc is Cancel")
         << u"lookup fields"_s << escape << true << rejected << QString() << QStringList();
     QTest::newRow("table definition, Enter is OK")
-        << u"table definition"_s << enter << false << rejected << u"may close 0"_s
+        << u"table definition"_s << enter << false << rejected << u"datasets 4"_s
         << QStringList{u"No Table Selected"_s};
     QTest::newRow("table definition, Esc when untouched")
-        << u"table definition"_s << escape << true << rejected << u"may close 1"_s << QStringList();
+        << u"table definition"_s << escape << true << rejected << u"datasets 2"_s << QStringList();
     QTest::newRow("formula, Enter is Done")
         << u"formula"_s << enter << true << accepted << u"|AMOUNT@1|*2"_s << QStringList();
     QTest::newRow("formula, Esc is Cancel")

@@ -6,8 +6,10 @@
 #include "filterform.h"
 #include "loadfilter.h"
 #include "modalexec.h"
+#include "namedactions.h"
 #include "scopedprompts.h"
 #include "table.h"
+#include "windowcontrols.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -34,14 +36,14 @@ public:
 
     ScopedModalDriver driver{[this](QDialog &dialog) {
         if (auto *form = qobject_cast<TFilterForm *>(&dialog)) {
-            loadFilterEnabled = form->LoadFilterButton->isEnabled();
+            loadFilterEnabled = findControl<QPushButton>(*form, "LoadFilterButton")->isEnabled();
             if (wizard)
                 wizard(*form);
             return form->result();
         }
         if (auto *list = qobject_cast<TLoadFilter *>(&dialog)) {
-            list->ListBox1->setCurrentRow(loadRow);
-            list->ListBox1DblClick();
+            findControl<QListWidget>(*list, "ListBox1")->setCurrentRow(loadRow);
+            triggerAction(*list, "ListBox1DblClick");
             return list->result();
         }
         return int(QDialog::Rejected);
@@ -50,9 +52,10 @@ public:
 
 void choose(TFilterForm &form, const QString &field, const QString &op, const QString &value)
 {
-    form.FieldBox->setCurrentText(field);
-    form.OperatorBox->setCurrentIndex(int(TFilterForm::Operators.indexOf(op)));
-    form.ValueEdit->setText(value);
+    findControl<QComboBox>(form, "FieldBox")->setCurrentText(field);
+    findControl<QComboBox>(form, "OperatorBox")
+        ->setCurrentIndex(int(TFilterForm::Operators.indexOf(op)));
+    findControl<QLineEdit>(form, "ValueEdit")->setText(value);
 }
 
 int rowCount(TDataSet &dataSet)
@@ -140,7 +143,7 @@ void TestFilter::cleanup()
 void TestFilter::missingFileDisablesLoadAndIsCreated()
 {
     WizardUser user;
-    user.wizard = [](TFilterForm &form) { form.CancelClick(); };
+    user.wizard = [](TFilterForm &form) { triggerAction(form, "CancelClick"); };
     const QString fileName = path(QStringLiteral("Filter.flt"));
     Execute(m_table.get(), fileName);
     QVERIFY(!user.loadFilterEnabled);
@@ -172,9 +175,9 @@ void TestFilter::doneBuildsTheCondition()
     QFETCH(int, rows);
     WizardUser user;
     user.wizard = [&](TFilterForm &form) {
-        QCOMPARE(form.FieldBox->itemText(0), QStringLiteral("Id"));
+        QCOMPARE(findControl<QComboBox>(form, "FieldBox")->itemText(0), QStringLiteral("Id"));
         choose(form, QStringLiteral("CITY"), op, value);
-        form.DoneClick();
+        triggerAction(form, "DoneClick");
         QCOMPARE(form.result(), int(QDialog::Accepted));
     };
     Execute(m_table.get(), path(QStringLiteral("Filter.flt")));
@@ -189,8 +192,8 @@ void TestFilter::doneTwiceAppendsTheConditionOnce()
     WizardUser user;
     user.wizard = [](TFilterForm &form) {
         choose(form, QStringLiteral("CITY"), QStringLiteral("="), QStringLiteral("Paris"));
-        form.DoneClick();
-        form.DoneClick();
+        triggerAction(form, "DoneClick");
+        triggerAction(form, "DoneClick");
     };
     Execute(m_table.get(), path(QStringLiteral("Filter.flt")));
     QCOMPARE(m_table->Filter(), QStringLiteral("[CITY]='Paris'"));
@@ -201,14 +204,14 @@ void TestFilter::connectivesFollowTheClicks()
     WizardUser user;
     user.wizard = [](TFilterForm &form) {
         choose(form, QStringLiteral("CITY"), QStringLiteral("="), QStringLiteral("Paris"));
-        form.AddConditionClick();
-        form.OrClick();
-        form.NotClick();
+        triggerAction(form, "AddConditionClick");
+        triggerAction(form, "OrClick");
+        triggerAction(form, "NotClick");
         choose(form, QStringLiteral("Name"), QStringLiteral("="), QStringLiteral("Bob"));
-        form.AddConditionClick();
-        form.AndClick();
+        triggerAction(form, "AddConditionClick");
+        triggerAction(form, "AndClick");
         choose(form, QStringLiteral("Id"), QStringLiteral(">"), QStringLiteral("1"));
-        form.DoneClick();
+        triggerAction(form, "DoneClick");
     };
     Execute(m_table.get(), path(QStringLiteral("Filter.flt")));
     QCOMPARE(m_table->Filter(), QStringLiteral("[CITY]='Paris' OR  NOT [Name]='Bob' AND [Id]>'1'"));
@@ -225,12 +228,12 @@ void TestFilter::sameNameTwiceListsBoth()
         WizardUser user;
         user.wizard = [](TFilterForm &form) {
             choose(form, QStringLiteral("CITY"), QStringLiteral("="), QStringLiteral("Paris"));
-            form.SaveFilterClick();
-            QVERIFY(form.LoadFilterButton->isEnabled());
-            form.ClearFilterClick();
+            triggerAction(form, "SaveFilterClick");
+            QVERIFY(findControl<QPushButton>(form, "LoadFilterButton")->isEnabled());
+            triggerAction(form, "ClearFilterClick");
             choose(form, QStringLiteral("CITY"), QStringLiteral("="), QStringLiteral("Rome"));
-            form.SaveFilterClick();
-            form.CancelClick();
+            triggerAction(form, "SaveFilterClick");
+            triggerAction(form, "CancelClick");
         };
         Execute(m_table.get(), fileName);
     }
@@ -247,10 +250,10 @@ void TestFilter::sameNameTwiceListsBoth()
         user.loadRow = row;
         QString loaded;
         user.wizard = [&](TFilterForm &form) {
-            QVERIFY(form.LoadFilterButton->isEnabled());
-            form.LoadFilterClick();
-            loaded = form.FilterEdit->text();
-            form.DoneClick();
+            QVERIFY(findControl<QPushButton>(form, "LoadFilterButton")->isEnabled());
+            triggerAction(form, "LoadFilterClick");
+            loaded = findControl<QLineEdit>(form, "FilterEdit")->text();
+            triggerAction(form, "DoneClick");
         };
         Execute(m_table.get(), fileName);
         QCOMPARE(loaded, expected);
@@ -264,9 +267,10 @@ void TestFilter::emptyFilterTurnsFilteringOff()
     m_table->SetFiltered(true);
     WizardUser user;
     user.wizard = [](TFilterForm &form) {
-        QCOMPARE(form.FilterEdit->text(), QStringLiteral("[CITY]='Paris'"));
-        form.ClearFilterClick();
-        form.DoneClick();
+        QCOMPARE(findControl<QLineEdit>(form, "FilterEdit")->text(),
+                 QStringLiteral("[CITY]='Paris'"));
+        triggerAction(form, "ClearFilterClick");
+        triggerAction(form, "DoneClick");
     };
     Execute(m_table.get(), path(QStringLiteral("Filter.flt")));
     QCOMPARE(m_table->Filter(), QString());
@@ -279,16 +283,16 @@ void TestFilter::invalidFilterKeepsTheWizardOpen()
     ScopedPrompts prompts;
     WizardUser user;
     user.wizard = [&](TFilterForm &form) {
-        form.FilterEdit->setText(QStringLiteral("[NoSuchField]='x'"));
-        form.DoneClick();
+        findControl<QLineEdit>(form, "FilterEdit")->setText(QStringLiteral("[NoSuchField]='x'"));
+        triggerAction(form, "DoneClick");
         QCOMPARE(prompts->messages(), QStringList(QStringLiteral("Invalid Filter")));
         QCOMPARE(form.result(), int(QDialog::Rejected));
         QVERIFY(!m_table->Active());
         QCOMPARE(m_table->Filter(), QStringLiteral("[NoSuchField]='x'"));
         QVERIFY(m_table->Filtered());
         // Corrected, it applies.
-        form.FilterEdit->setText(QStringLiteral("[Name]='Cy'"));
-        form.DoneClick();
+        findControl<QLineEdit>(form, "FilterEdit")->setText(QStringLiteral("[Name]='Cy'"));
+        triggerAction(form, "DoneClick");
         QCOMPARE(form.result(), int(QDialog::Accepted));
     };
     Execute(m_table.get(), path(QStringLiteral("Filter.flt")));
@@ -302,9 +306,9 @@ void TestFilter::cancelLeavesTheFilterAsItWas()
     m_table->SetFilter(QStringLiteral("[CITY]='Rome'"));
     WizardUser user;
     user.wizard = [](TFilterForm &form) {
-        form.FilterEdit->setText(QStringLiteral("[CITY]="));
-        form.DoneClick();
-        form.CancelClick();
+        findControl<QLineEdit>(form, "FilterEdit")->setText(QStringLiteral("[CITY]="));
+        triggerAction(form, "DoneClick");
+        triggerAction(form, "CancelClick");
     };
     Execute(m_table.get(), path(QStringLiteral("Filter.flt")));
     QCOMPARE(m_table->Filter(), QStringLiteral("[CITY]='Rome'"));
@@ -317,14 +321,15 @@ void TestFilter::oddLineCountListsANameWithoutText()
     const QStringList lines{QStringLiteral("First"), QStringLiteral("[Id]>'1'"),
                             QStringLiteral("Dangling")};
     TLoadFilter list(lines);
-    QCOMPARE(list.ListBox1->count(), 2);
-    QCOMPARE(list.ListBox1->item(1)->text(), QStringLiteral("Dangling"));
+    QCOMPARE(findControl<QListWidget>(list, "ListBox1")->count(), 2);
+    QCOMPARE(findControl<QListWidget>(list, "ListBox1")->item(1)->text(),
+             QStringLiteral("Dangling"));
 
     WizardUser user;
     user.loadRow = 1;
-    QString text = QStringLiteral("unchanged");
-    QVERIFY(LFilter(lines, text));
-    QCOMPARE(text, QString());
+    const std::optional<QString> text = LFilter(lines);
+    QVERIFY(text);
+    QCOMPARE(*text, QString());
 }
 
 void TestFilter::filterComponentRunsTheWizard()
@@ -336,7 +341,7 @@ void TestFilter::filterComponentRunsTheWizard()
     WizardUser user;
     user.wizard = [](TFilterForm &form) {
         choose(form, QStringLiteral("Name"), QStringLiteral("="), QStringLiteral("Ann"));
-        form.DoneClick();
+        triggerAction(form, "DoneClick");
     };
     filter.ExecuteFilter();
     QCOMPARE(m_table->Filter(), QStringLiteral("[Name]='Ann'"));

@@ -1,4 +1,4 @@
-// "Report Tables", "Table Definition" and "Link Tables" driven through their handlers, on an
+// "Report Tables", "Table Definition" and "Link Tables" driven through their commands, on an
 // SQLite file and on a live PostgreSQL database with the same tables.
 #include "dataaccessregistration.h"
 #include "databaseerror.h"
@@ -7,6 +7,7 @@
 #include "editor.h"
 #include "field.h"
 #include "modalexec.h"
+#include "namedactions.h"
 #include "query.h"
 #include "querydateparameter.h"
 #include "reporttablesform.h"
@@ -15,6 +16,7 @@
 #include "tabledefinitionform.h"
 #include "tablefieldsform.h"
 #include "tablelinkform.h"
+#include "windowcontrols.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -66,24 +68,24 @@ void tabFocus(QWidget *widget, QEvent::Type type)
 void defineTable(TNewForm2 &form, const QString &database, const QString &tableName,
                  const QString &name = QString(), const QString &index = QString())
 {
-    form.TableKind->setChecked(true);
-    form.ComboBox1->setEditText(database);
-    tabFocus(form.ComboBox2, QEvent::FocusIn);
-    form.ComboBox2->setEditText(tableName);
-    form.ComboBox2Change();
-    tabFocus(form.ComboBox2, QEvent::FocusOut);
+    findControl<QRadioButton>(form, "TableKind")->setChecked(true);
+    findControl<QComboBox>(form, "ComboBox1")->setEditText(database);
+    tabFocus(findControl<QComboBox>(form, "ComboBox2"), QEvent::FocusIn);
+    findControl<QComboBox>(form, "ComboBox2")->setEditText(tableName);
+    triggerAction(form, "ComboBox2Change");
+    tabFocus(findControl<QComboBox>(form, "ComboBox2"), QEvent::FocusOut);
     if (!name.isNull())
-        form.Edit1->setText(name);
-    form.ComboBox3->setEditText(index);
+        findControl<QLineEdit>(form, "Edit1")->setText(name);
+    findControl<QComboBox>(form, "ComboBox3")->setEditText(index);
 }
 
 void defineQuery(TNewForm2 &form, const QString &database, const QString &sql,
                  const QString &name = QString())
 {
-    form.QueryKind->setChecked(true);
-    form.ComboBox1->setEditText(database);
-    form.Memo1->setPlainText(sql);
-    form.Edit1->setText(name);
+    findControl<QRadioButton>(form, "QueryKind")->setChecked(true);
+    findControl<QComboBox>(form, "ComboBox1")->setEditText(database);
+    findControl<QPlainTextEdit>(form, "Memo1")->setPlainText(sql);
+    findControl<QLineEdit>(form, "Edit1")->setText(name);
 }
 
 // Adds a table to the report the way "Add Table" does, without the dialogs.
@@ -119,6 +121,15 @@ QStringList listItems(const QListWidget *list)
     for (int i = 0; i < list->count(); ++i)
         items.append(list->item(i)->text());
     return items;
+}
+
+// The datasets among the report's components, also those still being defined.
+int dataSetsOf(const TReportEditor &report)
+{
+    int count = 0;
+    for (const TComponent *component : report.components())
+        count += dynamic_cast<const TDataSet *>(component) != nullptr;
+    return count;
 }
 
 void selectText(QListWidget *list, const QString &text)
@@ -229,20 +240,20 @@ void TestReportTables::namingRule()
                         typed);
         else
             defineTable(form, QStringLiteral("LITE"), QStringLiteral("CUSTOMER"));
-        form.Edit1->setText(typed);
-        form.BitBtn1Click();
+        findControl<QLineEdit>(form, "Edit1")->setText(typed);
+        triggerAction(form, "BitBtn1Click");
     };
     TOTableForm tables(report);
-    tables.FormShow();
-    tables.AddTableClick();
+    triggerAction(tables, "FormShow");
+    triggerAction(tables, "AddTableClick");
     QCOMPARE(prompts->messages(), QStringList());
     QCOMPARE(report.FTables.Count(), 1);
     QCOMPARE(report.FTables.Strings(0), expected);
     QCOMPARE(report.FTables.Objects(0)->Name(), expected);
     QCOMPARE(report.FDataSources.Strings(0), expected + QStringLiteral("Source"));
     QCOMPARE(report.FDataSources.Objects(0)->DataSet(), report.FTables.Objects(0));
-    QCOMPARE(listItems(tables.ListBox1), QStringList{expected});
-    QCOMPARE(tables.ComboBox1->currentText(), expected);
+    QCOMPARE(listItems(findControl<QListWidget>(tables, "ListBox1")), QStringList{expected});
+    QCOMPARE(findControl<QComboBox>(tables, "ComboBox1")->currentText(), expected);
 }
 
 void TestReportTables::addTableOnEachEngine_data()
@@ -262,20 +273,21 @@ void TestReportTables::addTableOnEachEngine()
     QStringList indexNames;
     user.definition = [&](TNewForm2 &form) {
         defineTable(form, database, QStringLiteral("ORDERS"));
-        tableNames = comboItems(form.ComboBox2);
-        form.ComboBox3Enter();
-        indexNames = comboItems(form.ComboBox3);
-        form.ComboBox3->setEditText(QStringLiteral("ORDERS_BYCUST"));
-        form.Edit2->setText(QStringLiteral("[AMOUNT]>'20'"));
-        form.BitBtn1Click();
+        tableNames = comboItems(findControl<QComboBox>(form, "ComboBox2"));
+        triggerAction(form, "ComboBox3Enter");
+        indexNames = comboItems(findControl<QComboBox>(form, "ComboBox3"));
+        findControl<QComboBox>(form, "ComboBox3")->setEditText(QStringLiteral("ORDERS_BYCUST"));
+        findControl<QLineEdit>(form, "Edit2")->setText(QStringLiteral("[AMOUNT]>'20'"));
+        triggerAction(form, "BitBtn1Click");
     };
     OTable::LAT = &report.FTables;
     {
         TOTableForm tables(report);
-        tables.FormShow();
-        tables.AddTableClick();
-        tables.ComboBox1->setCurrentIndex(0);
-        QCOMPARE(tables.masterTableText(), QStringLiteral("ORDERS"));
+        triggerAction(tables, "FormShow");
+        triggerAction(tables, "AddTableClick");
+        findControl<QComboBox>(tables, "ComboBox1")->setCurrentIndex(0);
+        QCOMPARE(findControl<QComboBox>(tables, "ComboBox1")->currentText(),
+                 QStringLiteral("ORDERS"));
     }
     QCOMPARE(prompts->messages(), QStringList());
     QCOMPARE(tableNames, (QStringList{u"CUSTOMER"_s, u"ITEMS"_s, u"ORDERS"_s}));
@@ -312,11 +324,11 @@ void TestReportTables::addQueryOnEachEngine()
         defineQuery(form, database,
                     QStringLiteral("SELECT \"CUSTNO\", \"NAME\"\nFROM \"CUSTOMER\""),
                     QStringLiteral("Clients"));
-        form.BitBtn1Click();
+        triggerAction(form, "BitBtn1Click");
     };
     TOTableForm tables(report);
-    tables.FormShow();
-    tables.AddTableClick();
+    triggerAction(tables, "FormShow");
+    triggerAction(tables, "AddTableClick");
     QCOMPARE(prompts->messages(), QStringList());
     QCOMPARE(report.FTables.Count(), 1);
     auto *query = dynamic_cast<TQuery *>(report.FTables.Objects(0));
@@ -337,16 +349,16 @@ void TestReportTables::cancelAddsNothing()
     DefinitionUser user;
     user.definition = [&](TNewForm2 &form) {
         defineTable(form, QStringLiteral("LITE"), QStringLiteral("CUSTOMER"));
-        form.BitBtn2Click();
+        triggerAction(form, "BitBtn2Click");
     };
     TOTableForm tables(report);
-    tables.FormShow();
-    tables.AddTableClick();
+    triggerAction(tables, "FormShow");
+    triggerAction(tables, "AddTableClick");
     QCOMPARE(report.FTables.Count(), 0);
     QCOMPARE(report.FDataSources.Count(), 0);
     QCOMPARE(report.ComponentCount(), components);
-    QCOMPARE(tables.ListBox1->count(), 0);
-    QCOMPARE(tables.ComboBox1->count(), 0);
+    QCOMPARE(findControl<QListWidget>(tables, "ListBox1")->count(), 0);
+    QCOMPARE(findControl<QComboBox>(tables, "ComboBox1")->count(), 0);
 }
 
 // Link Tables and Edit Fields act on the selected table: after Add Table, the one just added.
@@ -358,31 +370,33 @@ void TestReportTables::addedTableIsSelected()
     QString next = QStringLiteral("CUSTOMER");
     user.definition = [&](TNewForm2 &form) {
         defineTable(form, QStringLiteral("LITE"), next);
-        form.BitBtn1Click();
+        triggerAction(form, "BitBtn1Click");
     };
     TOTableForm tables(report);
-    tables.FormShow();
-    tables.AddTableButton->click();
+    triggerAction(tables, "FormShow");
+    findControl<QPushButton>(tables, "AddTableButton")->click();
     next = QStringLiteral("ORDERS");
-    tables.AddTableButton->click();
+    findControl<QPushButton>(tables, "AddTableButton")->click();
     QCOMPARE(prompts->messages(), QStringList());
-    QCOMPARE(listItems(tables.ListBox1), (QStringList{u"CUSTOMER"_s, u"ORDERS"_s}));
-    QVERIFY(tables.ListBox1->currentItem());
-    QCOMPARE(tables.ListBox1->currentItem()->text(), u"ORDERS"_s);
+    QCOMPARE(listItems(findControl<QListWidget>(tables, "ListBox1")),
+             (QStringList{u"CUSTOMER"_s, u"ORDERS"_s}));
+    QVERIFY(findControl<QListWidget>(tables, "ListBox1")->currentItem());
+    QCOMPARE(findControl<QListWidget>(tables, "ListBox1")->currentItem()->text(), u"ORDERS"_s);
     // The master table stays the first one chosen.
-    QCOMPARE(tables.ComboBox1->currentText(), u"CUSTOMER"_s);
+    QCOMPARE(findControl<QComboBox>(tables, "ComboBox1")->currentText(), u"CUSTOMER"_s);
 }
 
 void TestReportTables::filterBoxCapitalsOutsideQuotes()
 {
-    auto *table = new TTable;
-    auto *query = new TQuery;
-    TNewForm2 form(table, query);
-    QTest::keyClicks(form.Edit2, QStringLiteral("[city]='Paris' and [name]<>'o''hara'"));
-    QCOMPARE(form.Edit2->text(), QStringLiteral("[CITY]='Paris' AND [NAME]<>'o''hara'"));
-    form.BitBtn2Click();
-    QCOMPARE(form.table(), nullptr);
-    QCOMPARE(form.query(), nullptr);
+    TReportEditor report;
+    TNewForm2 form(report);
+    QTest::keyClicks(findControl<QLineEdit>(form, "Edit2"),
+                     QStringLiteral("[city]='Paris' and [name]<>'o''hara'"));
+    QCOMPARE(findControl<QLineEdit>(form, "Edit2")->text(),
+             QStringLiteral("[CITY]='Paris' AND [NAME]<>'o''hara'"));
+    QCOMPARE(dataSetsOf(report), 2);
+    triggerAction(form, "BitBtn2Click");
+    QCOMPARE(dataSetsOf(report), 0);
 }
 
 void TestReportTables::okRefusals_data()
@@ -433,14 +447,14 @@ void TestReportTables::okRefusals()
             defineQuery(form, QStringLiteral("LITE"), tableOrSql, name);
         else
             defineTable(form, QStringLiteral("LITE"), tableOrSql, name, index);
-        form.BitBtn1Click();
-        closedByOk = form.mayClose();
-        QCOMPARE(form.Edit1->text(), nameAfter);
-        form.BitBtn2Click();
+        triggerAction(form, "BitBtn1Click");
+        closedByOk = form.result() == QDialog::Accepted;
+        QCOMPARE(findControl<QLineEdit>(form, "Edit1")->text(), nameAfter);
+        triggerAction(form, "BitBtn2Click");
     };
     TOTableForm tables(report);
-    tables.FormShow();
-    tables.AddTableClick();
+    triggerAction(tables, "FormShow");
+    triggerAction(tables, "AddTableClick");
     QVERIFY(!closedByOk);
     const QStringList shownMessages = prompts->messages();
     QCOMPARE(shownMessages.size(), messages.size());
@@ -478,11 +492,11 @@ void TestReportTables::dateMarker()
     user.definition = [&](TNewForm2 &form) {
         defineQuery(form, QStringLiteral("LITE"),
                     QStringLiteral("SELECT * FROM \"ORDERS\"\nWHERE ") + condition);
-        form.BitBtn1Click();
+        triggerAction(form, "BitBtn1Click");
     };
     TOTableForm tables(report);
-    tables.FormShow();
-    tables.AddTableClick();
+    triggerAction(tables, "FormShow");
+    triggerAction(tables, "AddTableClick");
     QCOMPARE(prompts->messages(), QStringList());
     auto *query = dynamic_cast<TQuery *>(report.FTables.Objects(0));
     QVERIFY(query);
@@ -524,17 +538,17 @@ void TestReportTables::deleteAsksFirst()
     ScopedPrompts prompts;
     prompts->answerNext(confirm ? mrOk : mrCancel);
     DefinitionUser user;
-    user.definition = [](TNewForm2 &form) { form.BitBtn2Click(); };
+    user.definition = [](TNewForm2 &form) { triggerAction(form, "BitBtn2Click"); };
     const QString deleted = report.FTables.Strings(selected);
     QPointer<QObject> guard;
     {
         TOTableForm tables(report);
-        tables.FormShow();
-        tables.ListBox1->setCurrentRow(selected);
-        tables.DeleteClick();
-        QCOMPARE(listItems(tables.ListBox1), remaining);
-        QCOMPARE(comboItems(tables.ComboBox1), remaining);
-        report.FMasterTable = tables.masterTableText();
+        triggerAction(tables, "FormShow");
+        findControl<QListWidget>(tables, "ListBox1")->setCurrentRow(selected);
+        triggerAction(tables, "DeleteClick");
+        QCOMPARE(listItems(findControl<QListWidget>(tables, "ListBox1")), remaining);
+        QCOMPARE(comboItems(findControl<QComboBox>(tables, "ComboBox1")), remaining);
+        report.FMasterTable = findControl<QComboBox>(tables, "ComboBox1")->currentText();
     }
     QCOMPARE(prompts->messages(), QStringList{u"Delete Selected Table : "_s + deleted});
     QCOMPARE(report.FMasterTable, master);
@@ -554,51 +568,54 @@ void TestReportTables::linkTablesNeedsTwoDataSets()
     addTable(report, QStringLiteral("ORDERS"), QStringLiteral("LITE"), QStringLiteral("ORDERS"));
     DefinitionUser user;
     TOTableForm tables(report);
-    tables.FormShow();
-    tables.ListBox1->setCurrentRow(0);
-    tables.LinkTablesClick();
+    triggerAction(tables, "FormShow");
+    findControl<QListWidget>(tables, "ListBox1")->setCurrentRow(0);
+    triggerAction(tables, "LinkTablesClick");
     QCOMPARE(user.otherDialogs, 0);
     addTable(report, QStringLiteral("ITEMS"), QStringLiteral("LITE"), QStringLiteral("ITEMS"));
-    tables.FormShow();
-    tables.ListBox1->setCurrentRow(1);
-    tables.LinkTablesClick();
+    triggerAction(tables, "FormShow");
+    findControl<QListWidget>(tables, "ListBox1")->setCurrentRow(1);
+    triggerAction(tables, "LinkTablesClick");
     QCOMPARE(user.otherDialogs, 1);
 }
 
 void TestReportTables::editKeepsMasterListInStep()
 {
     TReportEditor report;
-    addTable(report, QStringLiteral("CUSTOMER"), QStringLiteral("LITE"),
-             QStringLiteral("CUSTOMER"));
+    TTable *customers = addTable(report, QStringLiteral("CUSTOMER"), QStringLiteral("LITE"),
+                                 QStringLiteral("CUSTOMER"));
     addTable(report, QStringLiteral("ORDERS"), QStringLiteral("LITE"), QStringLiteral("ORDERS"));
     report.FMasterTable = QStringLiteral("CUSTOMER");
     ScopedPrompts prompts;
     DefinitionUser user;
     QString rename;
     user.definition = [&](TNewForm2 &form) {
-        QVERIFY(!form.RadioGroup1->isEnabled());
-        QCOMPARE(form.ComboBox2->currentText(), form.table()->TableName());
-        form.Edit1->setText(rename);
-        form.BitBtn1Click();
+        QVERIFY(!findControl<QGroupBox>(form, "RadioGroup1")->isEnabled());
+        QCOMPARE(findControl<QComboBox>(form, "ComboBox2")->currentText(), customers->TableName());
+        findControl<QLineEdit>(form, "Edit1")->setText(rename);
+        triggerAction(form, "BitBtn1Click");
     };
     OpenTables(report); // opens and closes with nothing done: the master stays
     QCOMPARE(report.FMasterTable, QStringLiteral("CUSTOMER"));
     {
         TOTableForm tables(report);
-        tables.FormShow();
+        triggerAction(tables, "FormShow");
         // The master is renamed: the list and the master name follow it.
         rename = QStringLiteral("Clients");
-        tables.ListBox1->setCurrentRow(0);
-        tables.EditTableClick();
-        QCOMPARE(comboItems(tables.ComboBox1), (QStringList{u"Clients"_s, u"ORDERS"_s}));
-        QCOMPARE(tables.masterTableText(), QStringLiteral("Clients"));
+        findControl<QListWidget>(tables, "ListBox1")->setCurrentRow(0);
+        triggerAction(tables, "EditTableClick");
+        QCOMPARE(comboItems(findControl<QComboBox>(tables, "ComboBox1")),
+                 (QStringList{u"Clients"_s, u"ORDERS"_s}));
+        QCOMPARE(findControl<QComboBox>(tables, "ComboBox1")->currentText(),
+                 QStringLiteral("Clients"));
         // Another master picked before a table is edited stays picked.
-        tables.ComboBox1->setCurrentIndex(1);
+        findControl<QComboBox>(tables, "ComboBox1")->setCurrentIndex(1);
         rename = QStringLiteral("Sales");
-        tables.ListBox1->setCurrentRow(0);
-        tables.EditTableClick();
-        QCOMPARE(comboItems(tables.ComboBox1), (QStringList{u"Sales"_s, u"ORDERS"_s}));
-        report.FMasterTable = tables.masterTableText();
+        findControl<QListWidget>(tables, "ListBox1")->setCurrentRow(0);
+        triggerAction(tables, "EditTableClick");
+        QCOMPARE(comboItems(findControl<QComboBox>(tables, "ComboBox1")),
+                 (QStringList{u"Sales"_s, u"ORDERS"_s}));
+        report.FMasterTable = findControl<QComboBox>(tables, "ComboBox1")->currentText();
     }
     QCOMPARE(prompts->messages(), QStringList());
     QCOMPARE(report.FMasterTable, QStringLiteral("ORDERS"));
@@ -614,12 +631,12 @@ void TestReportTables::cancelledEditKeepsTheName()
     user.definition = [&](TNewForm2 &form) {
         defineTable(form, QStringLiteral("LITE"), QStringLiteral("CUSTOMER"),
                     QStringLiteral("Other"));
-        form.BitBtn2Click();
+        triggerAction(form, "BitBtn2Click");
     };
     TOTableForm tables(report);
-    tables.FormShow();
-    tables.ListBox1->setCurrentRow(0);
-    tables.EditTableClick();
+    triggerAction(tables, "FormShow");
+    findControl<QListWidget>(tables, "ListBox1")->setCurrentRow(0);
+    triggerAction(tables, "EditTableClick");
     QCOMPARE(table->Name(), QStringLiteral("CUSTOMER"));
     QCOMPARE(report.FTables.Strings(0), QStringLiteral("CUSTOMER"));
     QCOMPARE(report.FTables.Objects(0), table);
@@ -641,12 +658,12 @@ void TestReportTables::newTableFileDropsPersistentFields()
         defineTable(form, QStringLiteral("LITE"), QStringLiteral("ORDERS"),
                     QStringLiteral("Orders"));
         fieldsAfterLeavingTheBox = table->FieldCount();
-        form.BitBtn1Click();
+        triggerAction(form, "BitBtn1Click");
     };
     TOTableForm tables(report);
-    tables.FormShow();
-    tables.ListBox1->setCurrentRow(0);
-    tables.EditTableClick();
+    triggerAction(tables, "FormShow");
+    findControl<QListWidget>(tables, "ListBox1")->setCurrentRow(0);
+    triggerAction(tables, "EditTableClick");
     QCOMPARE(prompts->messages(), QStringList());
     QCOMPARE(fieldsAfterLeavingTheBox, 0);
     QCOMPARE(table->TableName(), QStringLiteral("ORDERS"));
@@ -679,14 +696,15 @@ void TestReportTables::escapeAsksBeforeDroppingTheDefinition()
     ScopedPrompts prompts;
     if (answer != mrNone)
         prompts->answerNext(TModalResult(answer));
-    TNewForm2 form(new TTable(&report), new TQuery(&report));
-    form.FormActivate();
+    TNewForm2 form(report);
+    triggerAction(form, "FormActivate");
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     if (typed) {
-        form.ComboBox1->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(form.ComboBox1->lineEdit(), QStringLiteral("LITE"));
+        findControl<QComboBox>(form, "ComboBox1")->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(findControl<QComboBox>(form, "ComboBox1")->lineEdit(),
+                         QStringLiteral("LITE"));
     }
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -694,7 +712,7 @@ void TestReportTables::escapeAsksBeforeDroppingTheDefinition()
     QCOMPARE(prompts->messages(),
              answer == mrNone ? QStringList() : QStringList{u"Discard this table definition?"_s});
     QCOMPARE(form.isVisible(), !closes);
-    QCOMPARE(form.table() == nullptr, closes);
+    QCOMPARE(dataSetsOf(report) == 0, closes);
 }
 
 // OK after editing another box keeps a stored filter's switch as it was; a filter typed anew
@@ -717,13 +735,13 @@ void TestReportTables::okKeepsAFilterSwitchedOff()
     table->SetFilter(QStringLiteral("[AMOUNT]>'20'"));
     table->SetFiltered(false);
     ScopedPrompts prompts;
-    TNewForm2 form(table, nullptr);
-    form.FormActivate();
-    form.Edit1->setText(QStringLiteral("Sales"));
+    TNewForm2 form(*table);
+    triggerAction(form, "FormActivate");
+    findControl<QLineEdit>(form, "Edit1")->setText(QStringLiteral("Sales"));
     if (!filter.isEmpty())
-        form.Edit2->setText(filter);
+        findControl<QLineEdit>(form, "Edit2")->setText(filter);
 
-    form.BitBtn1->click();
+    findControl<QPushButton>(form, "BitBtn1")->click();
 
     QCOMPARE(prompts->messages(), QStringList());
     QCOMPARE(table->Name(), QStringLiteral("Sales"));
@@ -754,14 +772,15 @@ void TestReportTables::databaseFileBesideTheReportIsNamedRelatively()
     TReportEditor report;
     ScopedPrompts prompts;
     prompts->queueFileName(file);
-    TNewForm2 form(new TTable(&report), new TQuery(&report));
-    form.FormActivate();
+    TNewForm2 form(report);
+    triggerAction(form, "FormActivate");
 
-    form.Button1->click();
+    findControl<QPushButton>(form, "Button1")->click();
 
-    QCOMPARE(form.ComboBox1->currentText(), stored.isEmpty() ? file : stored);
+    QCOMPARE(findControl<QComboBox>(form, "ComboBox1")->currentText(),
+             stored.isEmpty() ? file : stored);
     Session.setReportDirectory(QString());
-    form.BitBtn2Click();
+    triggerAction(form, "BitBtn2Click");
 }
 
 // The next table mostly reads the database the last one does: the report's databases are
@@ -772,11 +791,12 @@ void TestReportTables::databaseBoxOffersTheReportsDatabases()
     addTable(report, QStringLiteral("CUSTOMER"), m_fixture.sqliteFile(),
              QStringLiteral("CUSTOMER"));
     addTable(report, QStringLiteral("ORDERS"), m_fixture.sqliteFile(), QStringLiteral("ORDERS"));
-    TNewForm2 form(new TTable(&report), new TQuery(&report));
-    form.FormActivate();
-    QCOMPARE(comboItems(form.ComboBox1), QStringList{m_fixture.sqliteFile()} + m_fixture.aliases());
-    QVERIFY(form.ComboBox1->currentText().isEmpty());
-    form.BitBtn2Click();
+    TNewForm2 form(report);
+    triggerAction(form, "FormActivate");
+    QCOMPARE(comboItems(findControl<QComboBox>(form, "ComboBox1")),
+             QStringList{m_fixture.sqliteFile()} + m_fixture.aliases());
+    QVERIFY(findControl<QComboBox>(form, "ComboBox1")->currentText().isEmpty());
+    triggerAction(form, "BitBtn2Click");
 }
 
 // A database that cannot be read lists no tables, and the table box says why instead of staying
@@ -807,25 +827,25 @@ void TestReportTables::tableBoxSaysWhyItListsNoTables()
         file.write(QByteArray(4096, 'x'));
     }
     TReportEditor report;
-    TNewForm2 form(new TTable(&report), new TQuery(&report));
-    form.FormActivate();
+    TNewForm2 form(report);
+    triggerAction(form, "FormActivate");
     auto *shown = form.findChild<QLabel *>(u"tableListReason"_s);
     QVERIFY2(shown, "the table box has no place for the reason");
     QVERIFY(shown->isHidden());
 
-    form.ComboBox1->setEditText(database);
-    tabFocus(form.ComboBox2, QEvent::FocusIn);
+    findControl<QComboBox>(form, "ComboBox1")->setEditText(database);
+    tabFocus(findControl<QComboBox>(form, "ComboBox2"), QEvent::FocusIn);
 
-    QCOMPARE(comboItems(form.ComboBox2), tables);
+    QCOMPARE(comboItems(findControl<QComboBox>(form, "ComboBox2")), tables);
     QCOMPARE(shown->isHidden(), reason.isEmpty());
     QVERIFY2(shown->text().contains(reason), qPrintable(shown->text()));
     // The next database that can be read takes the reason away.
-    tabFocus(form.ComboBox2, QEvent::FocusOut);
-    form.ComboBox1->setEditText(u"LITE"_s);
-    tabFocus(form.ComboBox2, QEvent::FocusIn);
-    QCOMPARE(comboItems(form.ComboBox2).size(), 3);
+    tabFocus(findControl<QComboBox>(form, "ComboBox2"), QEvent::FocusOut);
+    findControl<QComboBox>(form, "ComboBox1")->setEditText(u"LITE"_s);
+    tabFocus(findControl<QComboBox>(form, "ComboBox2"), QEvent::FocusIn);
+    QCOMPARE(comboItems(findControl<QComboBox>(form, "ComboBox2")).size(), 3);
     QVERIFY(shown->isHidden());
-    form.BitBtn2Click();
+    triggerAction(form, "BitBtn2Click");
 }
 
 void TestReportTables::linkCustnoOrderno_data()
@@ -842,25 +862,27 @@ void TestReportTables::linkCustnoOrderno()
     ScopedPrompts prompts;
     {
         TLinkForm form(report.FTables, report.FDataSources, 1);
-        form.FormShow();
-        QCOMPARE(comboItems(form.ComboBox1), QStringList{u"ORDERS_Table"_s});
-        QCOMPARE(form.ComboBox1->currentIndex(), -1);
-        QCOMPARE(form.ListBox3->count(), 0);
-        form.ComboBox1->setCurrentIndex(0);
-        form.ComboBox1Change();
-        QCOMPARE(listItems(form.ListBox1),
+        triggerAction(form, "FormShow");
+        QCOMPARE(comboItems(findControl<QComboBox>(form, "ComboBox1")),
+                 QStringList{u"ORDERS_Table"_s});
+        QCOMPARE(findControl<QComboBox>(form, "ComboBox1")->currentIndex(), -1);
+        QCOMPARE(findControl<QListWidget>(form, "ListBox3")->count(), 0);
+        findControl<QComboBox>(form, "ComboBox1")->setCurrentIndex(0);
+        triggerAction(form, "ComboBox1Change");
+        QCOMPARE(listItems(findControl<QListWidget>(form, "ListBox1")),
                  (QStringList{u"ORDERNO"_s, u"CUSTNO"_s, u"AMOUNT"_s, u"SALEDATE"_s}));
-        form.ComboBox2->setCurrentIndex(0);
-        form.ComboBox2Change();
-        QCOMPARE(listItems(form.ListBox2), (QStringList{u"CUSTNO"_s, u"ORDERNO"_s, u"ITEMNO"_s}));
+        findControl<QComboBox>(form, "ComboBox2")->setCurrentIndex(0);
+        triggerAction(form, "ComboBox2Change");
+        QCOMPARE(listItems(findControl<QListWidget>(form, "ListBox2")),
+                 (QStringList{u"CUSTNO"_s, u"ORDERNO"_s, u"ITEMNO"_s}));
         for (const QString &field : {u"CUSTNO"_s, u"ORDERNO"_s}) {
-            selectText(form.ListBox1, field);
-            selectText(form.ListBox2, field);
-            form.AddLinkClick();
+            selectText(findControl<QListWidget>(form, "ListBox1"), field);
+            selectText(findControl<QListWidget>(form, "ListBox2"), field);
+            triggerAction(form, "AddLinkClick");
         }
-        QCOMPARE(listItems(form.ListBox3),
+        QCOMPARE(listItems(findControl<QListWidget>(form, "ListBox3")),
                  (QStringList{u"CUSTNO <-=> CUSTNO"_s, u"ORDERNO <-=> ORDERNO"_s}));
-        form.OKClick();
+        triggerAction(form, "OKClick");
     }
     QCOMPARE(prompts->messages(), QStringList());
     QCOMPARE(items->MasterSource(), report.FDataSources.Objects(0));
@@ -869,10 +891,11 @@ void TestReportTables::linkCustnoOrderno()
 
     // Opened again, the dialog shows the link it made.
     TLinkForm again(report.FTables, report.FDataSources, 1);
-    again.FormShow();
-    QCOMPARE(again.ComboBox1->currentIndex(), 0);
-    QCOMPARE(again.ComboBox2->currentText(), QStringLiteral("Primary Key"));
-    QCOMPARE(listItems(again.ListBox3),
+    triggerAction(again, "FormShow");
+    QCOMPARE(findControl<QComboBox>(again, "ComboBox1")->currentIndex(), 0);
+    QCOMPARE(findControl<QComboBox>(again, "ComboBox2")->currentText(),
+             QStringLiteral("Primary Key"));
+    QCOMPARE(listItems(findControl<QListWidget>(again, "ListBox3")),
              (QStringList{u"CUSTNO <-=> CUSTNO"_s, u"ORDERNO <-=> ORDERNO"_s}));
     QCOMPARE(prompts->messages(), QStringList());
 }
@@ -890,14 +913,16 @@ void TestReportTables::indexesListPrimaryKey()
     addTable(report, QStringLiteral("ORDERS.DB"), database, QStringLiteral("ORDERS"));
     addTable(report, QStringLiteral("ITEMS"), database, QStringLiteral("ITEMS"));
     TLinkForm form(report.FTables, report.FDataSources, 1);
-    form.FormShow();
-    QCOMPARE(comboItems(form.ComboBox2), (QStringList{u"Primary Key"_s, u"ORDERS_BYCUST"_s}));
-    QCOMPARE(comboItems(form.ComboBox1), (QStringList{u"CUSTOMER_Table"_s, u"ITEMS_Table"_s}));
+    triggerAction(form, "FormShow");
+    QCOMPARE(comboItems(findControl<QComboBox>(form, "ComboBox2")),
+             (QStringList{u"Primary Key"_s, u"ORDERS_BYCUST"_s}));
+    QCOMPARE(comboItems(findControl<QComboBox>(form, "ComboBox1")),
+             (QStringList{u"CUSTOMER_Table"_s, u"ITEMS_Table"_s}));
     QCOMPARE(form.masterPosition(0), 0);
     QCOMPARE(form.masterPosition(1), 2);
-    form.ComboBox2->setCurrentIndex(1);
-    form.ComboBox2Change();
-    QCOMPARE(listItems(form.ListBox2), QStringList{u"CUSTNO"_s});
+    findControl<QComboBox>(form, "ComboBox2")->setCurrentIndex(1);
+    triggerAction(form, "ComboBox2Change");
+    QCOMPARE(listItems(findControl<QListWidget>(form, "ListBox2")), QStringList{u"CUSTNO"_s});
 }
 
 void TestReportTables::addLinkRefusals_data()
@@ -927,21 +952,22 @@ void TestReportTables::addLinkRefusals()
     addTable(report, QStringLiteral("ITEMS"), QStringLiteral("LITE"), QStringLiteral("ITEMS"));
     ScopedPrompts prompts;
     TLinkForm form(report.FTables, report.FDataSources, 1);
-    form.FormShow();
-    form.AddLinkClick(); // nothing chosen: nothing happens
-    QCOMPARE(form.ListBox3->count(), 0);
-    form.ComboBox1->setCurrentIndex(0);
-    form.ComboBox1Change();
-    form.ComboBox2->setCurrentIndex(0);
-    form.ComboBox2Change();
-    selectText(form.ListBox1, QStringLiteral("CUSTNO"));
-    selectText(form.ListBox2, QStringLiteral("CUSTNO"));
-    form.AddLinkClick();
-    selectText(form.ListBox1, masterField);
-    selectText(form.ListBox2, detailField);
-    form.AddLinkClick();
+    triggerAction(form, "FormShow");
+    triggerAction(form, "AddLinkClick"); // nothing chosen: nothing happens
+    QCOMPARE(findControl<QListWidget>(form, "ListBox3")->count(), 0);
+    findControl<QComboBox>(form, "ComboBox1")->setCurrentIndex(0);
+    triggerAction(form, "ComboBox1Change");
+    findControl<QComboBox>(form, "ComboBox2")->setCurrentIndex(0);
+    triggerAction(form, "ComboBox2Change");
+    selectText(findControl<QListWidget>(form, "ListBox1"), QStringLiteral("CUSTNO"));
+    selectText(findControl<QListWidget>(form, "ListBox2"), QStringLiteral("CUSTNO"));
+    triggerAction(form, "AddLinkClick");
+    selectText(findControl<QListWidget>(form, "ListBox1"), masterField);
+    selectText(findControl<QListWidget>(form, "ListBox2"), detailField);
+    triggerAction(form, "AddLinkClick");
     QCOMPARE(prompts->messages(), messages);
-    QCOMPARE(listItems(form.ListBox3), QStringList{u"CUSTNO <-=> CUSTNO"_s});
+    QCOMPARE(listItems(findControl<QListWidget>(form, "ListBox3")),
+             QStringList{u"CUSTNO <-=> CUSTNO"_s});
 }
 
 void TestReportTables::changingMasterWithLinksAsks_data()
@@ -973,26 +999,27 @@ void TestReportTables::changingMasterWithLinksAsks()
     // The detail (CUSTOMER) lies between the two masters: the drop-down leaves it out, so the
     // second master's place in the list is one less than in the report's tables.
     TLinkForm form(report.FTables, report.FDataSources, 1);
-    form.FormShow();
-    QCOMPARE(comboItems(form.ComboBox1), (QStringList{u"ORDERS_Table"_s, u"ITEMS_Table"_s}));
-    form.ComboBox1->setCurrentIndex(1); // ITEMS
-    form.ComboBox1Change();
-    form.ComboBox2->setCurrentIndex(0); // CUSTOMER's primary key, CUSTNO
-    form.ComboBox2Change();
+    triggerAction(form, "FormShow");
+    QCOMPARE(comboItems(findControl<QComboBox>(form, "ComboBox1")),
+             (QStringList{u"ORDERS_Table"_s, u"ITEMS_Table"_s}));
+    findControl<QComboBox>(form, "ComboBox1")->setCurrentIndex(1); // ITEMS
+    triggerAction(form, "ComboBox1Change");
+    findControl<QComboBox>(form, "ComboBox2")->setCurrentIndex(0); // CUSTOMER's primary key, CUSTNO
+    triggerAction(form, "ComboBox2Change");
     if (withLink) {
-        selectText(form.ListBox1, QStringLiteral("CUSTNO"));
-        selectText(form.ListBox2, QStringLiteral("CUSTNO"));
-        form.AddLinkClick();
+        selectText(findControl<QListWidget>(form, "ListBox1"), QStringLiteral("CUSTNO"));
+        selectText(findControl<QListWidget>(form, "ListBox2"), QStringLiteral("CUSTNO"));
+        triggerAction(form, "AddLinkClick");
     }
-    form.ComboBox1->setCurrentIndex(0); // ORDERS
-    form.ComboBox1Change();
+    findControl<QComboBox>(form, "ComboBox1")->setCurrentIndex(0); // ORDERS
+    triggerAction(form, "ComboBox1Change");
     QCOMPARE(prompts->messages().size(), questions);
     if (questions)
         QCOMPARE(prompts->messages().first(),
                  QStringLiteral("Changing table will DELETE selected links!! Proceed?"));
-    QCOMPARE(form.ComboBox1->currentIndex(), masterAfter);
-    QCOMPARE(form.ListBox3->count(), linksAfter);
-    QCOMPARE(form.ListBox1->item(0)->text(),
+    QCOMPARE(findControl<QComboBox>(form, "ComboBox1")->currentIndex(), masterAfter);
+    QCOMPARE(findControl<QListWidget>(form, "ListBox3")->count(), linksAfter);
+    QCOMPARE(findControl<QListWidget>(form, "ListBox1")->item(0)->text(),
              masterAfter == 0 ? QStringLiteral("ORDERNO") : QStringLiteral("CUSTNO"));
 }
 
@@ -1009,15 +1036,17 @@ void TestReportTables::okWithoutLinksKeepsTheLink()
     ScopedPrompts prompts;
     prompts->answerNext(mrYes);
     TLinkForm form(report.FTables, report.FDataSources, 1);
-    form.FormShow();
-    QCOMPARE(form.ComboBox2->currentText(), QStringLiteral("ORDERS_BYCUST"));
-    QCOMPARE(listItems(form.ListBox3), QStringList{u"CUSTNO <-=> CUSTNO"_s});
-    form.ListBox3->setCurrentRow(0);
-    form.DeleteLinkClick();
+    triggerAction(form, "FormShow");
+    QCOMPARE(findControl<QComboBox>(form, "ComboBox2")->currentText(),
+             QStringLiteral("ORDERS_BYCUST"));
+    QCOMPARE(listItems(findControl<QListWidget>(form, "ListBox3")),
+             QStringList{u"CUSTNO <-=> CUSTNO"_s});
+    findControl<QListWidget>(form, "ListBox3")->setCurrentRow(0);
+    triggerAction(form, "DeleteLinkClick");
     QCOMPARE(prompts->messages(), QStringList{u"Are you sure you want to delete this link?"_s});
-    form.ClearLinksClick(); // no links left: nothing asked
+    triggerAction(form, "ClearLinksClick"); // no links left: nothing asked
     QCOMPARE(prompts->messages().size(), 1);
-    form.OKClick();
+    triggerAction(form, "OKClick");
     QCOMPARE(orders->MasterSource(), report.FDataSources.Objects(0));
     QCOMPARE(orders->MasterFields(), QStringLiteral("CUSTNO"));
     QCOMPARE(orders->IndexFieldNames(), QStringLiteral("CUSTNO"));
