@@ -497,7 +497,7 @@ void TPrintForm::updatePageCount()
 void TPrintForm::setReportFileName(const QString &fileName)
 {
     m_output.setReportFileName(fileName);
-    const QString name = reportName();
+    const QString name = m_output.reportName();
     setWindowTitle(name.isEmpty() ? tr("Preview") : tr("Preview - %1").arg(name));
 }
 

@@ -69,7 +69,6 @@ public:
     // The report file the run comes from: it names the window and the exported files, which
     // are proposed in its folder. Without one the report's own name is used.
     void setReportFileName(const QString &fileName);
-    QString reportName() const { return m_output.reportName(); }
     QString documentTitle() const { return m_output.documentTitle(); }
     QString suggestedFileName(const QString &extension) const
     {
@@ -86,7 +85,6 @@ public:
     int PageCount() const { return m_run.PageCount(); }
     bool Cancelled() const { return m_cancelled; }
     bool isBuilding() const { return m_building; }
-    bool PrintOnly() const { return m_printOnly; }
     // True once the window was asked to close with a result (after the build).
     bool isClosed() const { return m_closed; }
     // True when the user stopped the build before its end: the last page is not the report's.

@@ -5,10 +5,12 @@
 #include "dialogfixture.h"
 #include "formatsettings.h"
 #include "formulaform.h"
+#include "namedactions.h"
 #include "repedit.h"
 #include "reporttablesform.h"
 #include "scopedprompts.h"
 #include "scriptedprompts.h"
+#include "windowcontrols.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -583,8 +585,8 @@ void TestCaptionForm::calculationButtonOpensBuildFormula()
     QString captionAfterBuilder;
     const ScopedModalDriver driver([&captionAfterBuilder](QDialog &dialog) {
         if (auto *form = qobject_cast<TCalcForm *>(&dialog)) {
-            form->Edit1->setText(QStringLiteral("ITEMS:ITEMNO * 2"));
-            form->DoneClick();
+            findControl<QLineEdit>(*form, "Edit1")->setText(QStringLiteral("ITEMS:ITEMNO * 2"));
+            triggerAction(*form, "DoneClick");
         } else if (auto *form = dynamic_cast<TCaptionForm *>(&dialog)) {
             form->Button6Click();
             captionAfterBuilder = form->Edit1->text();
@@ -604,8 +606,8 @@ void TestCaptionForm::tablesCommandOpensReportTables()
     fixture.report().FMasterTable = QStringLiteral("ORDERS");
     bindDesignerDialogs();
     const auto driver = playing<TOTableForm>([](TOTableForm &form) {
-        form.ComboBox1->setCurrentIndex(1);
-        form.CloseClick();
+        findControl<QComboBox>(form, "ComboBox1")->setCurrentIndex(1);
+        triggerAction(form, "CloseClick");
     });
     fixture.report().EditTables();
     QCOMPARE(fixture.report().FMasterTable, QStringLiteral("ITEMS"));

@@ -5,6 +5,7 @@
 #include "modalexec.h"
 #include "reporttablesform.h"
 #include "session.h"
+#include "windowcontrols.h"
 
 #include <QAction>
 #include <QApplication>
@@ -365,7 +366,7 @@ void TestRepForm::tableDialogsOpenOverTheDesigner()
                            + QLatin1String(parent->window()->metaObject()->className())
                           : QStringLiteral(" alone"));
         if (auto *tables = qobject_cast<TOTableForm *>(&dialog))
-            tables->AddTableButton->click(); // "Table Definition"
+            findControl<QPushButton>(*tables, "AddTableButton")->click(); // "Table Definition"
         return int(QDialog::Rejected);
     });
 
