@@ -335,6 +335,10 @@ void TNewForm2::ComboBox2Enter()
     }
     setComboItems(ComboBox2, names);
     m_tableListReason->setText(reason);
+    // A wrapped label does not make the form taller by itself: it asks for the lines the reason
+    // takes at the width of the table box above it.
+    m_tableListReason->setMinimumHeight(
+        reason.isEmpty() ? 0 : m_tableListReason->heightForWidth(ComboBox2->width()));
     m_tableListReason->setHidden(reason.isEmpty());
 }
 
