@@ -613,9 +613,8 @@ void TestCaptionForm::calculationButtonOpensBuildFormula()
     QString captionAfterBuilder;
     const ScopedModalDriver driver([&captionAfterBuilder](QDialog &dialog) {
         if (auto *form = qobject_cast<TCalcForm *>(&dialog)) {
-            // The formula box is the dialog's one line of text.
-            form->findChild<QLineEdit *>()->setText(QStringLiteral("ITEMS:ITEMNO * 2"));
-            clickButton(*form, QStringLiteral("Done"));
+            control<QLineEdit>(*form, "Edit1")->setText(QStringLiteral("ITEMS:ITEMNO * 2"));
+            trigger(*form, "DoneClick");
         } else if (auto *form = dynamic_cast<TCaptionForm *>(&dialog)) {
             trigger(*form, "Button6Click");
             captionAfterBuilder = control<QLineEdit>(*form, "Edit1")->text();
@@ -635,9 +634,8 @@ void TestCaptionForm::tablesCommandOpensReportTables()
     fixture.report().FMasterTable = QStringLiteral("ORDERS");
     bindDesignerDialogs();
     const auto driver = playing<TOTableForm>([](TOTableForm &form) {
-        // The master table box is the dialog's one combo box.
-        form.findChild<QComboBox *>()->setCurrentIndex(1);
-        clickButton(form, QStringLiteral("&Close"));
+        control<QComboBox>(form, "ComboBox1")->setCurrentIndex(1);
+        trigger(form, "CloseClick");
     });
     fixture.report().EditTables();
     QCOMPARE(fixture.report().FMasterTable, QStringLiteral("ITEMS"));

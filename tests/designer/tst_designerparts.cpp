@@ -4,6 +4,7 @@
 #include "dialogfixture.h"
 
 #include "modalexec.h"
+#include "namedactions.h"
 #include "printform.h"
 #include "quillpreview.h"
 #include "rulers.h"
@@ -377,7 +378,7 @@ void TestDesignerParts::demoButtons()
             seen << QStringLiteral("preview");
             preview->startBuild();
             if (!preview->isClosed())
-                preview->ToolButton7Click();
+                trigger(*preview, "ToolButton7Click");
             return preview->result();
         }
         return int(QDialog::Rejected);

@@ -3,6 +3,7 @@
 // timer, the band commands, the caption editor, and the tools that follow the selection.
 #include "designerfixture.h"
 #include "modalexec.h"
+#include "namedactions.h"
 #include "reporttablesform.h"
 #include "session.h"
 
@@ -365,7 +366,7 @@ void TestRepForm::tableDialogsOpenOverTheDesigner()
                            + QLatin1String(parent->window()->metaObject()->className())
                           : QStringLiteral(" alone"));
         if (auto *tables = qobject_cast<TOTableForm *>(&dialog))
-            clickButton(*tables, QStringLiteral("Add Table")); // "Table Definition"
+            control<QPushButton>(*tables, "AddTableButton")->click(); // "Table Definition"
         return int(QDialog::Rejected);
     });
 

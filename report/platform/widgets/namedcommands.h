@@ -26,7 +26,9 @@ QAction *add(Window *window, const char *handlerName, Handler handler)
     return action;
 }
 
-// `button` runs `command` when clicked and is enabled exactly while the command is.
+// `button` runs `command` when clicked and is enabled exactly while the command is; a button
+// without text or icon takes the command's text. For push buttons, which unlike tool buttons
+// take no default action.
 void bind(QAbstractButton *button, QAction *command);
 
 } // namespace NamedCommands
