@@ -372,9 +372,9 @@ void TestPrintForm::viewerKeys()
     QFETCH(bool, used);
     std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
     control<QSpinBox>(*form, "SpinEdit1")->setValue(startPage + 1);
-    QWidget *control = inTextField ? static_cast<QWidget *>(control<QSpinBox>(*form, "SpinEdit1"))
-                                   : control<QScrollArea>(*form, "ScrollBox1");
-    QCOMPARE(pressKey(control, inTextField ? Focus::TextField : Focus::Page, key,
+    QWidget *target = inTextField ? static_cast<QWidget *>(control<QSpinBox>(*form, "SpinEdit1"))
+                                  : control<QScrollArea>(*form, "ScrollBox1");
+    QCOMPARE(pressKey(target, inTextField ? Focus::TextField : Focus::Page, key,
                       Qt::KeyboardModifiers(modifiers)),
              used);
     QCOMPARE(control<TCanvasPanel>(*form, "PreviewPanel")->shownPage(), page);
