@@ -2,7 +2,7 @@
 
 #include "donecancelbuttons.h"
 #include "editor.h"
-#include "formulaforms.h"
+#include "formulanotation.h"
 #include "modalexec.h"
 #include "namedcommands.h"
 #include "namedcontrol.h"
@@ -96,7 +96,7 @@ TCalcForm::TCalcForm(TRepLabel &label, const TStringObjectList<TDataSet> &tables
 
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
     CheckBox1->setChecked(label.Running);
-    Edit1->setText(label.Calc.isEmpty() ? QString() : FormulaForms::shownForm(label.Calc, keys()));
+    Edit1->setText(label.Calc.isEmpty() ? QString() : FormulaNotation::shownForm(label.Calc, keys()));
 }
 
 TCalcForm::~TCalcForm() = default;
@@ -194,7 +194,7 @@ void TCalcForm::ListBox2DblClick()
 
 QString TCalcForm::storedFormula()
 {
-    return FormulaForms::storedForm(Edit1->text(), keys(),
+    return FormulaNotation::storedForm(Edit1->text(), keys(),
                                     [this](int position) { return fieldNamesOf(position); });
 }
 
@@ -206,7 +206,7 @@ void TCalcForm::DoneClick()
         return;
     }
     const QString stored = storedFormula();
-    if (!FormulaForms::isBalanced(stored)) {
+    if (!FormulaNotation::isBalanced(stored)) {
         Prompts::instance().ShowMessage(tr("Invalid Expression"));
         return;
     }

@@ -2,7 +2,7 @@
 //
 // The user edits the shown form (ORDERS:AMOUNT * 2), built from the report's datasets, their
 // fields and the function list; "Done" converts it to the stored form that the run evaluates
-// (|AMOUNT@0|*2, FormulaForms) and keeps the shown form as the label's caption. Field names
+// (|AMOUNT@0|*2, FormulaNotation) and keeps the shown form as the label's caption. Field names
 // are read through a private table and query of the form, so the report's own datasets are
 // never opened, moved or closed by the dialog.
 #pragma once

@@ -81,19 +81,19 @@ TCaptionForm::TCaptionForm(TRepLabel &label, TType kind, QWidget *parent)
 
 void TCaptionForm::buildControls()
 {
-    Panel1 = place(named("Panel1", new QWidget(this)), 4, 4, PanelWidth, 420);
-    CaptionLabel = named("CaptionLabel", caption(tr("Caption"), Panel1, 0, 0));
-    Edit1 = place(named("Edit1", new QLineEdit(Panel1)), 0, 16, 176, 24);
+    Panel1 = place(named(new QWidget(this), "Panel1"), 4, 4, PanelWidth, 420);
+    CaptionLabel = named(caption(tr("Caption"), Panel1, 0, 0), "CaptionLabel");
+    Edit1 = place(named(new QLineEdit(Panel1), "Edit1"), 0, 16, 176, 24);
 
-    SpecialBox = place(named("SpecialBox", new QGroupBox(tr(" Special "), Panel1)), 0, 48, 176, 60);
+    SpecialBox = place(named(new QGroupBox(tr(" Special "), Panel1), "SpecialBox"), 0, 48, 176, 60);
     caption(tr("Angle"), SpecialBox, 10, 28);
-    Edit6 = place(named("Edit6", new QLineEdit(SpecialBox)), 60, 24, 60, 24);
+    Edit6 = place(named(new QLineEdit(SpecialBox), "Edit6"), 60, 24, 60, 24);
     // The 3D text settings are kept in the dialog but not offered: the label's values pass
     // through unchanged.
-    CheckBox3 = place(named("CheckBox3", new QCheckBox(tr("3D"), SpecialBox)), 130, 24, 40, 24);
-    Edit2 = place(named("Edit2", new QLineEdit(SpecialBox)), 0, 0, 40, 24);
-    Edit3 = place(named("Edit3", new QLineEdit(SpecialBox)), 0, 0, 40, 24);
-    Panel8 = place(named("Panel8", new ClickPanel(tr("..."), SpecialBox)), 0, 0, 30, 24);
+    CheckBox3 = place(named(new QCheckBox(tr("3D"), SpecialBox), "CheckBox3"), 130, 24, 40, 24);
+    Edit2 = place(named(new QLineEdit(SpecialBox), "Edit2"), 0, 0, 40, 24);
+    Edit3 = place(named(new QLineEdit(SpecialBox), "Edit3"), 0, 0, 40, 24);
+    Panel8 = place(named(new ClickPanel(tr("..."), SpecialBox), "Panel8"), 0, 0, 30, 24);
     for (QWidget *hidden : {static_cast<QWidget *>(CheckBox3), static_cast<QWidget *>(Edit2),
                             static_cast<QWidget *>(Edit3), static_cast<QWidget *>(Panel8)})
         hidden->hide();
@@ -103,60 +103,60 @@ void TCaptionForm::buildControls()
     Panel8->onClick = triggers(NamedCommands::add(this, "Panel8Click", &TCaptionForm::Panel8Click));
 
     caption(tr("Justifycation"), Panel1, 0, 118);
-    ComboBox1 = place(named("ComboBox1", new QComboBox(Panel1)), 0, 134, 176, 26);
+    ComboBox1 = place(named(new QComboBox(Panel1), "ComboBox1"), 0, 134, 176, 26);
     ComboBox1->addItems({tr("Left"), tr("Center"), tr("Right")});
 
     caption(tr("Format"), Panel1, 0, 170);
-    Edit5 = place(named("Edit5", new QLineEdit(Panel1)), 0, 186, 176, 24);
+    Edit5 = place(named(new QLineEdit(Panel1), "Edit5"), 0, 186, 176, 24);
 
-    Panel4 = place(named("Panel4", new ClickPanel(tr("Color"), Panel1)), 0, 222, 138, 28);
+    Panel4 = place(named(new ClickPanel(tr("Color"), Panel1), "Panel4"), 0, 222, 138, 28);
     Panel4->setFocusPolicy(Qt::NoFocus);
-    Panel7 = place(named("Panel7", new ClickPanel(tr("..."), Panel1)), 144, 222, 32, 28);
+    Panel7 = place(named(new ClickPanel(tr("..."), Panel1), "Panel7"), 144, 222, 32, 28);
     Panel7->onClick
         = triggers(NamedCommands::add(this, "Button5Click", &TCaptionForm::Button5Click));
     Panel7->onEnter = [this] { Panel7Enter(); };
     Panel7->onExit = [this] { Panel7Exit(); };
 
-    CheckBox2 = place(named("CheckBox2", new QCheckBox(tr("Dont Print If Zero"), Panel1)), 0, 262,
+    CheckBox2 = place(named(new QCheckBox(tr("Dont Print If Zero"), Panel1), "CheckBox2"), 0, 262,
                       176, 24);
     CheckBox1
-        = place(named("CheckBox1", new QCheckBox(tr("Transparent"), Panel1)), 0, 290, 176, 24);
+        = place(named(new QCheckBox(tr("Transparent"), Panel1), "CheckBox1"), 0, 290, 176, 24);
 
-    Panel6 = place(named("Panel6", new ClickPanel(tr("Font"), Panel1)), 0, 326, 176, 32);
+    Panel6 = place(named(new ClickPanel(tr("Font"), Panel1), "Panel6"), 0, 326, 176, 32);
     Panel6->onClick
         = triggers(NamedCommands::add(this, "Button1Click", &TCaptionForm::Button1Click));
     Panel6->onEnter = [this] { Panel6Enter(); };
     Panel6->onExit = [this] { Panel6Exit(); };
 
-    Panel2 = place(named("Panel2", new QWidget(this)), SecondColumnLeft, 4, PanelWidth, 200);
+    Panel2 = place(named(new QWidget(this), "Panel2"), SecondColumnLeft, 4, PanelWidth, 200);
     caption(tr("Table"), Panel2, 0, 0);
-    ComboBox2 = place(named("ComboBox2", new QComboBox(Panel2)), 0, 16, 176, 26);
+    ComboBox2 = place(named(new QComboBox(Panel2), "ComboBox2"), 0, 16, 176, 26);
     caption(tr("Field"), Panel2, 0, 52);
-    ComboBox3 = place(named("ComboBox3", new QComboBox(Panel2)), 0, 68, 176, 26);
-    GroupBox1 = place(named("GroupBox1", new QGroupBox(tr("Character Printing Range"), Panel2)), 0,
+    ComboBox3 = place(named(new QComboBox(Panel2), "ComboBox3"), 0, 68, 176, 26);
+    GroupBox1 = place(named(new QGroupBox(tr("Character Printing Range"), Panel2), "GroupBox1"), 0,
                       106, 176, 88);
     caption(tr("From"), GroupBox1, 10, 28);
-    Edit7 = place(named("Edit7", new QLineEdit(GroupBox1)), 50, 24, 60, 24);
+    Edit7 = place(named(new QLineEdit(GroupBox1), "Edit7"), 50, 24, 60, 24);
     caption(tr("To"), GroupBox1, 10, 58);
-    Edit8 = place(named("Edit8", new QLineEdit(GroupBox1)), 50, 54, 60, 24);
+    Edit8 = place(named(new QLineEdit(GroupBox1), "Edit8"), 50, 54, 60, 24);
     connect(ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Exit(); });
     connect(ComboBox3, &QComboBox::activated, this, [this] { ComboBox3Change(); });
 
-    Panel3 = place(named("Panel3", new QWidget(this)), SecondColumnLeft, 4, PanelWidth, 240);
+    Panel3 = place(named(new QWidget(this), "Panel3"), SecondColumnLeft, 4, PanelWidth, 240);
     caption(tr("Image"), Panel3, 0, 0);
-    Edit4 = place(named("Edit4", new QLineEdit(Panel3)), 0, 16, 140, 24);
+    Edit4 = place(named(new QLineEdit(Panel3), "Edit4"), 0, 16, 140, 24);
     Edit4->setReadOnly(true);
-    Button4 = place(named("Button4", new QPushButton(tr("..."), Panel3)), 146, 16, 30, 24);
+    Button4 = place(named(new QPushButton(tr("..."), Panel3), "Button4"), 146, 16, 30, 24);
     Button4->setAutoDefault(false);
     NamedCommands::bind(Button4,
                         NamedCommands::add(this, "Button4Click", &TCaptionForm::Button4Click));
-    Image1 = place(named("Image1", new QLabel(Panel3)), 0, 48, 176, 176);
+    Image1 = place(named(new QLabel(Panel3), "Image1"), 0, 48, 176, 176);
     Image1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Image1->setScaledContents(true); // stretched
 
-    Panel5 = place(named("Panel5", new QWidget(this)), SecondColumnLeft, 4, PanelWidth, 50);
+    Panel5 = place(named(new QWidget(this), "Panel5"), SecondColumnLeft, 4, PanelWidth, 50);
     caption(tr("System"), Panel5, 0, 0);
-    ComboBox4 = place(named("ComboBox4", new QComboBox(Panel5)), 0, 16, 176, 26);
+    ComboBox4 = place(named(new QComboBox(Panel5), "ComboBox4"), 0, 16, 176, 26);
     ComboBox4->addItems({tr("Date"), tr("Date/Time"), tr("Page No"), tr("Time")}); // sorted
 
     // The second column shows only what the label's kind asks for.
@@ -164,15 +164,15 @@ void TCaptionForm::buildControls()
     Panel3->hide();
     Panel5->hide();
 
-    Button6 = place(named("Button6", new QPushButton(tr("Calculation"), this)), 4, 372, 176, 30);
+    Button6 = place(named(new QPushButton(tr("Calculation"), this), "Button6"), 4, 372, 176, 30);
     Button6->setAutoDefault(false);
     NamedCommands::bind(Button6,
                         NamedCommands::add(this, "Button6Click", &TCaptionForm::Button6Click));
     // Enter is Done, Esc is Cancel.
     const DoneCancelButtons doneCancel(this, &TCaptionForm::Button2Click,
                                        &TCaptionForm::Button3Click);
-    Button2 = place(named("Button2", doneCancel.done()), 4, 468, 86, 30);
-    Button3 = place(named("Button3", doneCancel.cancel()), 94, 468, 86, 30);
+    Button2 = place(named(doneCancel.done(), "Button2"), 4, 468, 86, 30);
+    Button3 = place(named(doneCancel.cancel(), "Button3"), 94, 468, 86, 30);
     NamedCommands::add(this, "Button2Click", &TCaptionForm::Button2Click);
     NamedCommands::add(this, "Button3Click", &TCaptionForm::Button3Click);
 }

@@ -35,19 +35,19 @@ TGroupFor::TGroupFor(TReportEditor *report, TRepEdit &band, QWidget *parent)
 void TGroupFor::buildControls()
 {
     caption(tr("Table"), this, 12, 8);
-    ListBox1 = place(named("ListBox1", new QListWidget(this)), 12, 24, 180, 250);
+    ListBox1 = place(named(new QListWidget(this), "ListBox1"), 12, 24, 180, 250);
     caption(tr("Field"), this, 206, 8);
-    ListBox2 = place(named("ListBox2", new QListWidget(this)), 206, 24, 180, 250);
+    ListBox2 = place(named(new QListWidget(this), "ListBox2"), 206, 24, 180, 250);
     GroupBox1
-        = place(named("GroupBox1", new QGroupBox(tr("Check Characters"), this)), 12, 286, 374, 64);
+        = place(named(new QGroupBox(tr("Check Characters"), this), "GroupBox1"), 12, 286, 374, 64);
     caption(tr("Form "), GroupBox1, 12, 32);
-    Edit1 = place(named("Edit1", new QLineEdit(GroupBox1)), 56, 28, 60, 24);
+    Edit1 = place(named(new QLineEdit(GroupBox1), "Edit1"), 56, 28, 60, 24);
     caption(tr("To"), GroupBox1, 140, 32);
-    Edit2 = place(named("Edit2", new QLineEdit(GroupBox1)), 170, 28, 60, 24);
+    Edit2 = place(named(new QLineEdit(GroupBox1), "Edit2"), 170, 28, 60, 24);
     // Enter is Done, Esc is Cancel.
     const DoneCancelButtons doneCancel(this, &TGroupFor::Button1Click, &TGroupFor::Button2Click);
-    Button1 = place(named("Button1", doneCancel.done()), 220, 366, 80, 30);
-    Button2 = place(named("Button2", doneCancel.cancel()), 306, 366, 80, 30);
+    Button1 = place(named(doneCancel.done(), "Button1"), 220, 366, 80, 30);
+    Button2 = place(named(doneCancel.cancel(), "Button2"), 306, 366, 80, 30);
     NamedCommands::add(this, "Button1Click", &TGroupFor::Button1Click);
     NamedCommands::add(this, "Button2Click", &TGroupFor::Button2Click);
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this] {

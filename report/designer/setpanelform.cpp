@@ -38,16 +38,16 @@ TSetPanelForm::TSetPanelForm(const TBandSettings &settings, TRepEdit &band, QWid
 void TSetPanelForm::buildControls()
 {
     caption(tr("Band Name"), this, 12, 8);
-    Edit5 = place(named("Edit5", new QLineEdit(this)), 12, 24, 160, 24);
+    Edit5 = place(named(new QLineEdit(this), "Edit5"), 12, 24, 160, 24);
     caption(tr("Band Type"), this, 186, 8);
-    ComboBox5 = place(named("ComboBox5", new QComboBox(this)), 186, 24, 160, 26);
+    ComboBox5 = place(named(new QComboBox(this), "ComboBox5"), 186, 24, 160, 26);
     ComboBox5->addItems({tr("Header"), tr("DetailBand"), tr("ChildBand"), tr("Footer"),
                          tr("Summary"), tr("Calculation"), tr("GroupHeader"), tr("GroupFooter")});
     caption(tr("Owner Band"), this, 12, 58);
-    ComboBox6 = place(named("ComboBox6", new QComboBox(this)), 12, 74, 160, 26);
+    ComboBox6 = place(named(new QComboBox(this), "ComboBox6"), 12, 74, 160, 26);
     connect(ComboBox5, &QComboBox::activated, this, [this] { ComboBox5Change(); });
 
-    BordersBox = place(named("BordersBox", new QGroupBox(tr("Borders"), this)), 12, 112, 334, 160);
+    BordersBox = place(named(new QGroupBox(tr("Borders"), this), "BordersBox"), 12, 112, 334, 160);
     caption(tr("Border Style"), BordersBox, 96, 20);
     caption(tr("Thickness"), BordersBox, 226, 20);
     const auto row = [this](const QString &side, int top, int number, QCheckBox *&check,
@@ -66,16 +66,16 @@ void TSetPanelForm::buildControls()
     row(tr("Left"), 100, 3, CheckBox3, ComboBox3, Edit3);
     row(tr("Right"), 130, 4, CheckBox4, ComboBox4, Edit4);
 
-    Panel1 = place(named("Panel1", new ClickPanel(tr("Color"), this)), 12, 286, 124, 30);
+    Panel1 = place(named(new ClickPanel(tr("Color"), this), "Panel1"), 12, 286, 124, 30);
     Panel1->setFocusPolicy(Qt::NoFocus);
-    Button3 = place(named("Button3", new QPushButton(tr("..."), this)), 142, 286, 32, 30);
-    CheckBox5 = place(named("CheckBox5", new QCheckBox(tr("New Page"), this)), 186, 288, 160, 26);
-    Button4 = place(named("Button4", new QPushButton(tr("Goup Rules"), this)), 12, 330, 124, 30);
+    Button3 = place(named(new QPushButton(tr("..."), this), "Button3"), 142, 286, 32, 30);
+    CheckBox5 = place(named(new QCheckBox(tr("New Page"), this), "CheckBox5"), 186, 288, 160, 26);
+    Button4 = place(named(new QPushButton(tr("Goup Rules"), this), "Button4"), 12, 330, 124, 30);
     // Enter is Done, Esc is Cancel.
     const DoneCancelButtons doneCancel(this, &TSetPanelForm::Button1Click,
                                        &TSetPanelForm::Button2Click);
-    Button1 = place(named("Button1", doneCancel.done()), 186, 376, 76, 30);
-    Button2 = place(named("Button2", doneCancel.cancel()), 270, 376, 76, 30);
+    Button1 = place(named(doneCancel.done(), "Button1"), 186, 376, 76, 30);
+    Button2 = place(named(doneCancel.cancel(), "Button2"), 270, 376, 76, 30);
     for (QPushButton *button : {Button3, Button4})
         button->setAutoDefault(false);
     NamedCommands::add(this, "Button1Click", &TSetPanelForm::Button1Click);
