@@ -2,7 +2,7 @@
 //
 // Code below the window side never opens a dialog itself; it asks Prompts::instance(). The
 // programs install the Qt implementation (QtPrompts, report/platform/widgets); tests install a
-// ScriptedPrompts that records every text and answers from queues; when nothing is installed a
+// ScriptedPrompts (tests/support) that records every text and answers from queues; when nothing is installed a
 // HeadlessPrompts writes messages to stderr and declines every question, so the command-line
 // tool never blocks waiting for a user who is not there. Names and enumerations follow the
 // Windows version's message and dialog routines.

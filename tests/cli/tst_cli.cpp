@@ -1,7 +1,7 @@
 // The quill command-line tool as a user runs it: arguments, exit status, messages and the
 // JSON page store.
 #include "../dataaccess/postgresserver.h"
-#include "../engine/runfixture.h"
+#include "runfixture.h"
 #include "registration.h"
 #include "reportfile.h"
 

@@ -2,9 +2,10 @@
 // code, whose pages are known (30 detail rows of 18 pixels fill a page of a report 400 high).
 #pragma once
 
-#include "../engine/runfixture.h"
+#include "runfixture.h"
 
 #include "modalexec.h"
+#include "namedactions.h"
 #include "printform.h"
 
 #include <QFile>
@@ -75,7 +76,7 @@ public:
         probe.setInterval(0);
         QObject::connect(&probe, &QTimer::timeout, form.get(), [&form, pagesBeforeCancel] {
             if (form->isBuilding() && form->PageCount() == pagesBeforeCancel)
-                form->ToolButton7Click();
+                trigger(*form, "ToolButton7Click");
         });
         probe.start();
         form->startBuild();

@@ -1,6 +1,6 @@
 // The page canvas of the preview window draws the page it is told to show, scaled to its size,
 // exactly as the page painter draws it.
-#include "../engine/pagefixture.h"
+#include "pagefixture.h"
 
 #include "canvaspanel.h"
 #include "pagestore.h"

@@ -1,6 +1,6 @@
 // Page thumbnails: drawn through the page painter at a fixed width, kept in a cache whose size
 // is bounded however many pages a run has.
-#include "../engine/pagefixture.h"
+#include "pagefixture.h"
 
 #include "pagestore.h"
 #include "thumbnailcache.h"
