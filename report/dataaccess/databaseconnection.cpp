@@ -2,6 +2,7 @@
 
 #include "databaseerror.h"
 #include "fieldtypemapping.h"
+#include "storednames.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -113,16 +114,36 @@ std::unique_ptr<DatabaseConnection> DatabaseConnection::open(const DatabaseLocat
     return connection;
 }
 
+// The catalogue is asked directly on every engine: the drivers' own table listings leave out
+// some names (Qt's PostgreSQL driver hides every table whose name begins with "Inv" or "pg_").
 QStringList DatabaseConnection::tableNames(bool systemTables) const
 {
-    QSql::TableType types = QSql::TableType(QSql::Tables | QSql::Views);
-    if (systemTables)
-        types = QSql::AllTables;
-    QStringList names = database().tables(types);
-    if (isSqlite() && !systemTables)
-        names.removeIf([](const QString &n) {
-            return n.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive);
-        });
+    const QString what = tr("Listing the tables");
+    SqlStatement statement;
+    switch (m_location.engine) {
+    case DatabaseLocation::Engine::SQLite:
+        statement.sql = QStringLiteral("SELECT name FROM sqlite_master "
+                                       "WHERE type IN ('table', 'view')");
+        if (!systemTables)
+            statement.sql += QStringLiteral(" AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\'");
+        break;
+    case DatabaseLocation::Engine::PostgreSQL:
+        // Tables the search path reaches go by their name; those of other schemas by
+        // "schema.table"; the server's own schemas only when asked.
+        statement.sql
+            = QStringLiteral("SELECT CASE WHEN pg_table_is_visible(c.oid) THEN c.relname "
+                             "ELSE n.nspname || '.' || c.relname END "
+                             "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                             "WHERE c.relkind IN ('r', 'v', 'm', 'p', 'f') "
+                             "AND (? OR (n.nspname NOT IN ('pg_catalog', 'information_schema') "
+                             "AND n.nspname NOT LIKE 'pg\\_%'))");
+        statement.values << systemTables;
+        break;
+    }
+    QSqlQuery query = execute(statement, true, what);
+    QStringList names;
+    while (query.next())
+        names << query.value(0).toString();
     names.sort(Qt::CaseInsensitive);
     return names;
 }
@@ -131,10 +152,13 @@ std::optional<QString> DatabaseConnection::findTable(const QString &name) const
 {
     const QStringList names = tableNames(false);
     const auto find = [&](const QString &wanted) -> std::optional<QString> {
-        for (const QString &candidate : names) {
-            if (candidate.compare(wanted, Qt::CaseInsensitive) == 0)
-                return candidate;
-        }
+        const StoredNameMatch match = StoredNames::find(names, wanted);
+        if (match.ambiguous())
+            throw EDatabaseError(
+                tr("Table '%1' is ambiguous in %2: it may be %3")
+                    .arg(wanted, m_location.description(), StoredNames::listed(match.candidates)));
+        if (match.found())
+            return match.name;
         return std::nullopt;
     };
     if (auto found = find(name.trimmed()))
@@ -143,6 +167,16 @@ std::optional<QString> DatabaseConnection::findTable(const QString &name) const
     if (dot > 0)
         return find(name.left(dot).trimmed());
     return std::nullopt;
+}
+
+bool DatabaseConnection::hasStableRowId(const QString &table) const
+{
+    if (!isSqlite())
+        return false;
+    QSqlQuery query
+        = execute({QStringLiteral("SELECT type FROM sqlite_master WHERE name = ?"), {table}}, true,
+                  tr("Reading the catalogue entry of %1").arg(table));
+    return query.next() && query.value(0).toString() == QLatin1String("table");
 }
 
 QString DatabaseConnection::quoteIdentifier(const QString &name) const

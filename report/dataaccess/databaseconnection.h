@@ -39,13 +39,19 @@ public:
     bool isSqlite() const { return m_location.engine == DatabaseLocation::Engine::SQLite; }
     QSqlDatabase database() const;
 
-    // Tables and views, sorted case-insensitively; SQLite's own tables only when asked.
+    // Tables and views as the catalogue stores their names, sorted case-insensitively; the
+    // engine's own tables only when asked. Throws EDatabaseError.
     QStringList tableNames(bool systemTables = false) const;
-    // The catalogue's spelling of a table name given without regard to case; a name that is
-    // not found is tried again without an extension ("customer.db" finds CUSTOMER).
+    // The catalogue's spelling of a table name (StoredNames: the stored spelling, else the one
+    // table whose name differs only in case); a name that is not found is tried again without
+    // an extension ("customer.db" finds CUSTOMER). Throws EDatabaseError naming every spelling
+    // when the name matches several tables only in case.
     std::optional<QString> findTable(const QString &name) const;
     // Columns in table order with their mapped types. Throws EDatabaseError.
     QList<TFieldDef> columns(const QString &table) const;
+    // Whether the table's rows carry a row id that stays with the row (SQLite's rowid of a
+    // table; not PostgreSQL's ctid, which an update moves).
+    bool hasStableRowId(const QString &table) const;
     // Primary key first (named ""), then the other indexes by name. Throws EDatabaseError.
     QList<TIndexDef> indexes(const QString &table) const;
     // The mapped types of a result's columns; `query` must be positioned on its first row

@@ -29,3 +29,19 @@ class EConnectionLost : public EDatabaseError {
 public:
     using EDatabaseError::EDatabaseError;
 };
+
+// An operation on a dataset that is not open (walking it, asking for a field that only an open
+// dataset has). A run tells it apart from other failures: once a dataset failed to open, what
+// follows from its being closed says nothing new.
+class TDataSet;
+class QUILL_REPORTS_EXPORT EDataSetClosed : public EDatabaseError {
+public:
+    EDataSetClosed(const QString &message, const TDataSet *dataSet)
+        : EDatabaseError(message), m_dataSet(dataSet)
+    {
+    }
+    const TDataSet *dataSet() const { return m_dataSet; }
+
+private:
+    const TDataSet *m_dataSet;
+};

@@ -9,6 +9,7 @@
 #include "filterparser.h"
 #include "session.h"
 #include "sqlcursor.h"
+#include "storednames.h"
 
 namespace {
 QList<TDataSet *> &liveList()
@@ -35,11 +36,11 @@ QStringList splitNames(const QString &names)
 
 const TFieldDef *findColumn(const QList<TFieldDef> &columns, const QString &name)
 {
-    for (const TFieldDef &column : columns) {
-        if (column.Name().compare(name, Qt::CaseInsensitive) == 0)
-            return &column;
-    }
-    return nullptr;
+    QStringList names;
+    for (const TFieldDef &column : columns)
+        names << column.Name();
+    const StoredNameMatch match = StoredNames::find(names, name);
+    return match.found() ? &columns.at(names.indexOf(match.name)) : nullptr;
 }
 } // namespace
 
@@ -288,6 +289,7 @@ void TDataSet::Close()
         return;
     m_cursor.reset();
     m_cursorConnection.reset();
+    m_columns.clear();
     if (m_defaultFields) {
         const QList<TField *> made = m_fields;
         for (TField *field : made)
@@ -304,11 +306,16 @@ void TDataSet::Close()
     m_recordSerial = nextRecordSerial();
 }
 
+void TDataSet::throwClosed() const
+{
+    throw EDataSetClosed(
+        tr("%1: Cannot perform this operation on a closed dataset").arg(displayName()), this);
+}
+
 void TDataSet::First()
 {
     if (!Active())
-        throw EDatabaseError(
-            tr("%1: Cannot perform this operation on a closed dataset").arg(displayName()));
+        throwClosed();
     rememberMasterPosition();
     runCursor();
 }
@@ -316,8 +323,7 @@ void TDataSet::First()
 void TDataSet::Next()
 {
     if (!Active())
-        throw EDatabaseError(
-            tr("%1: Cannot perform this operation on a closed dataset").arg(displayName()));
+        throwClosed();
     followMaster();
     if (m_eof)
         return;
@@ -332,8 +338,7 @@ void TDataSet::Next()
 void TDataSet::Prior()
 {
     if (!Active())
-        throw EDatabaseError(
-            tr("%1: Cannot perform this operation on a closed dataset").arg(displayName()));
+        throwClosed();
     followMaster();
     if (!m_cursor->hasRow()) {
         m_bof = m_eof = true;
@@ -361,8 +366,7 @@ bool TDataSet::Bof() const
 void TDataSet::Edit()
 {
     if (!Active())
-        throw EDatabaseError(
-            tr("%1: Cannot perform this operation on a closed dataset").arg(displayName()));
+        throwClosed();
     followMaster();
     m_state = dsEdit;
 }
@@ -370,8 +374,7 @@ void TDataSet::Edit()
 int TDataSet::RecordCount() const
 {
     if (!Active())
-        throw EDatabaseError(
-            tr("%1: Cannot perform this operation on a closed dataset").arg(displayName()));
+        throwClosed();
     followMaster();
     auto *self = const_cast<TDataSet *>(this);
     const DatabaseConnection &connection = sharedConnection();
@@ -399,7 +402,10 @@ TField *TDataSet::FieldByName(const QString &name) const
 {
     if (TField *field = FindField(name))
         return field;
-    throw EDatabaseError(tr("%1: Field '%2' not found").arg(displayName(), name));
+    const QString message = tr("%1: Field '%2' not found").arg(displayName(), name);
+    if (!Active())
+        throw EDataSetClosed(message, this); // its fields are made when it opens
+    throw EDatabaseError(message);
 }
 
 void TDataSet::GetFieldNames(QStringList &list) const

@@ -146,12 +146,16 @@ protected:
     // The dataset that this one follows, when linked (tables only).
     virtual TDataSet *linkMaster() const { return nullptr; }
 
+    // Throws EDataSetClosed: the dataset is not open.
+    [[noreturn]] void throwClosed() const;
     // Throws EDatabaseError when the dataset is open ("what" names the change).
     void checkInactive(const QString &what) const;
     // Runs the statement again from its first row, when open (filter, link or order changed).
     void refresh();
     // The dataset's name for messages.
     QString displayName() const;
+    // The columns of the open dataset; empty while closed.
+    const QList<TFieldDef> &openColumns() const { return m_columns; }
     DatabaseConnection &sharedConnection() const;
 
 private:

@@ -23,17 +23,23 @@ void TQuery::SetSQL(const QStringList &lines)
     m_params.rebuild(SqlParameterScanner::scan(m_sql.join(u'\n')).occurrences);
 }
 
-SqlStatement TQuery::statementWithParams(bool forCount) const
+QString TQuery::statementText() const
 {
     QString text = m_sql.join(u'\n').trimmed();
     while (text.endsWith(u';'))
         text = text.left(text.size() - 1).trimmed();
+    return text;
+}
+
+SqlStatement TQuery::statementWithParams(bool withoutClosingSort) const
+{
+    const QString text = statementText();
     if (text.isEmpty())
         throw EDatabaseError(tr("%1: The query has no SQL").arg(displayName()));
     const SqlParameterScan scan = SqlParameterScanner::scan(text);
     SqlStatement statement{scan.positionalSql, {}};
     // Only a sort that binds no parameter is dropped, so the values stay in step with the SQL.
-    if (forCount && scan.sortOnlyOrderBy >= 0
+    if (withoutClosingSort && scan.sortOnlyOrderBy >= 0
         && !statement.sql.mid(scan.sortOnlyOrderBy).contains(u'?'))
         statement.sql.truncate(scan.sortOnlyOrderBy);
     for (const QString &name : scan.occurrences) {
@@ -57,16 +63,50 @@ SqlStatement asSubquery(SqlStatement statement)
 }
 } // namespace
 
+std::optional<QStringList> TQuery::outerSortColumns(const QList<TFieldDef> &columns,
+                                                    QList<SortKeys::Key> *keys) const
+{
+    if (columns.isEmpty())
+        return std::nullopt;
+    const SqlParameterScan scan = SqlParameterScanner::scan(statementText());
+    if (scan.sortOnlyOrderBy < 0)
+        return std::nullopt;
+    const std::optional<QList<SortKeys::Key>> parsed
+        = SortKeys::parse(scan.positionalSql.mid(scan.sortOnlyOrderBy));
+    if (!parsed)
+        return std::nullopt;
+    if (keys)
+        *keys = *parsed;
+    return SortKeys::resolve(*parsed, columns);
+}
+
 SqlStatement TQuery::sourceClause(const DatabaseConnection &connection)
 {
     Q_UNUSED(connection);
-    return asSubquery(statementWithParams());
+    // The query's own sort moves outside the wrapper (orderClause) when it can.
+    return asSubquery(statementWithParams(outerSortColumns(openColumns()).has_value()));
 }
 
 SqlStatement TQuery::countSourceClause(const DatabaseConnection &connection)
 {
     Q_UNUSED(connection);
     return asSubquery(statementWithParams(true));
+}
+
+QString TQuery::orderClause(const DatabaseConnection &connection, const QList<TFieldDef> &columns)
+{
+    QList<SortKeys::Key> keys;
+    const std::optional<QStringList> names = outerSortColumns(columns, &keys);
+    if (!names)
+        return {};
+    QStringList terms;
+    for (qsizetype i = 0; i < names->size(); ++i) {
+        QStringList term{connection.quoteIdentifier(names->at(i)), keys.at(i).direction,
+                         keys.at(i).nulls};
+        term.removeAll(QString());
+        terms << term.join(u' ');
+    }
+    return terms.join(QStringLiteral(", "));
 }
 
 QList<TFieldDef> TQuery::columnsOf(const DatabaseConnection &connection)

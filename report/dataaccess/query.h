@@ -5,12 +5,16 @@
 // Params follows the SQL: setting SQL lists its parameters in order of first occurrence and
 // keeps the type and value of a parameter that was there before. A query with a filter is
 // walked as "SELECT * FROM (<sql>) AS quill_query WHERE <filter>", and RecordCount counts the
-// same way.
+// same way. The query's own closing ORDER BY stays the outermost order: when its keys name
+// output columns (SortKeys) it moves outside the wrapper; otherwise it stays inside.
 #pragma once
 
 #include "dataset.h"
 #include "params.h"
 #include "quillglobal.h"
+#include "sortkeys.h"
+
+#include <optional>
 
 class QUILL_REPORTS_EXPORT TQuery : public TDataSet {
 public:
@@ -38,11 +42,18 @@ protected:
     SqlStatement countSourceClause(const DatabaseConnection &connection) override;
     SqlStatement plainStatement(const DatabaseConnection &connection) override;
     QList<TFieldDef> columnsOf(const DatabaseConnection &connection) override;
+    QString orderClause(const DatabaseConnection &connection,
+                        const QList<TFieldDef> &columns) override;
 
 private:
-    // The SQL with positional parameters and their values; for counting, without a closing
-    // ORDER BY that only sorts.
-    SqlStatement statementWithParams(bool forCount = false) const;
+    // The SQL as one text, without the semicolons that may close it.
+    QString statementText() const;
+    // The SQL with positional parameters and their values; without a closing ORDER BY that
+    // only sorts and binds no parameter, when asked (for counting, or to sort outside).
+    SqlStatement statementWithParams(bool withoutClosingSort = false) const;
+    // The output columns the closing ORDER BY sorts by, when every key names one of `columns`.
+    std::optional<QStringList> outerSortColumns(const QList<TFieldDef> &columns,
+                                                QList<SortKeys::Key> *keys = nullptr) const;
 
     QStringList m_sql;
     TParams m_params;

@@ -12,6 +12,18 @@
 
 TSession &Session = TSession::instance();
 
+namespace {
+// A value ends where a ";" after a blank starts a comment ("data/demo.sqlite   ; the demo");
+// a ";" inside a value, with no blank before it, belongs to the value.
+QString withoutComment(const QString &value)
+{
+    static const QRegularExpression comment(QStringLiteral(R"(\s;.*$)"));
+    QString result = value;
+    result.remove(comment);
+    return result.trimmed();
+}
+} // namespace
+
 TSession &TSession::instance()
 {
     static TSession session;
@@ -71,7 +83,7 @@ QList<TSession::AliasEntry> TSession::readAliasFile(const QString &path)
         if (equals <= 0 || entries.isEmpty())
             continue; // a stray line outside a section carries no meaning
         entries.last().values.insert(line.left(equals).trimmed().toLower(),
-                                     line.mid(equals + 1).trimmed());
+                                     withoutComment(line.mid(equals + 1)));
     }
     return entries;
 }

@@ -11,12 +11,13 @@
 // Alias names are matched without regard to case.
 //
 // The aliases file is plain text: "[NAME]" starts an alias, "key = value" lines describe it,
-// lines starting with ";" or "#" are comments. Keys: driver (sqlite or postgres); for SQLite
-// database (a path, relative to the aliases file's folder); for PostgreSQL host, port, dbname,
-// user, passwordEnv (the name of an environment variable holding the password) and the libpq
-// options sslmode, sslrootcert, sslcert, sslkey, connect_timeout, passfile, application_name.
-// A "password" key is refused: passwords come from ~/.pgpass (libpq's own file) or from the
-// variable that passwordEnv names.
+// lines starting with ";" or "#" are comments, and so is the rest of a line from a ";" that
+// follows a blank ("database = data/demo.sqlite   ; beside this file"). Keys: driver (sqlite or
+// postgres); for SQLite database (a path, relative to the aliases file's folder); for PostgreSQL
+// host, port, dbname, user, passwordEnv (the name of an environment variable holding the password)
+// and the libpq options sslmode, sslrootcert, sslcert, sslkey, connect_timeout, passfile,
+// application_name. A "password" key is refused: passwords come from ~/.pgpass (libpq's own file)
+// or from the variable that passwordEnv names.
 //
 // The session keeps one shared connection per database for catalogue, count and lookup
 // questions; datasets get a private connection per open cursor (see DatabaseConnection).

@@ -5,6 +5,7 @@
 #include "databaseerror.h"
 #include "datasource.h"
 #include "field.h"
+#include "storednames.h"
 
 namespace {
 QStringList splitNames(const QString &names)
@@ -131,10 +132,16 @@ void TTable::GetIndexNames(QStringList &list)
 QString TTable::quotedColumn(const DatabaseConnection &connection, const QList<TFieldDef> &columns,
                              const QString &name, const QString &role) const
 {
-    for (const TFieldDef &column : columns) {
-        if (column.Name().compare(name, Qt::CaseInsensitive) == 0)
-            return connection.quoteIdentifier(column.Name());
-    }
+    QStringList names;
+    for (const TFieldDef &column : columns)
+        names << column.Name();
+    const StoredNameMatch match = StoredNames::find(names, name);
+    if (match.found())
+        return connection.quoteIdentifier(match.name);
+    if (match.ambiguous())
+        throw EDatabaseError(tr("%1: %2 '%3' is ambiguous in table %4: it may be %5")
+                                 .arg(displayName(), role, name, m_tableName,
+                                      StoredNames::listed(match.candidates)));
     throw EDatabaseError(
         tr("%1: %2 '%3' is not a field of table %4").arg(displayName(), role, name, m_tableName));
 }
@@ -161,11 +168,52 @@ QStringList TTable::orderFields(const DatabaseConnection &connection,
     return {};
 }
 
+void TTable::Close()
+{
+    TDataSet::Close();
+    m_orderCache = {};
+}
+
 QString TTable::orderClause(const DatabaseConnection &connection, const QList<TFieldDef> &columns)
 {
+    // A detail table builds its statement again for every master record: the catalogue is
+    // asked once while the table is open.
+    const QString key
+        = QStringList{connection.location().key(), m_tableName, m_indexName, m_indexFieldNames}
+              .join(u'\x1f');
+    if (m_orderCache.key != key)
+        m_orderCache = {key, readOrder(connection, columns)};
+    return m_orderCache.clause;
+}
+
+QString TTable::readOrder(const DatabaseConnection &connection, const QList<TFieldDef> &columns)
+{
+    const QString table = catalogueName(connection);
     QStringList quoted;
+    const auto add = [&](const QString &field) {
+        const QString column = quotedColumn(connection, columns, field, tr("Index field"));
+        if (!quoted.contains(column))
+            quoted << column;
+    };
     for (const QString &field : orderFields(connection, columns))
-        quoted << quotedColumn(connection, columns, field, tr("Index field"));
+        add(field);
+    // Rows that share the chosen order's values (the details of one master record) still come
+    // in one defined order, never in the order the engine happens to store them in.
+    QStringList primaryKey;
+    for (const TIndexDef &index : connection.indexes(table)) {
+        if (index.isPrimary())
+            primaryKey = index.fieldList();
+    }
+    for (const QString &field : std::as_const(primaryKey))
+        add(field);
+    if (primaryKey.isEmpty()) {
+        if (connection.hasStableRowId(table)) {
+            quoted << QStringLiteral("rowid");
+        } else {
+            for (const TFieldDef &column : columns)
+                add(column.Name());
+        }
+    }
     return quoted.join(QStringLiteral(", "));
 }
 

@@ -1,8 +1,10 @@
 // TTable: all rows of one database table, ordered by an index, optionally restricted to the
 // rows that match a master dataset's current record.
 //
-// Order: IndexFieldNames when set; otherwise the fields of the index IndexName; otherwise
-// the primary key; a table without any of these comes in the database's natural order.
+// Order, the same on every engine: IndexFieldNames when set, otherwise the fields of the
+// index IndexName, otherwise the primary key; then the primary key's other fields; a table
+// without a primary key then by SQLite's rowid, or where the engine has no stable row id by
+// its remaining columns in table order. Never the order the engine happens to store rows in.
 //
 // Link: with MasterSource set (and enabled, its dataset open) and MasterFields "A;B", the
 // table holds the rows whose first two order fields equal the master's A and B; without
@@ -33,6 +35,7 @@ public:
     TDataSource *MasterSource() const override { return m_masterSource; }
     void SetMasterSource(TDataSource *source) override;
     bool canHaveMaster() const override { return true; }
+    void Close() override;
 
     TIndexDefs &IndexDefs() { return m_indexDefs; }
     // The names of the table's named indexes (the primary key has none).
@@ -59,6 +62,7 @@ private:
     QString catalogueName(const DatabaseConnection &connection) const;
     QStringList orderFields(const DatabaseConnection &connection,
                             const QList<TFieldDef> &columns) const;
+    QString readOrder(const DatabaseConnection &connection, const QList<TFieldDef> &columns);
     QString quotedColumn(const DatabaseConnection &connection, const QList<TFieldDef> &columns,
                          const QString &name, const QString &role) const;
 
@@ -68,4 +72,8 @@ private:
     QString m_masterFields;
     TDataSource *m_masterSource = nullptr;
     TIndexDefs m_indexDefs{this};
+    struct OrderCache {
+        QString key; // the database, table and index settings the clause was read for
+        QString clause;
+    } m_orderCache;
 };

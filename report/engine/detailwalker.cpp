@@ -31,6 +31,11 @@ void DetailWalker::WalkDetail(TDataSet *DataSet, TRepEdit *Band)
     TRepEdit *calcBand = nullptr;
     if (!DataSet && Band)
         m_state.ErrorCode = Errors::erDetailNoTable;
+    // A detail table that failed to open has nothing to print; the run has said why already.
+    // (The master's walk is left to fail: nothing at all was read then.)
+    if (DataSet && DataSet != m_state.MasterSet && !DataSet->Active()
+        && m_state.failedToOpen.contains(DataSet))
+        return;
 
     if (DataSet) {
         int lastProgress = 0;

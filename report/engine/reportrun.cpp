@@ -36,6 +36,8 @@ RunResult ReportRun::RunPrint(const QString &MasterName, TReportEditor &Report, 
     m_printer.clear();
     m_walker.clear();
     m_closeFailureShown = false;
+    m_openFailuresShown = false;
+    m_failedBeforeFirstPage = false;
 
     m_state.RunReport = &Report;
     m_state.Caller = &Caller;
@@ -53,10 +55,12 @@ RunResult ReportRun::RunPrint(const QString &MasterName, TReportEditor &Report, 
     try {
         FormActivate();
     } catch (const std::exception &error) {
+        noteFailure();
         noteLostConnection(error);
-        showBuildFailure(errorText(error));
+        showBuildFailure(followsFromOpenFailure(error) ? QString() : errorText(error));
         result = RunResult::BuildFailed;
     } catch (...) {
+        noteFailure();
         showBuildFailure(ErrorMessage(Errors::erUnknown));
         result = RunResult::BuildFailed;
     }
@@ -132,6 +136,7 @@ void ReportRun::FormActivate()
     m_printer.PrintBand(s.FooterBand);
     m_printer.StorePage();
 
+    showOpenFailuresOnce();
     closeRunTablesAndReport();
     s.DetailBands.Clear();
     host.buildFinished();
@@ -155,17 +160,63 @@ void ReportRun::walkMaster()
         // The walk ends here; the rest of the report is still printed. The run code explains
         // the failure best (a table that did not open, no detail band); without one, the error
         // itself is shown rather than nothing. A lost connection is told by the error, which
-        // names the database and the driver's reason.
+        // names the database and the driver's reason. An error that has nothing to do with the
+        // tables that failed to open is shown after their reason.
+        noteFailure();
         if (noteLostConnection(error)) {
             m_state.Caller->showMessage(errorText(error));
             return;
         }
         const QString message = codeMessage();
-        m_state.Caller->showMessage(message.isEmpty() ? errorText(error) : message);
+        if (message.isEmpty()) {
+            m_state.Caller->showMessage(errorText(error));
+            return;
+        }
+        showCodeMessage();
+        if (m_state.ErrorCode == Errors::erOpenTable && !followsFromOpenFailure(error))
+            m_state.Caller->showMessage(errorText(error));
     } catch (...) {
+        noteFailure();
         const QString message = codeMessage();
-        m_state.Caller->showMessage(message.isEmpty() ? ErrorMessage(Errors::erUnknown) : message);
+        if (message.isEmpty())
+            m_state.Caller->showMessage(ErrorMessage(Errors::erUnknown));
+        else
+            showCodeMessage();
     }
+}
+
+// A failure that ends the walk or the build before any page was completed leaves nothing that
+// shows the report's data.
+void ReportRun::noteFailure()
+{
+    if (m_state.PageCount == 0)
+        m_failedBeforeFirstPage = true;
+}
+
+bool ReportRun::followsFromOpenFailure(const std::exception &error) const
+{
+    const auto *closed = dynamic_cast<const EDataSetClosed *>(&error);
+    return closed && m_state.failedToOpen.contains(closed->dataSet());
+}
+
+void ReportRun::showCodeMessage()
+{
+    if (m_state.ErrorCode == Errors::erOpenTable) {
+        if (m_openFailuresShown)
+            return;
+        m_openFailuresShown = true;
+    }
+    m_state.Caller->showMessage(codeMessage());
+}
+
+// Tables that failed to open while the walk still ran (detail tables, lookups) are reported
+// once the data is walked: the pages lack their part.
+void ReportRun::showOpenFailuresOnce()
+{
+    if (m_state.OpenFailures.isEmpty() || m_openFailuresShown)
+        return;
+    m_openFailuresShown = true;
+    m_state.Caller->showMessage(openFailureMessage());
 }
 
 // A run whose connection went away has pages of the records read before only; its code says so
@@ -180,19 +231,25 @@ bool ReportRun::noteLostConnection(const std::exception &error)
 
 QString ReportRun::codeMessage() const
 {
-    const QString message = ErrorMessage(m_state.ErrorCode);
-    if (m_state.ErrorCode != Errors::erOpenTable || m_state.OpenFailures.isEmpty())
-        return message;
-    return message + QStringLiteral(": ") + m_state.OpenFailures.join(QStringLiteral("; "));
+    if (m_state.ErrorCode == Errors::erOpenTable && !m_state.OpenFailures.isEmpty())
+        return openFailureMessage();
+    return ErrorMessage(m_state.ErrorCode);
+}
+
+QString ReportRun::openFailureMessage() const
+{
+    return ErrorMessage(Errors::erOpenTable) + QStringLiteral(": ")
+        + m_state.OpenFailures.join(QStringLiteral("; "));
 }
 
 // An error outside the walk ends the build. When tables failed to open, that is most likely
-// why, and the user is told so first rather than only of what went wrong later.
+// why, and the user is told so first rather than only of what went wrong later; an error that
+// only follows from it (empty `error`) is not told at all.
 void ReportRun::showBuildFailure(const QString &error)
 {
-    if (m_state.ErrorCode == Errors::erOpenTable)
-        m_state.Caller->showMessage(codeMessage());
-    m_state.Caller->showMessage(error);
+    showOpenFailuresOnce();
+    if (!error.isEmpty())
+        m_state.Caller->showMessage(error);
 }
 
 void ReportRun::OpenRunTables()
@@ -214,6 +271,7 @@ void ReportRun::OpenRunTables()
             reason = ErrorMessage(Errors::erUnknown);
         }
         m_state.ErrorCode = Errors::erOpenTable;
+        m_state.failedToOpen.append(dataSet);
         // Messages of the data layer mostly start with the dataset's name already.
         const QString name = tables.Strings(i);
         m_state.OpenFailures.append(

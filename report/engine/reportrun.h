@@ -13,7 +13,10 @@
 // dataset that does not open also keeps why (the database tried and the driver's reason). When
 // the walk fails, the code's message is shown with that reason (or, when no code was recorded,
 // the error's own message); a table that failed to close is reported once after the datasets
-// are closed. An error outside the walk (in a band printed before or after it) ends the build
+// are closed. Tables that failed to open are reported once, also when the walk ran without
+// them, and what fails only because one of them is closed (its fields, its walk) is not
+// reported at all: the first cause is the message. A detail table that failed to open prints
+// nothing. An error outside the walk (in a band printed before or after it) ends the build
 // with its message shown, after the tables that failed to open; the pages stored so far stay
 // available.
 //
@@ -63,6 +66,9 @@ public:
     const PageStore &Pages() const { return m_state.Pages; }
     int PageCount() const { return m_state.PageCount; }
     Errors ErrorCode() const { return m_state.ErrorCode; }
+    // The walk or the build ended with an error before any page was completed: the pages hold
+    // none of the report's data.
+    bool failedBeforeFirstPage() const { return m_failedBeforeFirstPage; }
 
     LabelCalculator &Calculator() { return m_calculator; }
 
@@ -77,7 +83,14 @@ private:
     void closeRunTablesAndReport();
     // The run code's message; for erOpenTable followed by why each table did not open.
     QString codeMessage() const;
+    QString openFailureMessage() const;
+    // The run code's message; the tables that failed to open are told once per run.
+    void showCodeMessage();
+    void showOpenFailuresOnce();
     void showBuildFailure(const QString &error);
+    void noteFailure();
+    // Whether `error` only says that a dataset that failed to open is closed.
+    bool followsFromOpenFailure(const std::exception &error) const;
     // Records erConnectionLost when `error` is a lost connection; true then.
     bool noteLostConnection(const std::exception &error);
     void walkMaster();
@@ -87,5 +100,7 @@ private:
     BandPrinter m_printer;
     DetailWalker m_walker;
     bool m_closeFailureShown = false;
+    bool m_openFailuresShown = false;
+    bool m_failedBeforeFirstPage = false;
     PageSink *m_pageSink = nullptr;
 };

@@ -64,6 +64,9 @@ struct TRunState {
     // Why each dataset that failed to open did not: "NAME: " and the data layer's message, which
     // names the database tried and the driver's reason. Shown with code erOpenTable.
     QStringList OpenFailures;
+    // The datasets that failed to open. What fails later only because one of them is closed
+    // (its fields, its walk) follows from that failure and is not reported again.
+    QList<const TDataSet *> failedToOpen;
     // Group value of the current group.
     QString GroupKey;
     // Time of day the build began (a TDateTime fraction): every "Time" label shows it.

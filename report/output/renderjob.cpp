@@ -24,16 +24,32 @@
 namespace {
 
 // Hands every call on to the caller's host and keeps the messages the run shows: the JSON
-// output lists them and they make the outcome.
+// output lists them and they make the outcome. Messages shown before the first page is stored
+// are held back until it is, and for good when the run failed before it: such a run writes
+// nothing, and its cause is told once, in the "nothing written" line.
 class MessageKeepingHost : public RunHost {
 public:
-    explicit MessageKeepingHost(RunHost &host) : m_host(host) { }
+    MessageKeepingHost(RunHost &host, const ReportRun &run) : m_host(host), m_run(run) { }
+
+    // The messages held back, handed on now.
+    void release()
+    {
+        for (const QString &text : std::as_const(m_held))
+            m_host.showMessage(text);
+        m_held.clear();
+        m_holding = false;
+    }
 
     void buildStarted(bool printOnly) override { m_host.buildStarted(printOnly); }
     void tablesOpened() override { m_host.tablesOpened(); }
     void setStatusText(const QString &text) override { m_host.setStatusText(text); }
     bool showsProgress() const override { return m_host.showsProgress(); }
-    void pageStored(int pageIndex) override { m_host.pageStored(pageIndex); }
+    void pageStored(int pageIndex) override
+    {
+        if (!m_run.failedBeforeFirstPage())
+            release();
+        m_host.pageStored(pageIndex);
+    }
     void firstPageReady() override { m_host.firstPageReady(); }
     void processEvents() override { m_host.processEvents(); }
     bool isCancelled() const override { return m_host.isCancelled(); }
@@ -42,7 +58,10 @@ public:
     void showMessage(const QString &text) override
     {
         messages.append(text);
-        m_host.showMessage(text);
+        if (m_holding)
+            m_held.append(text);
+        else
+            m_host.showMessage(text);
     }
     void beforePreview(TDataSet *&masterSet) override { m_host.beforePreview(masterSet); }
     void afterPreview(TDataSet *&masterSet) override { m_host.afterPreview(masterSet); }
@@ -54,6 +73,9 @@ public:
 
 private:
     RunHost &m_host;
+    const ReportRun &m_run;
+    bool m_holding = true;
+    QStringList m_held;
 };
 
 // A report file begins with a small version number and holds a component stream; a file that
@@ -180,8 +202,8 @@ RenderJob::Outcome RenderJob::run(RunHost &host)
         query->Params().Items(0).SetAsDateTime(*m_date);
     }
 
-    MessageKeepingHost keeping(host);
     ReportRun run;
+    MessageKeepingHost keeping(host, run);
     std::unique_ptr<PageWriter> writer;
     std::optional<PageStream> stream;
     if (streams()) {
@@ -192,6 +214,26 @@ RenderJob::Outcome RenderJob::run(RunHost &host)
     const RunResult result = run.RunPrint(m_report->FMasterTable, *m_report, keeping);
     m_pageCount = run.Pages().PageCount();
 
+    // Pages built before a connection went away hold part of the data only: a scheduled job
+    // must not find them under the output's name as if they were the report.
+    if (run.ErrorCode() == Errors::erConnectionLost) {
+        if (stream)
+            stream->abandon();
+        keeping.release();
+        return fail(Outcome::DataIncomplete,
+                    tr("nothing written: %1").arg(ErrorMessage(Errors::erConnectionLost)));
+    }
+    // Nor pages of a run that failed before its first page: they show none of the data (a
+    // header and a footer around nothing), only an output that looks like a report.
+    if (run.failedBeforeFirstPage()) {
+        if (stream)
+            stream->abandon();
+        const QString cause = keeping.messages.isEmpty()
+            ? ErrorMessage(run.ErrorCode())
+            : keeping.messages.join(QStringLiteral("; "));
+        return fail(Outcome::DataIncomplete, tr("nothing written: %1").arg(cause));
+    }
+    keeping.release();
     // Pages that do not exist are refused before anything is written.
     if (m_rangeGiven && (m_range.first >= m_pageCount || m_range.last >= m_pageCount)) {
         if (stream)
@@ -199,14 +241,6 @@ RenderJob::Outcome RenderJob::run(RunHost &host)
         return fail(Outcome::PagesOutOfRange,
                     m_pageCount == 1 ? tr("report has 1 page")
                                      : tr("report has %1 pages").arg(m_pageCount));
-    }
-    // Pages built before a connection went away hold part of the data only: a scheduled job
-    // must not find them under the output's name as if they were the report.
-    if (run.ErrorCode() == Errors::erConnectionLost) {
-        if (stream)
-            stream->abandon();
-        return fail(Outcome::DataIncomplete,
-                    tr("nothing written: %1").arg(ErrorMessage(Errors::erConnectionLost)));
     }
 
     const RunOutcome outcome{m_pageCount, int(run.ErrorCode()), keeping.messages};

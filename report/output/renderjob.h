@@ -50,7 +50,8 @@ public:
         WrittenWithErrors, // the output is complete; the run ended with an error code or messages
         ReportUnusable, // the report did not load or lacks what it needs (a date); nothing written
         PagesOutOfRange, // the range asks for pages the run does not have; nothing written
-        DataIncomplete, // the connection went away during the run; nothing written
+        DataIncomplete, // the connection went away, or the run failed before its first page;
+                        // nothing written
         OutputFailed, // the output could not be written; nothing of it stays
     };
 

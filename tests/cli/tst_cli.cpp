@@ -1,9 +1,9 @@
 // The quill command-line tool as a user runs it: arguments, exit status, messages and the
 // JSON page store.
 #include "../dataaccess/postgresserver.h"
-#include "runfixture.h"
 #include "registration.h"
 #include "reportfile.h"
+#include "runfixture.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -110,10 +110,9 @@ private slots:
     void progressCoversBuildingAndWriting();
     void notAReportFile();
     void rendersJson();
-    void runWithAnErrorCodeExitsWithOne();
-    void databaseThatDoesNotOpenIsNamed_data();
-    void databaseThatDoesNotOpenIsNamed();
-    void walkErrorWithoutACodeExitsWithOne();
+    void failureBeforeTheFirstPageWritesNothing_data();
+    void failureBeforeTheFirstPageWritesNothing();
+    void tableFailingAfterTheMasterKeepsThePages();
     void queryDate_data();
     void queryDate();
     void outputToAFullDevice_data();
@@ -579,88 +578,108 @@ void TestCli::rendersJson()
     QCOMPARE(items.at(1).toObject().value(u"top").toInt(), 20);
 }
 
-void TestCli::runWithAnErrorCodeExitsWithOne()
+// A run that fails before its first page writes nothing, in no format and not to standard
+// output: its pages would show none of the data. The cause is said once, with the dataset, the
+// file and the driver's reason when a database did not open, and nothing that only follows from
+// it (here the group header's field of the table that is not open).
+void TestCli::failureBeforeTheFirstPageWritesNothing_data()
 {
-    TestReportBuilder builder(m_data.path());
-    builder.addTable(QStringLiteral("T"), QStringLiteral("T"));
-    builder.caption(builder.addBand(Header, 30), QStringLiteral("Title"));
-    const QString report = saveReport(builder, QStringLiteral("nodetail.qlr"));
-    const QString output = m_dir.filePath(QStringLiteral("nodetail.json"));
-    const CliResult result
-        = runQuill({QStringLiteral("render"), report, QStringLiteral("-o"), output});
-    QCOMPARE(result.exitCode, 1);
-    QVERIFY(result.errors.contains(QStringLiteral("No detail band was found")));
-    const QJsonObject root = readJson(output);
-    QCOMPARE(root.value(u"errorCode").toInt(), 3);
-    QCOMPARE(root.value(u"messages").toArray(),
-             QJsonArray{QStringLiteral("No detail band was found")});
+    QTest::addColumn<QString>("kind"); // "missing file", "not a database", "no detail", "field"
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("message"); // the one line after "quill: nothing written: "
+    const QString notADatabase = QStringLiteral("A table failed to open: OrderList: Cannot open "
+                                                "SQLite file %1: file is not a database");
+    for (const char *format : {"pdf", "txt", "json", "png", "xlsx", "-"})
+        QTest::addRow("not a database, %s", format)
+            << QStringLiteral("not a database") << QString::fromLatin1(format) << notADatabase;
+    QTest::newRow("missing file")
+        << QStringLiteral("missing file") << QStringLiteral("json")
+        << QStringLiteral("A table failed to open: OrderList: Cannot open SQLite file %1: the "
+                          "file does not exist");
+    QTest::newRow("no detail band") << QStringLiteral("no detail") << QStringLiteral("json")
+                                    << QStringLiteral("No detail band was found");
+    QTest::newRow("walk error without a code")
+        << QStringLiteral("field") << QStringLiteral("json")
+        << QStringLiteral("OrderList: Field 'Nope' not found");
 }
 
-// A report whose database is missing or is no database says so, with the dataset and the file,
-// before anything that goes wrong because of it (here the group header's field).
-void TestCli::databaseThatDoesNotOpenIsNamed_data()
+void TestCli::failureBeforeTheFirstPageWritesNothing()
 {
-    QTest::addColumn<QByteArray>("fileContents"); // empty: no file at all
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("missing file") << QByteArray() << QStringLiteral("the file does not exist");
-    QTest::newRow("not a database")
-        << QByteArray("# Notes\n\nThis is a README, not an SQLite database.\n")
-        << QStringLiteral("file is not a database");
-}
-
-void TestCli::databaseThatDoesNotOpenIsNamed()
-{
-    QFETCH(QByteArray, fileContents);
-    QFETCH(QString, reason);
-    const QString database = m_dir.filePath(
-        QStringLiteral("orders-%1.sqlite")
-            .arg(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-')));
-    if (!fileContents.isEmpty()) {
-        QFile file(database);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(fileContents);
+    QFETCH(QString, kind);
+    QFETCH(QString, format);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    QString database = m_data.path();
+    if (kind == u"missing file" || kind == u"not a database") {
+        database = folder.filePath(QStringLiteral("orders.sqlite"));
+        if (kind == u"not a database") {
+            QFile file(database);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("# Notes\n\nThis is a README, not an SQLite database.\n");
+        }
+        message = message.arg(database);
     }
     TestReportBuilder builder(database);
     builder.addTable(QStringLiteral("OrderList"), QStringLiteral("T"));
-    TRepEdit *group = builder.addBand(GroupHeader, 20);
-    group->Table = 0;
-    group->Field = QStringLiteral("Name");
-    builder.field(builder.addBand(DetailBand, 20), QStringLiteral("OrderList"),
-                  QStringLiteral("Name"));
+    builder.caption(builder.addBand(Header, 30), QStringLiteral("Title"));
+    if (kind != u"no detail") {
+        TRepEdit *group = builder.addBand(GroupHeader, 20);
+        group->Table = 0;
+        group->Field = QStringLiteral("Name");
+        builder.field(builder.addBand(DetailBand, 20), QStringLiteral("OrderList"),
+                      kind == u"field" ? QStringLiteral("Nope") : QStringLiteral("Name"));
+    }
     const QString report = saveReport(builder, QStringLiteral("broken.qlr"));
-    const QString output = m_dir.filePath(QStringLiteral("broken.json"));
+    const bool toStdout = format == u"-";
+    const QString output = toStdout ? format : folder.filePath(QStringLiteral("broken.") + format);
+    QStringList arguments{QStringLiteral("render"), report, QStringLiteral("-o"), output};
+    if (toStdout)
+        arguments << QStringLiteral("--format") << QStringLiteral("txt");
 
-    const CliResult result
-        = runQuill({QStringLiteral("render"), report, QStringLiteral("-o"), output});
+    const CliResult result = runQuill(arguments);
     QCOMPARE(result.exitCode, 1);
-    const QString firstLine = result.errors.section(u'\n', 0, 0);
-    QVERIFY2(firstLine.startsWith(QStringLiteral("quill: A table failed to open: OrderList: ")),
-             qPrintable(result.errors));
-    QVERIFY2(firstLine.contains(database) && firstLine.contains(reason), qPrintable(result.errors));
-    const QJsonArray messages = readJson(output).value(u"messages").toArray();
-    QVERIFY(!messages.isEmpty());
-    QCOMPARE(QStringLiteral("quill: ") + messages.first().toString(), firstLine);
+    QCOMPARE(result.errors, QStringLiteral("quill: nothing written: %1\n").arg(message));
+    QCOMPARE(result.output, QByteArray());
+    QStringList left = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+    left.removeAll(QStringLiteral("orders.sqlite"));
+    QCOMPARE(left, QStringList());
 }
 
-// An error that ends the walk with no run code (a field the table does not have) is still
-// reported, and the output cut short does not pass for complete.
-void TestCli::walkErrorWithoutACodeExitsWithOne()
+// A table that fails to open while the walk runs without it (a detail table): the pages are
+// written, the run says once why the table is missing, and exits with 1.
+void TestCli::tableFailingAfterTheMasterKeepsThePages()
 {
     TestReportBuilder builder(m_data.path());
-    builder.addTable(QStringLiteral("T"), QStringLiteral("T"));
-    builder.field(builder.addBand(DetailBand, 20), QStringLiteral("T"), QStringLiteral("Nope"));
-    const QString report = saveReport(builder, QStringLiteral("nofield.qlr"));
-    const QString output = m_dir.filePath(QStringLiteral("nofield.json"));
+    builder.addTable(QStringLiteral("T"), QStringLiteral("T"), QStringLiteral("Id"));
+    builder.addTable(QStringLiteral("Sales"), QStringLiteral("NoSuchTable"), QStringLiteral("Id"),
+                     QStringLiteral("T"), QStringLiteral("Id"));
+    TRepEdit *band = builder.addBand(DetailBand, 20);
+    builder.field(band, QStringLiteral("T"), QStringLiteral("Name"));
+    TRepEdit *child = builder.addBand(ChildBand, 20, band);
+    builder.field(child, QStringLiteral("Sales"), QStringLiteral("Amount"));
+    const QString report = saveReport(builder, QStringLiteral("nodetailtable.qlr"));
+    const QString output = m_dir.filePath(QStringLiteral("nodetailtable.json"));
+
     const CliResult result
         = runQuill({QStringLiteral("render"), report, QStringLiteral("-o"), output});
     QCOMPARE(result.exitCode, 1);
-    QVERIFY2(result.errors.contains(QStringLiteral("Field 'Nope' not found")),
-             qPrintable(result.errors));
-    QCOMPARE(readJson(output).value(u"errorCode").toInt(), 0);
+    const QString expected = QStringLiteral("A table failed to open: Sales: Table 'NoSuchTable' "
+                                            "does not exist in SQLite file %1")
+                                 .arg(m_data.path());
+    QCOMPARE(result.errors,
+             QStringLiteral("quill: %1\nwrote 1 page to %2\n").arg(expected, output));
+    const QJsonObject root = readJson(output);
+    QCOMPARE(root.value(u"errorCode").toInt(), 4);
+    QCOMPARE(root.value(u"messages").toArray(), QJsonArray{expected});
+    QStringList texts;
+    for (const QJsonValue item :
+         root.value(u"pages").toArray().at(0).toObject().value(u"items").toArray())
+        texts << item.toObject().value(u"text").toString();
+    QCOMPARE(
+        texts,
+        (QStringList{QStringLiteral("alpha"), QStringLiteral("beta"), QStringLiteral("gamma")}));
 }
 
-// The date a dated query asks for: --date, else a line on standard input; ISO or the short
-// date format.
 void TestCli::queryDate_data()
 {
     QTest::addColumn<QString>("option"); // empty: no --date

@@ -272,9 +272,12 @@ void TestRun::twoRunsStartWithAClearedErrorCode()
     RecordingHost first;
     ReportRun run;
     run.RunPrint(b.report().FMasterTable, b.report(), first);
-    // Recorded, but shown only when the walk fails, which it does not.
+    // The walk does not need the table, but the run still says once that it did not open.
     QCOMPARE(run.ErrorCode(), Errors::erOpenTable);
-    QCOMPARE(first.messages, QStringList());
+    QCOMPARE(first.messages.size(), 1);
+    QVERIFY2(first.messages.first().startsWith(
+                 QStringLiteral("A table failed to open: Broken: Table 'no_such_table'")),
+             qPrintable(first.messages.first()));
 
     // The table is mended and the walk now fails for a reason of its own: its own message is
     // shown, not the first run's code.
