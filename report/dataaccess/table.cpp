@@ -95,7 +95,14 @@ QString TTable::catalogueName(const DatabaseConnection &connection) const
 {
     if (m_tableName.trimmed().isEmpty())
         throw EDatabaseError(tr("%1: No table name given").arg(displayName()));
-    const std::optional<QString> found = connection.findTable(m_tableName);
+    std::optional<QString> found;
+    try {
+        found = connection.findTable(m_tableName);
+    } catch (const EConnectionLost &) {
+        throw;
+    } catch (const EDatabaseError &error) {
+        throw EDatabaseError(displayName() + QStringLiteral(": ") + error.message());
+    }
     if (!found)
         throw EDatabaseError(
             tr("%1: Table '%2' does not exist in %3")

@@ -132,6 +132,12 @@ private slots:
     void calculatedAndLookupFields();
     void catalogue_data();
     void catalogue();
+    void tablesUnderAnyName_data();
+    void tablesUnderAnyName();
+    void detailOrderAfterUpdates_data();
+    void detailOrderAfterUpdates();
+    void filteredQueryKeepsItsOrder_data();
+    void filteredQueryKeepsItsOrder();
     void openFailures_data();
     void openFailures();
     void databaseOpenFailures_data();
@@ -216,6 +222,28 @@ void TestDataSet::createFixture(QSqlDatabase &db, bool postgres)
         insert.addBindValue(QString::fromUtf8(i.part));
         insert.addBindValue(i.qty);
         QVERIFY2(insert.exec(), qPrintable(insert.lastError().text()));
+    }
+
+    // Names a driver's own table listing may hide ("Inv...", "pg_..."), a name with a blank, a
+    // mixed-case table and columns that SQL reaches only quoted. Invoices' rows go in out of key
+    // order and one is updated afterwards, which moves it on PostgreSQL: only the defined order
+    // (link fields, then the primary key) prints them alike everywhere.
+    for (const char *statement :
+         {R"(CREATE TABLE "Inventory"("InvId" INTEGER PRIMARY KEY, "Item Name" VARCHAR(20)))",
+          R"(INSERT INTO "Inventory" VALUES (2, 'Bolts'), (1, 'Nuts'), (3, 'Washers'))",
+          R"(CREATE TABLE "Invoices"("InvId" INTEGER, "Line" INTEGER, "Text" VARCHAR(10), )"
+          R"(PRIMARY KEY("InvId", "Line")))",
+          R"(INSERT INTO "Invoices" VALUES (1, 3, 'c'), (2, 1, 'x'), (1, 1, 'a'), (1, 2, 'b'))",
+          R"(UPDATE "Invoices" SET "Text" = 'a2' WHERE "InvId" = 1 AND "Line" = 1)",
+          R"(CREATE TABLE "Stock Moves"("Qty" INTEGER, "Note" VARCHAR(10)))",
+          R"(INSERT INTO "Stock Moves" VALUES (3, 'third'), (1, 'first'), (2, 'second'))",
+          R"(CREATE TABLE pg_notes(Id INTEGER PRIMARY KEY, Note VARCHAR(10)))",
+          R"(INSERT INTO pg_notes VALUES (1, 'kept'))"})
+        execOrFail(db, QString::fromUtf8(statement));
+    if (postgres) {
+        // Two tables whose names differ only in case: neither is guessed.
+        execOrFail(db, QStringLiteral(R"(CREATE TABLE "Mixed"(Id INTEGER))"));
+        execOrFail(db, QStringLiteral(R"(CREATE TABLE "MIXED"(Id INTEGER))"));
     }
 
     // One column per type mapping, with one row of values.
@@ -1050,14 +1078,20 @@ void TestDataSet::catalogue_data()
 void TestDataSet::catalogue()
 {
     QFETCH(QString, alias);
+    QFETCH(bool, postgres);
     QStringList tables;
     Session.GetTableNames(alias, QString(), true, false, tables);
     QStringList lower;
     for (const QString &table : std::as_const(tables))
         lower << table.toLower();
-    QCOMPARE(lower,
-             (QStringList{QStringLiteral("customer"), QStringLiteral("items"),
-                          QStringLiteral("orders"), QStringLiteral("types")}));
+    QStringList expected{QStringLiteral("customer"),    QStringLiteral("inventory"),
+                         QStringLiteral("invoices"),    QStringLiteral("items"),
+                         QStringLiteral("orders"),      QStringLiteral("pg_notes"),
+                         QStringLiteral("stock moves"), QStringLiteral("types")};
+    if (postgres)
+        expected << QStringLiteral("mixed") << QStringLiteral("mixed");
+    expected.sort();
+    QCOMPARE(lower, expected);
     Session.GetTableNames(alias, QStringLiteral("*rder*"), true, false, tables);
     QCOMPARE(tables.size(), 1);
 
@@ -1073,6 +1107,137 @@ void TestDataSet::catalogue()
     QStringList names;
     table.GetIndexNames(names);
     QCOMPARE(names.size(), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void TestDataSet::tablesUnderAnyName_data()
+{
+    addEngineColumn();
+    QTest::addColumn<QString>("tableName");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QStringList>("sqliteRows"); // the field's values in the order read
+    QTest::addColumn<QStringList>("otherRows"); // where the engine has no stable row id
+    const auto rows = [this](const char *name, const char *table, const char *field,
+                             const QStringList &sqlite, const QStringList &other) {
+        addRows(QString::fromUtf8(name), [=](QTestData &row) {
+            row << QString::fromUtf8(table) << QString::fromUtf8(field) << sqlite << other;
+        });
+    };
+    const QStringList inventory{QStringLiteral("Nuts"), QStringLiteral("Bolts"),
+                                QStringLiteral("Washers")};
+    rows("a name beginning with Inv, in primary key order", "Inventory", "Item Name", inventory,
+         inventory);
+    rows("the name in another case", "INVENTORY", "item name", inventory, inventory);
+    rows("updated rows in primary key order", "Invoices", "Text",
+         {QStringLiteral("a2"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("x")},
+         {QStringLiteral("a2"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("x")});
+    rows("a name with a blank, without a primary key", "Stock Moves", "Note",
+         {QStringLiteral("third"), QStringLiteral("first"), QStringLiteral("second")},
+         {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")});
+    rows("a name beginning with pg_", "pg_notes", "Note", {QStringLiteral("kept")},
+         {QStringLiteral("kept")});
+}
+
+// Tables are found by the catalogue's own spelling on every engine and read in the defined
+// order: the primary key, else SQLite's rowid, else every column in table order.
+void TestDataSet::tablesUnderAnyName()
+{
+    QFETCH(QString, alias);
+    QFETCH(bool, postgres);
+    QFETCH(QString, tableName);
+    QFETCH(QString, field);
+    QFETCH(QStringList, sqliteRows);
+    QFETCH(QStringList, otherRows);
+    TTable table;
+    table.SetDatabaseName(alias);
+    table.SetTableName(tableName);
+    table.Open();
+    QStringList values;
+    for (table.First(); !table.Eof(); table.Next())
+        values << table.FieldByName(field)->AsString();
+    QCOMPARE(values, postgres ? otherRows : sqliteRows);
+}
+
+void TestDataSet::detailOrderAfterUpdates_data()
+{
+    addEngineColumn();
+    addRows(QStringLiteral("invoices of the inventory"), [](QTestData &) {});
+}
+
+// Detail rows that share the link value come in primary-key order, also after an update moved
+// one of them: the same lines, in the same order, on every engine.
+void TestDataSet::detailOrderAfterUpdates()
+{
+    QFETCH(QString, alias);
+    m_owner = std::make_unique<Owner>();
+    auto *master = new TTable(m_owner.get());
+    master->SetDatabaseName(alias);
+    master->SetTableName(QStringLiteral("Inventory"));
+    auto *source = new TDataSource(m_owner.get());
+    source->SetDataSet(master);
+    auto *detail = new TTable(m_owner.get());
+    detail->SetDatabaseName(alias);
+    detail->SetTableName(QStringLiteral("Invoices"));
+    detail->SetIndexFieldNames(QStringLiteral("InvId"));
+    detail->SetMasterFields(QStringLiteral("InvId"));
+    detail->SetMasterSource(source);
+    master->Open();
+    detail->Open();
+    QStringList printed;
+    for (master->First(); !master->Eof(); master->Next()) {
+        QStringList lines;
+        for (detail->First(); !detail->Eof(); detail->Next())
+            lines << detail->FieldByName(QStringLiteral("Line"))->AsString() + u':'
+                    + detail->FieldByName(QStringLiteral("Text"))->AsString();
+        printed << master->FieldByName(QStringLiteral("InvId"))->AsString() + u'='
+                + lines.join(u',');
+    }
+    QCOMPARE(printed,
+             (QStringList{QStringLiteral("1=1:a2,2:b,3:c"), QStringLiteral("2=1:x"),
+                          QStringLiteral("3=")}));
+}
+
+void TestDataSet::filteredQueryKeepsItsOrder_data()
+{
+    addEngineColumn();
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QList<int>>("expected");
+    addRows(QStringLiteral("ORDER BY DESC"), [](QTestData &row) {
+        row << QStringLiteral("SELECT OrderNo, Amount FROM ORDERS ORDER BY Amount DESC")
+            << QStringLiteral("[Amount] > 10") << QList<int>{7, 2, 5, 1, 4, 3};
+    });
+    addRows(QStringLiteral("qualified keys and a position"), [](QTestData &row) {
+        row << QStringLiteral("SELECT o.CustNo, o.OrderNo FROM ORDERS o ORDER BY o.CustNo DESC, 2")
+            << QStringLiteral("[CustNo] <> 1002") << QList<int>{4, 7, 1, 3, 6};
+    });
+    addRows(QStringLiteral("a mixed-case table and column, quoted"), [](QTestData &row) {
+        row << QStringLiteral(R"(SELECT "InvId" AS OrderNo, "Item Name" FROM "Inventory" )"
+                              R"(ORDER BY "Item Name" DESC)")
+            << QStringLiteral("[OrderNo] <> 2") << QList<int>{3, 1};
+    });
+    addRows(QStringLiteral("an expression key stays inside"), [](QTestData &row) {
+        row << QStringLiteral("SELECT OrderNo FROM ORDERS ORDER BY OrderNo * -1")
+            << QStringLiteral("[OrderNo] < 4") << QList<int>{3, 2, 1};
+    });
+}
+
+// A query's own ORDER BY stays the outermost order when a filter wraps the query.
+void TestDataSet::filteredQueryKeepsItsOrder()
+{
+    QFETCH(QString, alias);
+    QFETCH(QString, sql);
+    QFETCH(QString, filter);
+    QFETCH(QList<int>, expected);
+    TQuery query;
+    query.SetDatabaseName(alias);
+    query.SetSQL({sql});
+    query.SetFilter(filter);
+    query.SetFiltered(true);
+    query.Open();
+    QCOMPARE(walkOrderNumbers(query), expected);
+    QCOMPARE(query.RecordCount(), int(expected.size()));
 }
 
 void TestDataSet::openFailures_data()
@@ -1093,6 +1258,10 @@ void TestDataSet::openFailures_data()
         row << QStringLiteral("ORDERS; DROP TABLE ORDERS") << QString()
             << QStringLiteral("does not exist");
     });
+    // Only PostgreSQL keeps two tables whose names differ only in case.
+    QTest::newRow("postgres: a name that two tables have in other cases")
+        << QStringLiteral("PG") << true << QStringLiteral("mixed") << QString()
+        << QStringLiteral("Table 'mixed' is ambiguous in alias PG");
 }
 
 void TestDataSet::openFailures()

@@ -25,6 +25,7 @@ private slots:
     void refusedAliases_data();
     void refusedAliases();
     void aliasNames();
+    void documentedAliasesFile();
     void sqliteDeclaredTypes_data();
     void sqliteDeclaredTypes();
     void storedDates_data();
@@ -194,6 +195,35 @@ void TestSession::aliasNames()
     Session.removeAlias(QStringLiteral("DEMO"));
     QCOMPARE(Session.resolve(QStringLiteral("demo")).filePath,
              m_reportDir + QStringLiteral("/data/demo.sqlite"));
+}
+
+// The aliases file that docs/databases.md shows, copied as it stands (comments after values
+// included), defines what the page says it does.
+void TestSession::documentedAliasesFile()
+{
+    QFile page(QStringLiteral(DOCS_DIR "/databases.md"));
+    QVERIFY(page.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QString text = QString::fromUtf8(page.readAll());
+    const qsizetype start = text.indexOf(QStringLiteral("```ini\n"));
+    QVERIFY(start >= 0);
+    const qsizetype end = text.indexOf(QStringLiteral("```"), start + 7);
+    QVERIFY(end > start);
+    QTemporaryDir folder;
+    writeFile(folder.filePath(QStringLiteral("quill-aliases.ini")),
+              text.mid(start + 7, end - start - 7).toUtf8());
+    Session.setReportDirectory(folder.path());
+
+    QCOMPARE(Session.resolve(QStringLiteral("DEMO")).filePath,
+             folder.filePath(QStringLiteral("data/demo.sqlite")));
+    const DatabaseLocation sales = Session.resolve(QStringLiteral("SALES"));
+    QCOMPARE(sales.engine, DatabaseLocation::Engine::PostgreSQL);
+    QCOMPARE(sales.host, QStringLiteral("db.example.com"));
+    QCOMPARE(sales.port, 5432);
+    QCOMPARE(sales.databaseName, QStringLiteral("sales"));
+    QCOMPARE(sales.userName, QStringLiteral("reporter"));
+    QCOMPARE(sales.passwordVariable, QStringLiteral("SALES_DB_PASSWORD"));
+    QCOMPARE(sales.options,
+             (QMap<QString, QString>{{QStringLiteral("sslmode"), QStringLiteral("require")}}));
 }
 
 void TestSession::sqliteDeclaredTypes_data()
