@@ -4,7 +4,10 @@
 #include "databaseconnection.h"
 #include "databaseerror.h"
 #include "fieldtypes.h"
+#include "sortkeys.h"
 #include "sqlparameterscanner.h"
+
+#include <optional>
 
 TQuery::TQuery(TComponent *owner) : TDataSet(owner) { }
 
@@ -61,30 +64,37 @@ SqlStatement asSubquery(SqlStatement statement)
     statement.sql = u'(' + statement.sql + QStringLiteral(") AS quill_query");
     return statement;
 }
-} // namespace
 
-std::optional<QStringList> TQuery::outerSortColumns(const QList<TFieldDef> &columns,
-                                                    QList<SortKeys::Key> *keys) const
+// The query's closing sort, when every key names one of the output `columns`: the keys and the
+// columns they name, to sort the wrapper by.
+struct OuterSort {
+    QList<SortKeys::Key> keys;
+    QStringList columns;
+};
+
+std::optional<OuterSort> outerSort(const QString &sql, const QList<TFieldDef> &columns)
 {
     if (columns.isEmpty())
         return std::nullopt;
-    const SqlParameterScan scan = SqlParameterScanner::scan(statementText());
+    const SqlParameterScan scan = SqlParameterScanner::scan(sql);
     if (scan.sortOnlyOrderBy < 0)
         return std::nullopt;
-    const std::optional<QList<SortKeys::Key>> parsed
+    const std::optional<QList<SortKeys::Key>> keys
         = SortKeys::parse(scan.positionalSql.mid(scan.sortOnlyOrderBy));
-    if (!parsed)
+    if (!keys)
         return std::nullopt;
-    if (keys)
-        *keys = *parsed;
-    return SortKeys::resolve(*parsed, columns);
+    const std::optional<QStringList> names = SortKeys::resolve(*keys, columns);
+    if (!names)
+        return std::nullopt;
+    return OuterSort{*keys, *names};
 }
+} // namespace
 
 SqlStatement TQuery::sourceClause(const DatabaseConnection &connection)
 {
     Q_UNUSED(connection);
     // The query's own sort moves outside the wrapper (orderClause) when it can.
-    return asSubquery(statementWithParams(outerSortColumns(openColumns()).has_value()));
+    return asSubquery(statementWithParams(outerSort(statementText(), openColumns()).has_value()));
 }
 
 SqlStatement TQuery::countSourceClause(const DatabaseConnection &connection)
@@ -95,14 +105,13 @@ SqlStatement TQuery::countSourceClause(const DatabaseConnection &connection)
 
 QString TQuery::orderClause(const DatabaseConnection &connection, const QList<TFieldDef> &columns)
 {
-    QList<SortKeys::Key> keys;
-    const std::optional<QStringList> names = outerSortColumns(columns, &keys);
-    if (!names)
+    const std::optional<OuterSort> sort = outerSort(statementText(), columns);
+    if (!sort)
         return {};
     QStringList terms;
-    for (qsizetype i = 0; i < names->size(); ++i) {
-        QStringList term{connection.quoteIdentifier(names->at(i)), keys.at(i).direction,
-                         keys.at(i).nulls};
+    for (qsizetype i = 0; i < sort->keys.size(); ++i) {
+        QStringList term{connection.quoteIdentifier(sort->columns.at(i)),
+                         sort->keys.at(i).direction, sort->keys.at(i).nulls};
         term.removeAll(QString());
         terms << term.join(u' ');
     }

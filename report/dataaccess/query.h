@@ -12,9 +12,6 @@
 #include "dataset.h"
 #include "params.h"
 #include "quillglobal.h"
-#include "sortkeys.h"
-
-#include <optional>
 
 class QUILL_REPORTS_EXPORT TQuery : public TDataSet {
 public:
@@ -51,9 +48,6 @@ private:
     // The SQL with positional parameters and their values; without a closing ORDER BY that
     // only sorts and binds no parameter, when asked (for counting, or to sort outside).
     SqlStatement statementWithParams(bool withoutClosingSort = false) const;
-    // The output columns the closing ORDER BY sorts by, when every key names one of `columns`.
-    std::optional<QStringList> outerSortColumns(const QList<TFieldDef> &columns,
-                                                QList<SortKeys::Key> *keys = nullptr) const;
 
     QStringList m_sql;
     TParams m_params;
