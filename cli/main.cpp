@@ -274,23 +274,23 @@ bool writeOutput(const QString &fileName, const RenderOptions &options, const Lo
     bool ok = false;
     switch (options.format) {
     case OutputFormat::Pdf:
-        ok = PageExport::writePdf(fileName, *loaded.report, run.Pages(), loaded.printer, range,
+        ok = PageExport::writePdf(fileName, *loaded.report, run.pages(), loaded.printer, range,
                                   error, progress);
         break;
     case OutputFormat::Png:
-        return PageExport::writePngs(fileName, *loaded.report, run.Pages(), range, options.dpi,
+        return PageExport::writePngs(fileName, *loaded.report, run.pages(), range, options.dpi,
                                      written, error, progress);
     case OutputFormat::Text:
-        ok = PageExport::writeText(fileName, run.Pages(), range, error);
+        ok = PageExport::writeText(fileName, run.pages(), range, error);
         break;
     case OutputFormat::Json:
         ok = OutputFile::write(
             fileName,
-            PageExport::pagesJson(run.Pages(), int(run.ErrorCode()), host.messages(), range),
+            PageExport::pagesJson(run.pages(), int(run.errorCode()), host.messages(), range),
             error);
         break;
     case OutputFormat::Xlsx:
-        ok = ExcelExport::write(fileName, *loaded.report, run.Pages(), range, error, progress);
+        ok = ExcelExport::write(fileName, *loaded.report, run.pages(), range, error, progress);
         break;
     }
     if (ok) {
@@ -422,7 +422,7 @@ int render(const QStringList &arguments)
     const RunResult result = run.RunPrint(loaded->report->FMasterTable, *loaded->report, host);
 
     // Pages that do not exist are refused before anything is written.
-    const int pageCount = run.Pages().PageCount();
+    const int pageCount = run.pages().pageCount();
     if (!options->pages.isEmpty()
         && (options->firstPage > pageCount || options->lastPage > pageCount)) {
         if (stream)
@@ -438,7 +438,7 @@ int render(const QStringList &arguments)
 
     // Pages built before a connection went away hold part of the data only: a scheduled job
     // must not find them under the output's name as if they were the report.
-    if (run.ErrorCode() == Errors::erConnectionLost) {
+    if (run.errorCode() == Errors::erConnectionLost) {
         if (stream)
             stream->abandon();
         host.endProgress();
@@ -453,7 +453,7 @@ int render(const QStringList &arguments)
         // The build is over; the last few pages are still being written.
         const QString what = formatName(options->format);
         const bool ok
-            = stream->finish({pageCount, int(run.ErrorCode()), host.messages()},
+            = stream->finish({pageCount, int(run.errorCode()), host.messages()},
                              [&](int written) { host.writing(what, written, pageCount); });
         if (ok)
             host.writing(what, 1, 1);
@@ -466,7 +466,7 @@ int render(const QStringList &arguments)
             err() << wroteLine(writer->pagesWritten(), writer->filesWritten(),
                                options->outputToStdout())
                   << "\n";
-        const bool clean = result == RunResult::Built && run.ErrorCode() == Errors::erNone
+        const bool clean = result == RunResult::Built && run.errorCode() == Errors::erNone
             && host.messages().isEmpty();
         return clean ? ExitOk : ExitRunFailed;
     }
@@ -493,10 +493,10 @@ int render(const QStringList &arguments)
     }
     if (!options->quiet) {
         const PageRange range{options->firstPage - 1, options->lastPage - 1};
-        const int pages = int(PageExport::pagesIn(run.Pages(), range).size());
+        const int pages = int(PageExport::pagesIn(run.pages(), range).size());
         err() << wroteLine(pages, written, options->outputToStdout()) << "\n";
     }
-    const bool clean = result == RunResult::Built && run.ErrorCode() == Errors::erNone
+    const bool clean = result == RunResult::Built && run.errorCode() == Errors::erNone
         && host.messages().isEmpty();
     return clean ? ExitOk : ExitRunFailed;
 }

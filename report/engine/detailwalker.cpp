@@ -36,7 +36,7 @@ void DetailWalker::WalkDetail(TDataSet *DataSet, TRepEdit *Band)
         int lastProgress = 0;
         DataSet->First();
         while (!DataSet->Eof()) {
-            m_printer.PlaceBand(Band, BandRole::Detail);
+            m_printer.placeBand(Band, BandRole::Detail);
 
             // Totals for this record.
             if (m_state.GroupFooterBand)
@@ -63,7 +63,7 @@ void DetailWalker::WalkDetail(TDataSet *DataSet, TRepEdit *Band)
                     m_printer.PrintBand(m_state.FooterBand);
                 DataSet->Next();
                 m_printer.NewPage();
-                m_printer.PrintHeaderIfAny();
+                m_printer.printHeaderIfAny();
             }
 
             if (m_state.GroupHeaderBand && GroupChanged())
@@ -82,7 +82,7 @@ void DetailWalker::WalkDetail(TDataSet *DataSet, TRepEdit *Band)
     }
 
     if (calcBand) {
-        m_printer.PlaceBand(calcBand, BandRole::Calculation, DataSet, Band);
+        m_printer.placeBand(calcBand, BandRole::Calculation, DataSet, Band);
         LabelCalculator::ResetBand(calcBand);
     }
     LabelCalculator::ResetBand(Band);
@@ -93,10 +93,10 @@ void DetailWalker::WalkDetail(TDataSet *DataSet, TRepEdit *Band)
 void DetailWalker::printGroupBands(TDataSet *dataSet)
 {
     if (TRepEdit *groupFooter = m_state.GroupFooterBand) {
-        m_printer.PlaceBand(groupFooter, BandRole::GroupFooter, dataSet);
+        m_printer.placeBand(groupFooter, BandRole::GroupFooter, dataSet);
         LabelCalculator::ResetBand(groupFooter);
     }
-    m_printer.PlaceBand(m_state.GroupHeaderBand, BandRole::GroupHeader);
+    m_printer.placeBand(m_state.GroupHeaderBand, BandRole::GroupHeader);
 }
 
 void DetailWalker::showProgress(int &lastShown)

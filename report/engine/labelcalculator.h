@@ -59,7 +59,7 @@ public:
     // Clears CalcStore, the count and every sum slot of each label of Band.
     static void ResetBand(TRepEdit *Band);
 
-    TIfParser &IfParser() { return m_ifParser; }
+    TIfParser &ifParser() { return m_ifParser; }
 
     // Forgets what was prepared for the previous run.
     void clear();

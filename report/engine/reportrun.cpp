@@ -111,18 +111,18 @@ void ReportRun::FormActivate()
         m_walker.GroupChanged();
     }
 
-    m_printer.PrintHeaderIfAny();
+    m_printer.printHeaderIfAny();
     if (s.GroupHeaderBand)
-        m_printer.PlaceBand(s.GroupHeaderBand, BandRole::FirstGroupHeader);
+        m_printer.placeBand(s.GroupHeaderBand, BandRole::FirstGroupHeader);
 
     // The data, then what follows it; a page footer that no longer fits gets a page of its own.
     walkMaster();
     if (s.GroupFooterBand) {
-        m_printer.PlaceBand(s.GroupFooterBand, BandRole::LastGroupFooter);
+        m_printer.placeBand(s.GroupFooterBand, BandRole::LastGroupFooter);
         LabelCalculator::ResetBand(s.GroupFooterBand);
     }
     if (s.SummaryBand)
-        m_printer.PlaceBand(s.SummaryBand, BandRole::Summary);
+        m_printer.placeBand(s.SummaryBand, BandRole::Summary);
     if (s.FooterBand && m_printer.OverflowsPage(s.FooterBand))
         m_printer.NewPage();
 
@@ -181,9 +181,9 @@ bool ReportRun::noteLostConnection(const std::exception &error)
 QString ReportRun::codeMessage() const
 {
     const QString message = ErrorMessage(m_state.ErrorCode);
-    if (m_state.ErrorCode != Errors::erOpenTable || m_state.OpenFailures.isEmpty())
+    if (m_state.ErrorCode != Errors::erOpenTable || m_state.openFailures.isEmpty())
         return message;
-    return message + QStringLiteral(": ") + m_state.OpenFailures.join(QStringLiteral("; "));
+    return message + QStringLiteral(": ") + m_state.openFailures.join(QStringLiteral("; "));
 }
 
 // An error outside the walk ends the build. When tables failed to open, that is most likely
@@ -216,7 +216,7 @@ void ReportRun::OpenRunTables()
         m_state.ErrorCode = Errors::erOpenTable;
         // Messages of the data layer mostly start with the dataset's name already.
         const QString name = tables.Strings(i);
-        m_state.OpenFailures.append(
+        m_state.openFailures.append(
             reason.startsWith(name + u':') ? reason : name + QStringLiteral(": ") + reason);
     }
 }

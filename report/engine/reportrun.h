@@ -51,20 +51,20 @@ public:
     RunResult RunPrint(const QString &MasterName, TReportEditor &Report, RunHost &Caller,
                        bool PrintOnly = false);
 
-    // Completed pages go to `sink` instead of staying in Pages() (not owned; nullptr: kept).
+    // Completed pages go to `sink` instead of staying in pages() (not owned; nullptr: kept).
     // Holds for the following runs.
     void setPageSink(PageSink *sink) { m_pageSink = sink; }
 
     // Ends the walk after the record in hand (for hosts that hold the run); the build then
     // finishes its last steps.
-    void Cancel() { m_state.Cancelled = true; }
+    void cancel() { m_state.Cancelled = true; }
 
-    const TRunState &State() const { return m_state; }
-    const PageStore &Pages() const { return m_state.Pages; }
-    int PageCount() const { return m_state.PageCount; }
-    Errors ErrorCode() const { return m_state.ErrorCode; }
+    const TRunState &state() const { return m_state; }
+    const PageStore &pages() const { return m_state.Pages; }
+    int pageCount() const { return m_state.PageCount; }
+    Errors errorCode() const { return m_state.ErrorCode; }
 
-    LabelCalculator &Calculator() { return m_calculator; }
+    LabelCalculator &calculator() { return m_calculator; }
 
 private:
     // The build, in its fixed order of steps.

@@ -63,7 +63,7 @@ struct TRunState {
     Errors ErrorCode = Errors::erNone;
     // Why each dataset that failed to open did not: "NAME: " and the data layer's message, which
     // names the database tried and the driver's reason. Shown with code erOpenTable.
-    QStringList OpenFailures;
+    QStringList openFailures;
     // Group value of the current group.
     QString GroupKey;
     // Time of day the build began (a TDateTime fraction): every "Time" label shows it.
@@ -80,7 +80,7 @@ struct TRunState {
     PageStore Pages;
     // The pictures printed on the page being built (the build panel's visible images), in
     // print order; they become the page's picture items when it is stored.
-    QList<PagePicture> BuildPanelPictures;
+    QList<PagePicture> buildPanelPictures;
 
     // Evaluation context of the calculation being computed.
     TRepLabel *EvalLabel = nullptr;

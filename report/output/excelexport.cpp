@@ -197,10 +197,10 @@ int SheetBuilder::columnOf(int left) const
 QList<QList<Line>> SheetBuilder::bandLines(const PageStore &pages, int page,
                                            QList<PBandType> *types) const
 {
-    const TPStore &bands = pages.Bands(page);
-    QList<QList<Line>> result(bands.Count());
-    for (int b = 0; b < bands.Count(); ++b) {
-        const TRepEdit *band = m_index.band(bands.Tags(b));
+    const TPStore &bands = pages.bands(page);
+    QList<QList<Line>> result(bands.count());
+    for (int b = 0; b < bands.count(); ++b) {
+        const TRepEdit *band = m_index.band(bands.tag(b));
         types->append(band ? band->BandType() : DetailBand);
     }
     struct Placed {
@@ -208,15 +208,15 @@ QList<QList<Line>> SheetBuilder::bandLines(const PageStore &pages, int page,
         TStore::Item item;
     };
     QList<Placed> placed;
-    for (const TStore::Item &item : pages.Items(page)) {
-        if (item.picture || bands.Count() == 0)
+    for (const TStore::Item &item : pages.items(page)) {
+        if (item.picture || bands.count() == 0)
             continue;
         // A text belongs to the last band that starts at or above it.
         int owner = 0;
         int ownerTop = INT_MIN;
-        for (int b = 0; b < bands.Count(); ++b) {
-            if (bands.Tops(b) <= item.top && bands.Tops(b) >= ownerTop) {
-                ownerTop = bands.Tops(b);
+        for (int b = 0; b < bands.count(); ++b) {
+            if (bands.top(b) <= item.top && bands.top(b) >= ownerTop) {
+                ownerTop = bands.top(b);
                 owner = b;
             }
         }

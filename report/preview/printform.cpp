@@ -196,7 +196,7 @@ void TPrintForm::createControls()
     Button1->hide();
     PreviewPanel = new TCanvasPanel(m_scrollContents);
     PreviewPanel->setObjectName(QStringLiteral("PreviewPanel"));
-    PreviewPanel->setReport(&m_report, &m_run.Pages());
+    PreviewPanel->setReport(&m_report, &m_run.pages());
     ScrollBox1->setWidget(m_scrollContents);
     applyZoom(100);
 
@@ -404,7 +404,7 @@ void TPrintForm::pageStored(int pageIndex)
         thumbnailPanel->pagesAdded();
     if (!m_search.text().isEmpty()) {
         const int before = m_search.count();
-        m_search.update(m_run.Pages());
+        m_search.update(m_run.pages());
         if (before == 0 && m_search.count() > 0)
             showCurrentMatch(); // the first match of a search typed during the build
         else
@@ -818,7 +818,7 @@ void TPrintForm::findText(const QString &text, Qt::CaseSensitivity sensitivity)
 {
     if (findBar->text() != text)
         findBar->setText(text);
-    m_search.search(m_run.Pages(), text, sensitivity, m_showPage);
+    m_search.search(m_run.pages(), text, sensitivity, m_showPage);
     if (m_search.currentIndex() >= 0)
         showCurrentMatch();
     else
@@ -832,7 +832,7 @@ void TPrintForm::findNext()
         findText(findBar->text(), findBar->caseSensitivity());
         return;
     }
-    m_search.update(m_run.Pages());
+    m_search.update(m_run.pages());
     if (m_search.next())
         showCurrentMatch();
     showFindCount();
@@ -844,7 +844,7 @@ void TPrintForm::findPrevious()
         findText(findBar->text(), findBar->caseSensitivity());
         return;
     }
-    m_search.update(m_run.Pages());
+    m_search.update(m_run.pages());
     if (m_search.previous())
         showCurrentMatch();
     showFindCount();
@@ -894,7 +894,7 @@ bool TPrintForm::thumbnailsVisible() const
 void TPrintForm::setThumbnailsVisible(bool visible)
 {
     if (visible && !thumbnailPanel) {
-        thumbnailPanel = new ThumbnailPanel(m_report, m_run.Pages(), this);
+        thumbnailPanel = new ThumbnailPanel(m_report, m_run.pages(), this);
         thumbnailPanel->installEventFilter(this);
         thumbnailPanel->viewport()->installEventFilter(this);
         connect(thumbnailPanel, &ThumbnailPanel::pageClicked, this,
@@ -1158,7 +1158,7 @@ bool TPrintForm::printPages(QPrinter &printer, const QList<int> &pages)
     for (int i = 0; i < pages.size(); ++i) {
         const int page = pages.at(i);
         Panel1->setText(QStringLiteral("%1 of %2").arg(page + 1).arg(lastPage + 1));
-        pagePainter.paintPage(painter, m_run.Pages().Items(page), m_run.Pages().Bands(page), scale);
+        pagePainter.paintPage(painter, m_run.pages().items(page), m_run.pages().bands(page), scale);
         QApplication::processEvents(); // Cancel can be pressed between pages
         if (m_cancelled) {
             cancelled = true;
@@ -1187,7 +1187,7 @@ bool TPrintForm::exportText(const QList<int> &pages)
     if (!fileName)
         return false;
     QString error;
-    if (!PageExport::writeText(*fileName, m_run.Pages(), rangeOf(pages), &error)) {
+    if (!PageExport::writeText(*fileName, m_run.pages(), rangeOf(pages), &error)) {
         showMessage(error);
         return false;
     }
@@ -1214,7 +1214,7 @@ bool TPrintForm::exportExcel(const QList<int> &pages)
     if (!fileName)
         return false;
     QString error;
-    if (!ExcelExport::write(*fileName, m_report, m_run.Pages(), rangeOf(pages), &error, {},
+    if (!ExcelExport::write(*fileName, m_report, m_run.pages(), rangeOf(pages), &error, {},
                             documentTitle())) {
         showMessage(error);
         return false;

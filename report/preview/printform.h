@@ -82,7 +82,7 @@ public:
     // --- state ---
     int Zoom() const { return m_zoom; }
     int ShowPage() const { return m_showPage; }
-    int PageCount() const { return m_run.PageCount(); }
+    int PageCount() const { return m_run.pageCount(); }
     bool Cancelled() const { return m_cancelled; }
     bool isBuilding() const { return m_building; }
     bool PrintOnly() const { return m_printOnly; }

@@ -106,8 +106,8 @@ void TestBandOutput::bandsFillThePageToItsLastPixel()
     ReportRun run;
     run.RunPrint(b.report().FMasterTable, b.report(), host);
     QStringList actual;
-    for (int page = 0; page < run.PageCount(); ++page)
-        actual << pageBands(run.Pages(), page).join(u' ');
+    for (int page = 0; page < run.pageCount(); ++page)
+        actual << pageBands(run.pages(), page).join(u' ');
     QCOMPARE(actual, pages);
 }
 
@@ -220,14 +220,14 @@ void TestBandOutput::placementRules()
     state.FooterBand = withFooter ? footer : nullptr;
     LabelCalculator calculator(state);
     BandPrinter printer(state, calculator);
-    printer.PrintHeaderIfAny();
+    printer.printHeaderIfAny();
     state.CurY = curY;
 
-    printer.PlaceBand(band, role, nullptr, detail);
+    printer.placeBand(band, role, nullptr, detail);
     QCOMPARE(state.CurY, curYAfter);
     printer.StorePage();
     QStringList actual;
-    for (int page = 0; page < state.Pages.PageCount(); ++page)
+    for (int page = 0; page < state.Pages.pageCount(); ++page)
         actual << pageBands(state.Pages, page).join(u' ');
     QCOMPARE(actual, pages);
     QCOMPARE(total->CalcStore == 0, footerTotalsCleared);
@@ -319,7 +319,7 @@ QStringList TestBandOutput::printField(const QString &format, int printStart, in
     run.RunPrint(b.report().FMasterTable, b.report(), host);
     if (!host.messages.isEmpty())
         qWarning() << host.messages;
-    return textsOf(run.Pages(), label->Tag());
+    return textsOf(run.pages(), label->Tag());
 }
 
 void TestBandOutput::labelsWithoutARuleHaveEmptyTexts()
@@ -341,7 +341,7 @@ void TestBandOutput::labelsWithoutARuleHaveEmptyTexts()
     QCOMPARE(host.messages, QStringList());
     // Every label still stores its item, so that a coloured label is drawn.
     for (int tag : {emptyCaption, unknownTable, noFieldName, noKind, otherSystem})
-        QCOMPARE(textsOf(run.Pages(), tag), QStringList(QString()));
+        QCOMPARE(textsOf(run.pages(), tag), QStringList(QString()));
 }
 
 // The page number counts pages; the time is the build's start on every page; a "Date" label's
@@ -371,17 +371,17 @@ void TestBandOutput::systemLabels()
     ReportRun run;
     run.RunPrint(b.report().FMasterTable, b.report(), movingHost);
 
-    QCOMPARE(run.PageCount(), 2);
-    QCOMPARE(textsOf(run.Pages(), page),
+    QCOMPARE(run.pageCount(), 2);
+    QCOMPARE(textsOf(run.pages(), page),
              QStringList({QStringLiteral("Page 1"), QStringLiteral("Page 2")}));
-    QCOMPARE(textsOf(run.Pages(), time),
+    QCOMPARE(textsOf(run.pages(), time),
              QStringList({QStringLiteral("2:07:09 PM"), QStringLiteral("2:07:09 PM")}));
-    QCOMPARE(textsOf(run.Pages(), dateTime),
+    QCOMPARE(textsOf(run.pages(), dateTime),
              QStringList(
                  {QStringLiteral("3/5/2024 2:07:09 PM"), QStringLiteral("05/03/2024 2:07:09 PM")}));
-    QCOMPARE(textsOf(run.Pages(), date),
+    QCOMPARE(textsOf(run.pages(), date),
              QStringList({QStringLiteral("05/03/2024"), QStringLiteral("05/03/2024")}));
-    QCOMPARE(textsOf(run.Pages(), field),
+    QCOMPARE(textsOf(run.pages(), field),
              QStringList({QStringLiteral("03/02/2001"), QStringLiteral("04/02/2001")}));
     QCOMPARE(FormatSettings::current().ShortDateFormat, QStringLiteral("dd/mm/yyyy"));
 }
@@ -416,11 +416,11 @@ void TestBandOutput::calculatedFields()
     ReportRun run;
     run.RunPrint(b.report().FMasterTable, b.report(), withHandler);
     QCOMPARE(withHandler.messages, QStringList());
-    QCOMPARE(textsOf(run.Pages(), twice->Tag()),
+    QCOMPARE(textsOf(run.pages(), twice->Tag()),
              QStringList({QStringLiteral("5"), QStringLiteral("0")}));
-    QCOMPARE(textsOf(run.Pages(), notes->Tag()),
+    QCOMPARE(textsOf(run.pages(), notes->Tag()),
              QStringList({QStringLiteral("Unsupported Type"), QStringLiteral("Unsupported Type")}));
-    for (const PageItem &item : pageItems(run.Pages())) {
+    for (const PageItem &item : pageItems(run.pages())) {
         if (item.tag == notes->Tag())
             QCOMPARE(item.width, 200);
     }
@@ -428,7 +428,7 @@ void TestBandOutput::calculatedFields()
 
     RecordingHost withoutHandler;
     run.RunPrint(b.report().FMasterTable, b.report(), withoutHandler);
-    QCOMPARE(textsOf(run.Pages(), twice->Tag()), QStringList({QString(), QString()}));
+    QCOMPARE(textsOf(run.pages(), twice->Tag()), QStringList({QString(), QString()}));
 }
 
 // Pictures become picture items after the page's texts, at the label's place and size.
@@ -459,16 +459,16 @@ void TestBandOutput::pictureLabels()
     run.RunPrint(b.report().FMasterTable, b.report(), host);
     QCOMPARE(host.messages, QStringList());
 
-    const TStore &items = run.Pages().Items(0);
+    const TStore &items = run.pages().items(0);
     QStringList kinds;
-    for (int i = 0; i < items.Count(); ++i)
+    for (int i = 0; i < items.count(); ++i)
         kinds << QStringLiteral("%1:%2@%3,%4 %5x%6")
-                     .arg(items.IsPicture(i) ? QStringLiteral("picture") : QStringLiteral("text"))
-                     .arg(items.Tags(i))
-                     .arg(items.Tops(i))
-                     .arg(items.Lefts(i))
-                     .arg(items.Widths(i))
-                     .arg(items.Heights(i));
+                     .arg(items.isPicture(i) ? QStringLiteral("picture") : QStringLiteral("text"))
+                     .arg(items.tag(i))
+                     .arg(items.top(i))
+                     .arg(items.left(i))
+                     .arg(items.width(i))
+                     .arg(items.height(i));
     const auto expected = [&](bool picture, int tag, int top, int left, int width, int height) {
         return QStringLiteral("%1:%2@%3,%4 %5x%6")
             .arg(picture ? QStringLiteral("picture") : QStringLiteral("text"))
@@ -487,11 +487,11 @@ void TestBandOutput::pictureLabels()
                      expected(true, logo->Tag(), 105, 10, 40, 30),
                      expected(true, photo->Tag(), 105, 60, 50, 50),
                      expected(true, notAPicture->Tag(), 105, 120, 50, 50)}));
-    QCOMPARE(items.Pictures(2).pixelColor(0, 0), QColor(Qt::blue));
-    QCOMPARE(items.Pictures(3).size(), QSize(3, 2));
-    QVERIFY(items.Pictures(4).isNull()); // a text field holds no picture
-    QVERIFY(items.Pictures(6).isNull()); // no photo in the second record
-    QCOMPARE(textsOf(run.Pages(), name),
+    QCOMPARE(items.picture(2).pixelColor(0, 0), QColor(Qt::blue));
+    QCOMPARE(items.picture(3).size(), QSize(3, 2));
+    QVERIFY(items.picture(4).isNull()); // a text field holds no picture
+    QVERIFY(items.picture(6).isNull()); // no photo in the second record
+    QCOMPARE(textsOf(run.pages(), name),
              QStringList({QStringLiteral("one"), QStringLiteral("two")}));
 }
 
@@ -508,8 +508,8 @@ void TestBandOutput::hiddenBandTakesRoomButPrintsNothing()
     RecordingHost host;
     ReportRun run;
     run.RunPrint(b.report().FMasterTable, b.report(), host);
-    QCOMPARE(pageBands(run.Pages(), 0), QStringList(QStringLiteral("2@40")));
-    QCOMPARE(pageTexts(run.Pages(), 0), QStringList(QStringLiteral("1")));
+    QCOMPARE(pageBands(run.pages(), 0), QStringList(QStringLiteral("2@40")));
+    QCOMPARE(pageTexts(run.pages(), 0), QStringList(QStringLiteral("1")));
 }
 
 QTEST_MAIN(TestBandOutput)

@@ -115,13 +115,13 @@ QStringList TestCalculations::run(int bandType, const QString &formula, bool run
 
     RecordingHost host;
     ReportRun reportRun;
-    reportRun.Calculator().setCompiledFormulasEnabled(compiled);
+    reportRun.calculator().setCompiledFormulasEnabled(compiled);
     reportRun.RunPrint(b.report().FMasterTable, b.report(), host);
     if (messages)
         *messages = host.messages;
     else if (!host.messages.isEmpty())
         qWarning() << host.messages;
-    return textsOf(reportRun.Pages(), label->Tag());
+    return textsOf(reportRun.pages(), label->Tag());
 }
 
 void TestCalculations::labelValues_data()

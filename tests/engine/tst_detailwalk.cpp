@@ -9,11 +9,11 @@ namespace {
 QStringList listing(const PageStore &pages)
 {
     QStringList entries;
-    for (int page = 0; page < pages.PageCount(); ++page) {
-        const TStore &items = pages.Items(page);
-        for (int i = 0; i < items.Count(); ++i) {
-            const QString text = items.Texts(i);
-            if (i > 0 && items.Tops(i) == items.Tops(i - 1))
+    for (int page = 0; page < pages.pageCount(); ++page) {
+        const TStore &items = pages.items(page);
+        for (int i = 0; i < items.count(); ++i) {
+            const QString text = items.text(i);
+            if (i > 0 && items.top(i) == items.top(i - 1))
                 entries.last() += u' ' + text;
             else
                 entries.append(text);
@@ -26,11 +26,11 @@ QStringList listing(const PageStore &pages)
 QStringList pageListings(const PageStore &pages)
 {
     QStringList result;
-    for (int page = 0; page < pages.PageCount(); ++page) {
+    for (int page = 0; page < pages.pageCount(); ++page) {
         QStringList entries;
-        const TStore &items = pages.Items(page);
-        for (int i = 0; i < items.Count(); ++i)
-            entries << items.Texts(i);
+        const TStore &items = pages.items(page);
+        for (int i = 0; i < items.count(); ++i)
+            entries << items.text(i);
         result << entries.join(u' ');
     }
     return result;
@@ -158,7 +158,7 @@ void TestDetailWalk::groups()
     ReportRun run;
     run.RunPrint(b.report().FMasterTable, b.report(), host);
     QCOMPARE(host.messages, QStringList());
-    QCOMPARE(listing(run.Pages()), expected);
+    QCOMPARE(listing(run.pages()), expected);
 }
 
 // Customers, their orders (child band), the orders' items (the child band's child band); each
@@ -196,9 +196,9 @@ void TestDetailWalk::masterDetailToDepthTwo()
     ReportRun run;
     run.RunPrint(b.report().FMasterTable, b.report(), host);
     QCOMPARE(host.messages, QStringList());
-    QCOMPARE(run.ErrorCode(), Errors::erNone);
+    QCOMPARE(run.errorCode(), Errors::erNone);
     QCOMPARE(
-        listing(run.Pages()),
+        listing(run.pages()),
         QStringList({QStringLiteral("Alpha"), QStringLiteral("O 1"), QStringLiteral("I Mask"),
                      QStringLiteral("I Fins"), QStringLiteral("IC 2"), QStringLiteral("O 2"),
                      QStringLiteral("I Tank"), QStringLiteral("IC 1"), QStringLiteral("OC 30.5 2"),
@@ -262,8 +262,8 @@ void TestDetailWalk::detailMustBeATable()
     RecordingHost host;
     ReportRun run;
     run.RunPrint(b.report().FMasterTable, b.report(), host);
-    QCOMPARE(listing(run.Pages()), expected);
-    QCOMPARE(int(run.ErrorCode()), errorCode);
+    QCOMPARE(listing(run.pages()), expected);
+    QCOMPARE(int(run.errorCode()), errorCode);
     QCOMPARE(host.messages, QStringList()); // recorded; the walk itself did not fail
 }
 
@@ -283,7 +283,7 @@ void TestDetailWalk::pageBreakFlagGivesEveryRecordItsPage()
     RecordingHost host;
     ReportRun run;
     run.RunPrint(b.report().FMasterTable, b.report(), host);
-    QCOMPARE(pageListings(run.Pages()),
+    QCOMPARE(pageListings(run.pages()),
              QStringList({QStringLiteral("H Alpha F"), QStringLiteral("H Beta F"),
                           QStringLiteral("H Gamma F"), QStringLiteral("H S F")}));
     QCOMPARE(host.storedPages, QList<int>({0, 1, 2, 3}));
@@ -306,10 +306,10 @@ void TestDetailWalk::detailBandWithoutLabelsTakesNoRoom()
     RecordingHost host;
     ReportRun run;
     run.RunPrint(b.report().FMasterTable, b.report(), host);
-    QCOMPARE(listing(run.Pages()),
+    QCOMPARE(listing(run.pages()),
              QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                           QStringLiteral("4"), QStringLiteral("3")}));
-    QCOMPARE(pageBands(run.Pages(), 0).first(), QStringLiteral("2@0"));
+    QCOMPARE(pageBands(run.pages(), 0).first(), QStringLiteral("2@0"));
 }
 
 // The page footer's totals are cleared when it is printed at a page break; a running summary
@@ -330,9 +330,9 @@ void TestDetailWalk::pageFooterTotalsStartAgainOnEveryPage()
     RecordingHost host;
     ReportRun run;
     run.RunPrint(b.report().FMasterTable, b.report(), host);
-    QCOMPARE(textsOf(run.Pages(), pageTotal),
+    QCOMPARE(textsOf(run.pages(), pageTotal),
              QStringList({QStringLiteral("3"), QStringLiteral("7")}));
-    QCOMPARE(textsOf(run.Pages(), running->Tag()), QStringList(QStringLiteral("10")));
+    QCOMPARE(textsOf(run.pages(), running->Tag()), QStringList(QStringLiteral("10")));
 }
 
 QTEST_MAIN(TestDetailWalk)

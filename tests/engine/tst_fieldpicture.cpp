@@ -122,13 +122,13 @@ void TestFieldPicture::databasePictureFromAnyBinaryColumn()
         RecordingHost host;
         ReportRun reportRun;
         reportRun.RunPrint(builder.report().FMasterTable, builder.report(), host);
-        const TStore &items = reportRun.Pages().Items(0);
-        QCOMPARE(items.Count(), 3);
-        for (int i = 0; i < items.Count(); ++i) {
-            QVERIFY(items.IsPicture(i));
-            QCOMPARE(items.Pictures(i).isNull(), !size.isValid());
+        const TStore &items = reportRun.pages().items(0);
+        QCOMPARE(items.count(), 3);
+        for (int i = 0; i < items.count(); ++i) {
+            QVERIFY(items.isPicture(i));
+            QCOMPARE(items.picture(i).isNull(), !size.isValid());
             if (size.isValid())
-                QCOMPARE(items.Pictures(i).size(), size);
+                QCOMPARE(items.picture(i).size(), size);
         }
         const QStringList expected{
             QStringLiteral("The field P.Photo holds data that is not a picture (BMP, PNG, JPEG or "

@@ -56,7 +56,7 @@ void TestLostConnection::runEndsWhenTheServerStops()
     run.RunPrint(QStringLiteral("Rows"), builder.report(), host);
     TSession::instance().CloseDatabases();
 
-    QCOMPARE(run.ErrorCode(), Errors::erConnectionLost);
+    QCOMPARE(run.errorCode(), Errors::erConnectionLost);
     QVERIFY2(host.messages.size() == 1, qPrintable(host.messages.join(u'\n')));
     const QString message = host.messages.first();
     QVERIFY2(message.contains(u"the connection to the database was lost")
@@ -64,9 +64,9 @@ void TestLostConnection::runEndsWhenTheServerStops()
              qPrintable(message));
     // The pages built before the stop are kept, the first one starting at the first record.
     const int rowsPerPage = builder.report().Height() / 20;
-    QVERIFY(run.Pages().PageCount() >= 2);
-    QVERIFY(run.Pages().PageCount() < RowCount / rowsPerPage);
-    QCOMPARE(pageTexts(run.Pages(), 0).first(), QStringLiteral("1"));
+    QVERIFY(run.pages().pageCount() >= 2);
+    QVERIFY(run.pages().pageCount() < RowCount / rowsPerPage);
+    QCOMPARE(pageTexts(run.pages(), 0).first(), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestLostConnection)

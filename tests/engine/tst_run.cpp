@@ -99,18 +99,18 @@ void TestRun::everyBandPrintsWhenTheMasterIsEmpty()
     ReportRun run;
     QCOMPARE(run.RunPrint(b.report().FMasterTable, b.report(), host), RunResult::Built);
 
-    QCOMPARE(run.PageCount(), 1);
+    QCOMPARE(run.pageCount(), 1);
     QCOMPARE(
-        pageTexts(run.Pages(), 0),
+        pageTexts(run.pages(), 0),
         QStringList({QStringLiteral("Panel1"), QStringLiteral("Panel2"), QStringLiteral("Panel4"),
                      QStringLiteral("Panel5"), QStringLiteral("Panel6")}));
-    QCOMPARE(pageBands(run.Pages(), 0),
+    QCOMPARE(pageBands(run.pages(), 0),
              QStringList({QStringLiteral("1@0"), QStringLiteral("2@40"), QStringLiteral("4@60"),
                           QStringLiteral("5@80"), QStringLiteral("6@927")}));
     QCOMPARE(host.statusTexts, QStringList(QStringLiteral("Pages : 1")));
     QCOMPARE(host.messages, QStringList());
     QCOMPARE(host.firstPageReadyCalls, 1);
-    QCOMPARE(run.ErrorCode(), Errors::erNone);
+    QCOMPARE(run.errorCode(), Errors::erNone);
     QVERIFY(!b.report().FTables.Objects(0)->Active());
 }
 
@@ -132,9 +132,9 @@ void TestRun::missingDetailBandIsReportedAndTheRestPrinted()
     QCOMPARE(run.RunPrint(b.report().FMasterTable, b.report(), host), RunResult::Built);
 
     QCOMPARE(host.messages, QStringList(QStringLiteral("No detail band was found")));
-    QCOMPARE(run.ErrorCode(), Errors::erNoDetail);
+    QCOMPARE(run.errorCode(), Errors::erNoDetail);
     QCOMPARE(
-        pageTexts(run.Pages(), 0),
+        pageTexts(run.pages(), 0),
         QStringList({QStringLiteral("Panel1"), QStringLiteral("Panel2"), QStringLiteral("Panel3"),
                      QStringLiteral("Panel4"), QStringLiteral("Panel5")}));
 }
@@ -148,7 +148,7 @@ void TestRun::noMasterNameRunsNothing()
     ReportRun run;
     QCOMPARE(run.RunPrint(QString(), b.report(), host), RunResult::NoTables);
     QCOMPARE(host.messages, QStringList(QStringLiteral("No Tables have been selected!")));
-    QCOMPARE(run.PageCount(), 0);
+    QCOMPARE(run.pageCount(), 0);
     QVERIFY(host.storedPages.isEmpty());
     QVERIFY(!b.report().FTables.Objects(0)->Active());
 }
@@ -162,7 +162,7 @@ void TestRun::unknownMasterNameEndsTheBuild()
     ReportRun run;
     QCOMPARE(run.RunPrint(QStringLiteral("Nowhere"), b.report(), host), RunResult::BuildFailed);
     QCOMPARE(host.messages, QStringList(QStringLiteral("List index out of bounds (-1)")));
-    QCOMPARE(run.PageCount(), 0);
+    QCOMPARE(run.pageCount(), 0);
     QCOMPARE(host.buildFinishedCalls, 0);
     QVERIFY(!b.report().FTables.Objects(0)->Active());
 }
@@ -183,7 +183,7 @@ void TestRun::beforeCallbackSubstitutesTheMaster()
     ReportRun run;
     run.RunPrint(b.report().FMasterTable, b.report(), host);
 
-    QCOMPARE(textsOf(run.Pages(), name),
+    QCOMPARE(textsOf(run.pages(), name),
              QStringList(
                  {QStringLiteral("Item 1"), QStringLiteral("Item 2"), QStringLiteral("Item 3")}));
     QCOMPARE(walked, cheap);
@@ -232,8 +232,8 @@ void TestRun::summaryAndFooterPlacement()
     run.RunPrint(b.report().FMasterTable, b.report(), host);
 
     QStringList actual;
-    for (int page = 0; page < run.PageCount(); ++page)
-        actual << pageBands(run.Pages(), page).join(u' ');
+    for (int page = 0; page < run.pageCount(); ++page)
+        actual << pageBands(run.pages(), page).join(u' ');
     QCOMPARE(actual, pages);
     QCOMPARE(host.statusTexts.last(), QStringLiteral("Pages : %1").arg(pages.size()));
 }
@@ -254,8 +254,8 @@ void TestRun::masterThatDoesNotOpenIsReported()
              QStringList(QStringLiteral("A table failed to open: Missing: Table 'no_such_table' "
                                         "does not exist in SQLite file %1")
                              .arg(m_db->path())));
-    QCOMPARE(run.ErrorCode(), Errors::erOpenTable);
-    QCOMPARE(pageTexts(run.Pages(), 0), QStringList(QStringLiteral("summary")));
+    QCOMPARE(run.errorCode(), Errors::erOpenTable);
+    QCOMPARE(pageTexts(run.pages(), 0), QStringList(QStringLiteral("summary")));
 }
 
 void TestRun::twoRunsStartWithAClearedErrorCode()
@@ -270,7 +270,7 @@ void TestRun::twoRunsStartWithAClearedErrorCode()
     ReportRun run;
     run.RunPrint(b.report().FMasterTable, b.report(), first);
     // Recorded, but shown only when the walk fails, which it does not.
-    QCOMPARE(run.ErrorCode(), Errors::erOpenTable);
+    QCOMPARE(run.errorCode(), Errors::erOpenTable);
     QCOMPARE(first.messages, QStringList());
 
     // The table is mended and the walk now fails for a reason of its own: its own message is
@@ -279,7 +279,7 @@ void TestRun::twoRunsStartWithAClearedErrorCode()
     b.field(detail, QStringLiteral("Items"), QStringLiteral("NoSuchField"));
     RecordingHost second;
     run.RunPrint(b.report().FMasterTable, b.report(), second);
-    QCOMPARE(run.ErrorCode(), Errors::erNone);
+    QCOMPARE(run.errorCode(), Errors::erNone);
     QCOMPARE(second.messages.size(), 1);
     QVERIFY2(second.messages.first().contains(QStringLiteral("NoSuchField")),
              qPrintable(second.messages.first()));
@@ -303,7 +303,7 @@ void TestRun::closeFailureIsShownOnce()
     ReportRun run;
     QCOMPARE(run.RunPrint(b.report().FMasterTable, b.report(), host), RunResult::Built);
     QCOMPARE(host.messages, QStringList(QStringLiteral("A table failed to close")));
-    QCOMPARE(run.ErrorCode(), Errors::erCloseTable);
+    QCOMPARE(run.errorCode(), Errors::erCloseTable);
     QVERIFY(!b.report().FTables.Objects(0)->Active()); // the others are still closed
     failing->failClose = false;
 }
@@ -325,8 +325,8 @@ void TestRun::walkErrorWithoutCodeShowsTheError()
     ReportRun run;
     QCOMPARE(run.RunPrint(b.report().FMasterTable, b.report(), host), RunResult::Built);
     QCOMPARE(host.messages, QStringList(QStringLiteral("'x' is not a valid integer value")));
-    QCOMPARE(textsOf(run.Pages(), price), QStringList(QStringLiteral("1.5")));
-    QCOMPARE(textsOf(run.Pages(), total), QStringList(QStringLiteral("end")));
+    QCOMPARE(textsOf(run.pages(), price), QStringList(QStringLiteral("1.5")));
+    QCOMPARE(textsOf(run.pages(), total), QStringList(QStringLiteral("end")));
     QVERIFY(!b.report().FTables.Objects(0)->Active());
 }
 
@@ -361,11 +361,11 @@ void TestRun::cancelKeepsBuiltPagesAndFinishesTheReport()
     QCOMPARE(run.RunPrint(b.report().FMasterTable, b.report(), host), RunResult::Built);
 
     // The request made while record 12 was handed over ends the walk after record 13.
-    QCOMPARE(textsOf(run.Pages(), id).size(), 13);
-    QCOMPARE(textsOf(run.Pages(), id).last(), QStringLiteral("13"));
-    QCOMPARE(textsOf(run.Pages(), count), QStringList(QStringLiteral("13")));
-    QCOMPARE(run.PageCount(), 2);
-    QVERIFY(run.State().Cancelled);
+    QCOMPARE(textsOf(run.pages(), id).size(), 13);
+    QCOMPARE(textsOf(run.pages(), id).last(), QStringLiteral("13"));
+    QCOMPARE(textsOf(run.pages(), count), QStringList(QStringLiteral("13")));
+    QCOMPARE(run.pageCount(), 2);
+    QVERIFY(run.state().Cancelled);
     QCOMPARE(host.messages, QStringList());
     QVERIFY(!b.report().FTables.Objects(0)->Active());
 }
@@ -385,8 +385,8 @@ void TestRun::progressTextInTenthsOfAPercent()
              QStringList({QStringLiteral("33.3%"), QStringLiteral("66.6%"),
                           QStringLiteral("100.0%"), QStringLiteral("Pages : 1")}));
     QCOMPARE(host.processEventsCalls, 3);
-    QCOMPARE(run.State().MasterCount, 3);
-    QCOMPARE(run.State().MasterDone, 3);
+    QCOMPARE(run.state().MasterCount, 3);
+    QCOMPARE(run.state().MasterDone, 3);
 }
 
 // A host that shows no progress gets the same pages without the count query and its texts.
@@ -407,10 +407,10 @@ void TestRun::hostWithoutProgressIsSparedTheCount()
     quietRun.RunPrint(b.report().FMasterTable, b.report(), quiet);
     shownRun.RunPrint(b.report().FMasterTable, b.report(), shown);
     QCOMPARE(quiet.statusTexts, QStringList{QStringLiteral("Pages : 1")});
-    QCOMPARE(quietRun.State().MasterCount, 0);
-    QCOMPARE(quietRun.State().MasterDone, 3);
+    QCOMPARE(quietRun.state().MasterCount, 0);
+    QCOMPARE(quietRun.state().MasterDone, 3);
     QCOMPARE(quiet.processEventsCalls, 3);
-    QCOMPARE(dumpPages(quietRun.Pages()), dumpPages(shownRun.Pages()));
+    QCOMPARE(dumpPages(quietRun.pages()), dumpPages(shownRun.pages()));
 }
 
 void TestRun::hostHearsOfPagesInOrder()
@@ -422,7 +422,7 @@ void TestRun::hostHearsOfPagesInOrder()
     RecordingHost host;
     ReportRun run;
     run.RunPrint(b.report().FMasterTable, b.report(), host);
-    QCOMPARE(run.PageCount(), 5); // 9 rows of 100 per page, 40 rows
+    QCOMPARE(run.pageCount(), 5); // 9 rows of 100 per page, 40 rows
     QCOMPARE(host.storedPages, QList<int>({0, 1, 2, 3, 4}));
     // Page 0 is shown as soon as it is complete, once.
     QCOMPARE(host.firstPageReadyCalls, 1);
@@ -440,7 +440,7 @@ void TestRun::printOnlyPrintsOnce()
     ReportRun run;
     run.RunPrint(b.report().FMasterTable, b.report(), host, true);
     QCOMPARE(host.printAllCalls, 1);
-    QVERIFY(run.State().PrintOnly);
+    QVERIFY(run.state().PrintOnly);
 }
 
 // A report saved to a file and read back as the preview component reads it builds the same
@@ -474,14 +474,14 @@ void TestRun::reportFileRunsLikeTheReportInMemory()
     QCOMPARE(fromFile.RunPrint(loaded.report->FMasterTable, *loaded.report, fromFileHost),
              RunResult::Built);
 
-    QCOMPARE(fromFile.PageCount(), 2);
-    QCOMPARE(pageItems(fromFile.Pages()).size(), pageItems(inMemory.Pages()).size());
-    for (int page = 0; page < fromFile.PageCount(); ++page) {
-        QCOMPARE(pageTexts(fromFile.Pages(), page), pageTexts(inMemory.Pages(), page));
-        QCOMPARE(pageBands(fromFile.Pages(), page), pageBands(inMemory.Pages(), page));
+    QCOMPARE(fromFile.pageCount(), 2);
+    QCOMPARE(pageItems(fromFile.pages()).size(), pageItems(inMemory.pages()).size());
+    for (int page = 0; page < fromFile.pageCount(); ++page) {
+        QCOMPARE(pageTexts(fromFile.pages(), page), pageTexts(inMemory.pages(), page));
+        QCOMPARE(pageBands(fromFile.pages(), page), pageBands(inMemory.pages(), page));
     }
-    QCOMPARE(pageTexts(fromFile.Pages(), 1).first(), QStringLiteral("Page 2"));
-    QCOMPARE(pageTexts(fromFile.Pages(), 1).at(pageTexts(fromFile.Pages(), 1).size() - 2),
+    QCOMPARE(pageTexts(fromFile.pages(), 1).first(), QStringLiteral("Page 2"));
+    QCOMPARE(pageTexts(fromFile.pages(), 1).at(pageTexts(fromFile.pages(), 1).size() - 2),
              QStringLiteral("1230.00")); // 1.5 * (1 + ... + 40)
 }
 

@@ -226,10 +226,10 @@ void TestExamples::runsOverTheDemoDatabase()
     RecordingHost host;
     ReportRun run;
     QCOMPARE(run.RunPrint(report->FMasterTable, *report, host), RunResult::Built);
-    QCOMPARE(run.ErrorCode(), Errors::erNone);
+    QCOMPARE(run.errorCode(), Errors::erNone);
     QCOMPARE(host.messages, QStringList());
-    QVERIFY(run.PageCount() >= 1);
-    const QString text = PageExport::pagesText(run.Pages());
+    QVERIFY(run.pageCount() >= 1);
+    const QString text = PageExport::pagesText(run.pages());
     QVERIFY(text.contains(QStringLiteral("Page")));
 }
 
@@ -253,16 +253,16 @@ QImage TestExamples::firstPage(const QString &name, const QString &database, int
         return {};
     }
     *pictures = 0;
-    const TStore &items = run.Pages().Items(0);
-    for (int i = 0; i < items.Count(); ++i) {
-        if (items.IsPicture(i) && !items.Pictures(i).isNull())
+    const TStore &items = run.pages().items(0);
+    for (int i = 0; i < items.count(); ++i) {
+        if (items.isPicture(i) && !items.picture(i).isNull())
             ++*pictures;
     }
     QStringList written;
     QString error;
     const QString base = m_dir.filePath(
         name + (database.isEmpty() ? QStringLiteral("-lite") : QStringLiteral("-pg")));
-    if (!PageExport::writePngs(base, *report, run.Pages(), PageRange{0, 0}, 96, &written, &error))
+    if (!PageExport::writePngs(base, *report, run.pages(), PageRange{0, 0}, 96, &written, &error))
         return {};
     return QImage(written.value(0));
 }
@@ -410,7 +410,7 @@ void TestExamples::workbookReadsBackCellByCell()
         ReportRun run;
         QCOMPARE(run.RunPrint(report->FMasterTable, *report, host), RunResult::Built);
         QString error;
-        QVERIFY2(ExcelExport::write(fileName, *report, run.Pages(), PageRange{}, &error),
+        QVERIFY2(ExcelExport::write(fileName, *report, run.pages(), PageRange{}, &error),
                  qPrintable(error));
     }
     const Workbook book = Workbook::read(fileName);

@@ -125,9 +125,9 @@ void TestExcelExport::sheetShapedLikeTheData()
     ReportRun run;
     run.RunPrint(b.report().FMasterTable, b.report(), host);
     QCOMPARE(host.messages, QStringList());
-    QVERIFY(run.Pages().PageCount() >= 3);
+    QVERIFY(run.pages().pageCount() >= 3);
 
-    const ExcelExport::Sheet sheet = ExcelExport::sheetOf(b.report(), run.Pages());
+    const ExcelExport::Sheet sheet = ExcelExport::sheetOf(b.report(), run.pages());
     QCOMPARE(sheet.columnWidths, (QList<int>{150, 90, 100, 100}));
     QCOMPARE(sheet.headerRows, 2);
     QCOMPARE(sheet.rows.size(), 2 + 30 + 1);
@@ -156,13 +156,13 @@ void TestExcelExport::sheetShapedLikeTheData()
     const QList<ExcelExport::Cell> &last = sheet.rows.last();
     QCOMPARE(last.size(), 2);
     QCOMPARE(last.at(0).value, QVariant(QStringLiteral("Page")));
-    QCOMPARE(last.at(1).value, QVariant(double(run.Pages().PageCount())));
+    QCOMPARE(last.at(1).value, QVariant(double(run.pages().pageCount())));
 
     // The header's rows stay in view while the items scroll.
     QTemporaryDir folder;
     const QString workbook = folder.filePath(QStringLiteral("items.xlsx"));
     QString error;
-    QVERIFY2(ExcelExport::write(workbook, b.report(), run.Pages(), PageRange{}, &error),
+    QVERIFY2(ExcelExport::write(workbook, b.report(), run.pages(), PageRange{}, &error),
              qPrintable(error));
     QCOMPARE(frozenRows(workbook), QStringLiteral("2"));
 }

@@ -138,12 +138,12 @@ bool TestPageStream::run(PageWriter *writer, QString *error)
     reportRun.setPageSink(&stream);
     if (reportRun.RunPrint(QStringLiteral("T"), m_builder->report(), host) != RunResult::Built)
         return false;
-    if (reportRun.Pages().hasPage(0)) {
+    if (reportRun.pages().hasPage(0)) {
         *error = QStringLiteral("a streamed run kept its pages");
         return false;
     }
     const bool ok
-        = stream.finish({reportRun.PageCount(), int(reportRun.ErrorCode()), host.messages});
+        = stream.finish({reportRun.pageCount(), int(reportRun.errorCode()), host.messages});
     *error = writer->error();
     return ok;
 }
@@ -170,14 +170,14 @@ void TestPageStream::streamedRunWritesTheSamePages()
     RecordingHost host;
     ReportRun kept;
     QCOMPARE(kept.RunPrint(QStringLiteral("T"), m_builder->report(), host), RunResult::Built);
-    QCOMPARE(kept.PageCount(), 4);
+    QCOMPARE(kept.pageCount(), 4);
 
     const QString stored = m_dir.filePath(QStringLiteral("stored.") + format);
     const QString streamed = m_dir.filePath(QStringLiteral("streamed.") + format);
     QString error;
     std::unique_ptr<PageWriter> writer;
     if (format == u"pdf") {
-        QVERIFY2(PageExport::writePdf(stored, m_builder->report(), kept.Pages(),
+        QVERIFY2(PageExport::writePdf(stored, m_builder->report(), kept.pages(),
                                       PrinterSettingsRecord(), range, &error),
                  qPrintable(error));
         writer = std::make_unique<PdfPageWriter>(std::make_unique<OutputFile>(streamed),
@@ -187,11 +187,11 @@ void TestPageStream::streamedRunWritesTheSamePages()
         QFile file(stored);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(
-            PageExport::pagesJson(kept.Pages(), int(kept.ErrorCode()), host.messages, range));
+            PageExport::pagesJson(kept.pages(), int(kept.errorCode()), host.messages, range));
         file.close();
         writer = std::make_unique<JsonPageWriter>(std::make_unique<OutputFile>(streamed), range);
     } else {
-        QVERIFY(PageExport::writeText(stored, kept.Pages(), range, &error));
+        QVERIFY(PageExport::writeText(stored, kept.pages(), range, &error));
         writer = std::make_unique<TextPageWriter>(std::make_unique<OutputFile>(streamed), range);
     }
     QVERIFY2(run(writer.get(), &error), qPrintable(error));
@@ -221,10 +221,10 @@ void TestPageStream::glyphRunsLandWhereQPainterShapes()
         writer.setPageLayout(PrinterSettingsRecord().toPageLayout());
         QPainter device(&writer);
         const double scale = double(writer.width()) / m_builder->report().Width();
-        for (int page = 0; page < kept.PageCount(); ++page) {
+        for (int page = 0; page < kept.pageCount(); ++page) {
             if (page > 0)
                 writer.newPage();
-            painter.paintPage(device, kept.Pages().Items(page), kept.Pages().Bands(page), scale);
+            painter.paintPage(device, kept.pages().items(page), kept.pages().bands(page), scale);
         }
         device.end();
         return painter.shapingCache() ? painter.shapingCache()->statistics()
@@ -257,8 +257,8 @@ void TestPageStream::firstPdfPageIsOutWhileTheRunGoesOn()
         const QStringList names = entries(folder.path());
         return names.size() == 1 ? contents(folder.filePath(names.first())) : QByteArray();
     };
-    QVERIFY(writer.writePage(0, kept.Pages().Items(0), kept.Pages().Bands(0)));
-    QVERIFY(writer.writePage(1, kept.Pages().Items(1), kept.Pages().Bands(1)));
+    QVERIFY(writer.writePage(0, kept.pages().items(0), kept.pages().bands(0)));
+    QVERIFY(writer.writePage(1, kept.pages().items(1), kept.pages().bands(1)));
 
     // The run is held here, after page 1.
     const QByteArray sofar = written();
@@ -305,11 +305,11 @@ void TestPageStream::failedOutputLeavesNothing()
     reportRun.setPageSink(&stream);
     QCOMPARE(reportRun.RunPrint(QStringLiteral("T"), m_builder->report(), host), RunResult::Built);
     // The build went through to its end however the output fared.
-    QCOMPARE(reportRun.PageCount(), 4);
+    QCOMPARE(reportRun.pageCount(), 4);
     if (abandon) {
         stream.abandon();
     } else {
-        QVERIFY(!stream.finish({reportRun.PageCount(), 0, {}}));
+        QVERIFY(!stream.finish({reportRun.pageCount(), 0, {}}));
         QVERIFY2(writer->error().startsWith(target), qPrintable(writer->error()));
     }
     QCOMPARE(entries(folder.path()), QStringList());
@@ -325,7 +325,7 @@ void TestPageStream::slowWriterHoldsTheBuildBack()
     std::thread build([&] {
         for (int page = 0; page < 8; ++page) {
             TStore items;
-            items.AddText(QString::number(page), 1, 0, 0, 10, 10);
+            items.addText(QString::number(page), 1, 0, 0, 10, 10);
             stream.takePage(page, std::move(items), {});
             ++taken;
         }

@@ -82,7 +82,7 @@ void TestPrinting::printFileMatchesTheHeadlessPdf()
 
     const QString rendered = path(QStringLiteral("rendered.pdf"));
     QString error;
-    QVERIFY2(PageExport::writePdf(rendered, m_items->report(), form->Run().Pages(),
+    QVERIFY2(PageExport::writePdf(rendered, m_items->report(), form->Run().pages(),
                                   PrinterSettingsRecord(), {}, &error),
              qPrintable(error));
 
@@ -253,7 +253,7 @@ void TestPrinting::textFileReadsBack()
     QCOMPARE(pages.size(), 3);
     QVERIFY(pages.at(0).startsWith(QStringLiteral("Item list\nItem 1\t1.5\nItem 2\t3\n")));
     QVERIFY(pages.at(2).contains(QStringLiteral("Item 120\t180\n")));
-    QCOMPARE(text, PageExport::pagesText(form->Run().Pages()));
+    QCOMPARE(text, PageExport::pagesText(form->Run().pages()));
 }
 
 namespace {
