@@ -32,11 +32,11 @@ QList<BorderRectangle> BandGeometry::borders(const TBandSettings &settings, int 
 {
     // In double: widths and positions come from files and may be anything.
     const double y = top;
-    const double W = width;
-    const double H = height;
-    const int right = roundHalfToEven(W * sx);
+    const double w = width;
+    const double h = height;
+    const int right = roundHalfToEven(w * sx);
     const int yTop = roundHalfToEven(y * sy);
-    const int yBottom = roundHalfToEven((y + H) * sy);
+    const int yBottom = roundHalfToEven((y + h) * sy);
 
     QList<BorderRectangle> rectangles;
     if (settings.hasBorder(pbTop)) {
@@ -51,7 +51,7 @@ QList<BorderRectangle> BandGeometry::borders(const TBandSettings &settings, int 
         const int pw = settings.BottomWidth;
         rectangles.append({0, yBottom, right, yBottom - 1, pw});
         if (settings.BottomStyle == 1) {
-            const int second = roundHalfToEven((y + H - pw) * sy);
+            const int second = roundHalfToEven((y + h - pw) * sy);
             rectangles.append({0, second - 1, right, second - 2, pw});
         }
     }
@@ -69,7 +69,7 @@ QList<BorderRectangle> BandGeometry::borders(const TBandSettings &settings, int 
         const int pw = settings.RightWidth;
         rectangles.append({right - 1, yTop, right, yBottom, pw});
         if (settings.RightStyle == 1) {
-            const int second = roundHalfToEven((W - pw) * sx);
+            const int second = roundHalfToEven((w - pw) * sx);
             rectangles.append({second - 1, yTop, second - 2, yBottom, pw});
         }
     }

@@ -16,18 +16,18 @@ void BandPrinter::clear()
     m_texts.clear();
 }
 
-void BandPrinter::PrintBand(TRepEdit *Band)
+void BandPrinter::PrintBand(TRepEdit *band)
 {
     if (!m_state.PageItems)
         m_state.PageItems.emplace();
-    if (!Band || Band->isHidden())
+    if (!band || band->isHidden())
         return;
-    if (Band == m_state.FooterBand)
-        m_state.CurY = m_state.RunReport->Height() - Band->Height() - 1;
-    m_state.PageBands.add(m_state.CurY, Band->Tag());
-    for (TCustomControl *control : Band->Controls()) {
+    if (band == m_state.FooterBand)
+        m_state.CurY = m_state.RunReport->Height() - band->Height() - 1;
+    m_state.PageBands.add(m_state.CurY, band->Tag());
+    for (TCustomControl *control : band->Controls()) {
         if (auto *label = dynamic_cast<TRepLabel *>(control))
-            printLabel(label, Band);
+            printLabel(label, band);
     }
 }
 
@@ -53,17 +53,17 @@ void BandPrinter::printLabel(TRepLabel *label, const TRepEdit *band)
     m_state.PageItems->addText(item.Text, item.Tag, item.Top, item.Left, item.Width, item.Height);
 }
 
-bool BandPrinter::OverflowsWithFooter(const TRepEdit *Band) const
+bool BandPrinter::OverflowsWithFooter(const TRepEdit *band) const
 {
     const TRepEdit *footer = m_state.FooterBand;
     if (!footer)
         return false;
-    return m_state.RunReport->Height() < footer->Height() + Band->Height() + m_state.CurY;
+    return m_state.RunReport->Height() < footer->Height() + band->Height() + m_state.CurY;
 }
 
-bool BandPrinter::OverflowsPage(const TRepEdit *Band) const
+bool BandPrinter::OverflowsPage(const TRepEdit *band) const
 {
-    return m_state.RunReport->Height() < Band->Height() + m_state.CurY;
+    return m_state.RunReport->Height() < band->Height() + m_state.CurY;
 }
 
 void BandPrinter::StorePage()
@@ -139,37 +139,37 @@ const PlacementRule &BandPrinter::placementRule(BandRole role)
     return summary;
 }
 
-void BandPrinter::placeBand(TRepEdit *Band, BandRole role, TDataSet *dataSet,
+void BandPrinter::placeBand(TRepEdit *band, BandRole role, TDataSet *dataSet,
                             const TRepEdit *detailBand)
 {
     const PlacementRule &rule = placementRule(role);
     if (rule.makeRoom) {
-        if (OverflowsWithFooter(Band))
+        if (OverflowsWithFooter(band))
             breakWithFooter(rule.resetFooterAtBreak, rule.headerAfterBreak);
         // Still no room: the band is taller than a fresh page leaves, or there is no footer.
-        if (OverflowsPage(Band)) {
+        if (OverflowsPage(band)) {
             NewPage();
             printHeaderIfAny();
         }
     }
-    if (rule.skipWithoutControls && Band->ControlCount() == 0)
+    if (rule.skipWithoutControls && band->ControlCount() == 0)
         return;
 
     if (rule.showPreviousRecord && dataSet) {
         dataSet->Prior();
-        PrintBand(Band);
+        PrintBand(band);
         dataSet->Next();
     } else {
-        PrintBand(Band);
+        PrintBand(band);
     }
-    m_state.CurY += Band->Height();
+    m_state.CurY += band->Height();
 
     const TRepEdit *flagOwner = nullptr;
     switch (rule.pageBreak) {
     case PageBreakAfter::None:
         break;
     case PageBreakAfter::OwnFlag:
-        flagOwner = Band;
+        flagOwner = band;
         break;
     case PageBreakAfter::DetailBandFlag:
         flagOwner = detailBand;

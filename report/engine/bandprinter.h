@@ -62,14 +62,14 @@ class BandPrinter {
 public:
     BandPrinter(TRunState &state, LabelCalculator &calculator);
 
-    // Prints Band at CurY on the page being built; a missing (nullptr) or hidden band prints
+    // Prints `band` at CurY on the page being built; a missing (nullptr) or hidden band prints
     // nothing. The first band of a page, also a missing one, starts the page's item list.
     // Throws what the label texts throw (an unknown field, a formula in error).
-    void PrintBand(TRepEdit *Band);
-    // True when there is a page footer and Band would reach below the top of it.
-    bool OverflowsWithFooter(const TRepEdit *Band) const;
-    // True when Band would reach below the bottom of the page.
-    bool OverflowsPage(const TRepEdit *Band) const;
+    void PrintBand(TRepEdit *band);
+    // True when there is a page footer and `band` would reach below the top of it.
+    bool OverflowsWithFooter(const TRepEdit *band) const;
+    // True when `band` would reach below the bottom of the page.
+    bool OverflowsPage(const TRepEdit *band) const;
     // Stores the page being built and starts an empty one at CurY 0; the first page stored is
     // handed to the host to be shown at once.
     void NewPage();
@@ -82,10 +82,10 @@ public:
     // with `withHeader`, the header.
     void breakWithFooter(bool resetFooter, bool withHeader = true);
 
-    // Places Band at CurY by the rule of its role (see PlacementRule). `dataSet` is the
+    // Places `band` at CurY by the rule of its role (see PlacementRule). `dataSet` is the
     // dataset being walked (for showPreviousRecord); `detailBand` the detail band of a
     // calculation band (for DetailBandFlag). Throws what PrintBand throws.
-    void placeBand(TRepEdit *Band, BandRole role, TDataSet *dataSet = nullptr,
+    void placeBand(TRepEdit *band, BandRole role, TDataSet *dataSet = nullptr,
                    const TRepEdit *detailBand = nullptr);
     static const PlacementRule &placementRule(BandRole role);
 

@@ -27,8 +27,8 @@ ReportRun::ReportRun()
 
 ReportRun::~ReportRun() = default;
 
-RunResult ReportRun::RunPrint(const QString &MasterName, TReportEditor &Report, RunHost &Caller,
-                              bool PrintOnly)
+RunResult ReportRun::RunPrint(const QString &masterName, TReportEditor &report, RunHost &caller,
+                              bool printOnly)
 {
     m_state = TRunState();
     m_state.Pages.setSink(m_pageSink);
@@ -37,17 +37,17 @@ RunResult ReportRun::RunPrint(const QString &MasterName, TReportEditor &Report, 
     m_walker.clear();
     m_closeFailureShown = false;
 
-    m_state.RunReport = &Report;
-    m_state.Caller = &Caller;
-    m_state.MasterName = MasterName;
+    m_state.RunReport = &report;
+    m_state.Caller = &caller;
+    m_state.MasterName = masterName;
     m_state.ErrorCode = Errors::erNone;
-    if (MasterName.isEmpty()) {
-        Caller.showMessage(
+    if (masterName.isEmpty()) {
+        caller.showMessage(
             QCoreApplication::translate("ReportRun", "No Tables have been selected!"));
         return RunResult::NoTables;
     }
     m_state.Cancelled = false;
-    m_state.PrintOnly = PrintOnly;
+    m_state.PrintOnly = printOnly;
 
     RunResult result = RunResult::Built;
     try {

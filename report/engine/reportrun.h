@@ -45,11 +45,11 @@ public:
     ReportRun(const ReportRun &) = delete;
     ReportRun &operator=(const ReportRun &) = delete;
 
-    // Runs Report with the dataset that its table list holds under MasterName as the master
+    // Runs `report` with the dataset that its table list holds under `masterName` as the master
     // (the report's FMasterTable). Returns when the build is over; the pages stay here until
-    // the next run. With PrintOnly the host is asked to print all pages at the end.
-    RunResult RunPrint(const QString &MasterName, TReportEditor &Report, RunHost &Caller,
-                       bool PrintOnly = false);
+    // the next run. With `printOnly` the host is asked to print all pages at the end.
+    RunResult RunPrint(const QString &masterName, TReportEditor &report, RunHost &caller,
+                       bool printOnly = false);
 
     // Completed pages go to `sink` instead of staying in pages() (not owned; nullptr: kept).
     // Holds for the following runs.
