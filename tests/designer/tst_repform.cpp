@@ -59,6 +59,10 @@ private slots:
     void enablingFollowsTheSelection_data();
     void enablingFollowsTheSelection();
     void toolBarHints();
+    void addLabelButtonsArmTheirKind_data();
+    void addLabelButtonsArmTheirKind();
+    void justifyButtonsAlignTheSelectedCaptions_data();
+    void justifyButtonsAlignTheSelectedCaptions();
 };
 
 void TestRepForm::newReport_data()
@@ -784,6 +788,74 @@ void TestRepForm::toolBarHints()
     QCOMPARE(form.Preview1->shortcut(), QKeySequence(Qt::Key_F9));
     QVERIFY(!form.CreateFrom1->isEnabled());
     QVERIFY(!form.ReportWizard1->isEnabled());
+}
+
+// The small report loaded into the window, its first label selected.
+static TRepLabel *loadSmallReportSelectingALabel(DesignerFixture &fixture, TRepForm &form)
+{
+    RepUnit::LoadName = saveSmallReport(fixture.path(QStringLiteral("small.QLR")));
+    form.Load1Click();
+    TRepEdit *header = form.ReportEditor1()->Bands().first();
+    TRepLabel *label = header->Labels().first();
+    header->FSelected.Add(QString::number(label->Tag()), label);
+    return label;
+}
+
+void TestRepForm::addLabelButtonsArmTheirKind_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("Add Text Label") << "BitBtn4" << int(tyCaption);
+    QTest::newRow("Add Database Label") << "BitBtn5" << int(tyDBField);
+    QTest::newRow("Add Picture") << "BitBtn6" << int(tyPicture);
+    QTest::newRow("Add Database Picture") << "BitBtn17" << int(tyDBPicture);
+    QTest::newRow("Add Calculation Label") << "BitBtn7" << int(tyCalculation);
+    QTest::newRow("Add System Label") << "BitBtn19" << int(tySystem);
+}
+
+void TestRepForm::addLabelButtonsArmTheirKind()
+{
+    QFETCH(QString, button);
+    QFETCH(int, kind);
+    DesignerFixture fixture;
+    TRepForm &form = fixture.open();
+    loadSmallReportSelectingALabel(fixture, form);
+
+    form.findChild<QToolButton *>(button)->click();
+
+    const QList<TRepEdit *> bands = form.ReportEditor1()->Bands();
+    QCOMPARE(bands.size(), 2);
+    for (const TRepEdit *band : bands) {
+        QVERIFY(band->FAddMode);
+        QCOMPARE(band->FAddKind, typeBit(TTypes(kind)));
+    }
+}
+
+void TestRepForm::justifyButtonsAlignTheSelectedCaptions_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("Left Justify Text") << "BitBtn9" << int(taLeftJustify);
+    QTest::newRow("Center Text") << "BitBtn10" << int(taCenter);
+    QTest::newRow("Right Justify Text") << "BitBtn11" << int(taRightJustify);
+}
+
+void TestRepForm::justifyButtonsAlignTheSelectedCaptions()
+{
+    QFETCH(QString, button);
+    QFETCH(int, alignment);
+    DesignerFixture fixture;
+    TRepForm &form = fixture.open();
+    TRepLabel *selected = loadSmallReportSelectingALabel(fixture, form);
+    TRepLabel *other = form.ReportEditor1()->Bands().first()->Labels().last();
+    const TAlignment before = alignment == taCenter ? taRightJustify : taCenter;
+    selected->SetAlignMent(before);
+    other->SetAlignMent(before);
+
+    form.findChild<QToolButton *>(button)->click();
+
+    QCOMPARE(int(selected->AlignMent()), alignment);
+    QCOMPARE(other->AlignMent(), before);
 }
 
 QTEST_MAIN(TestRepForm)
