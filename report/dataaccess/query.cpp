@@ -6,6 +6,8 @@
 #include "fieldtypes.h"
 #include "sqlparameterscanner.h"
 
+using namespace Qt::StringLiterals;
+
 TQuery::TQuery(TComponent *owner) : TDataSet(owner) { }
 
 TQuery::~TQuery()
@@ -122,10 +124,8 @@ namespace {
 // report runs.
 PropertyInfo paramDataProperty()
 {
-    PropertyInfo paramData = makeProperty<TQuery, QVariantList>(
-        QStringLiteral("ParamData"), PropertyType::Collection,
-        [](const TQuery &q) { return q.paramData(); },
-        [](TQuery &q, const QVariantList &v) { q.setParamData(v); });
+    PropertyInfo paramData = makeProperty(u"ParamData"_s, PropertyType::Collection,
+                                          &TQuery::paramData, &TQuery::setParamData);
     PropertyInfo dataType;
     dataType.name = QStringLiteral("DataType");
     dataType.type = PropertyType::Enumeration;
@@ -150,10 +150,7 @@ const ClassInfo &TQuery::staticClassInfo()
         QStringLiteral("TQuery"),
         &TDataSet::staticClassInfo(),
         {
-            makeProperty<TQuery, QStringList>(
-                QStringLiteral("SQL.Strings"), PropertyType::StringList,
-                [](const TQuery &q) { return q.SQL(); },
-                [](TQuery &q, const QStringList &v) { q.SetSQL(v); }),
+            makeProperty(u"SQL.Strings"_s, PropertyType::StringList, &TQuery::SQL, &TQuery::SetSQL),
             paramDataProperty(),
         },
         [](TComponent *owner) -> TComponent * { return new TQuery(owner); },
