@@ -64,7 +64,6 @@ void CliHost::showBar(double fraction, const QString &text)
 void CliHost::showMessage(const QString &text)
 {
     endProgress(); // the message goes on a line of its own
-    m_messages.append(text);
     QTextStream(stderr) << "quill: " << text << "\n";
 }
 
@@ -74,4 +73,18 @@ void CliHost::endProgress()
         QTextStream(stderr) << "\n";
     m_barShown = false;
     m_lastBar.clear();
+}
+
+QString wroteLine(int pages, const QStringList &files, bool toStdout)
+{
+    QString target = QCoreApplication::translate("quill", "standard output");
+    if (!toStdout && files.size() == 1)
+        target = files.first();
+    else if (!toStdout && files.size() > 1)
+        target = QStringLiteral("%1 ... %2").arg(files.first(), files.last());
+    else if (!toStdout)
+        target = QCoreApplication::translate("quill", "no file");
+    if (pages == 1)
+        return QCoreApplication::translate("quill", "wrote 1 page to %1").arg(target);
+    return QCoreApplication::translate("quill", "wrote %1 pages to %2").arg(pages).arg(target);
 }

@@ -1,10 +1,11 @@
-// The command-line tool as the host of a report run: messages go to stderr and are kept for
-// the JSON output; with --progress one line on stderr follows the whole job, the pages being
+// The command-line tool as the host of a report run: messages go to stderr; with --progress
+// one line on stderr follows the whole job, the pages being
 // built and then being written ("pages 1,212/1,212, writing PDF 37 %").
 #pragma once
 
 #include "runhost.h"
 
+#include <QString>
 #include <QStringList>
 
 class CliHost : public RunHost {
@@ -21,8 +22,6 @@ public:
     // Ends the progress line, if one is shown.
     void endProgress();
 
-    const QStringList &messages() const { return m_messages; }
-
 private:
     // fraction: of the whole job, building being the first half and writing the second.
     void showBar(double fraction, const QString &text);
@@ -31,5 +30,8 @@ private:
     bool m_barShown = false;
     int m_pages = 0;
     QString m_lastBar;
-    QStringList m_messages;
 };
+
+// The line after a run: "wrote 11 pages to orders.pdf", "wrote 11 pages to out-01.png ...
+// out-11.png", "wrote 1 page to standard output".
+QString wroteLine(int pages, const QStringList &files, bool toStdout);

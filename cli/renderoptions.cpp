@@ -144,20 +144,3 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
                                         "output: give -o NAME.png"));
     return options;
 }
-
-QString formatName(OutputFormat format)
-{
-    switch (format) {
-    case OutputFormat::Pdf:
-        return QStringLiteral("PDF");
-    case OutputFormat::Png:
-        return QStringLiteral("PNG");
-    case OutputFormat::Text:
-        return QCoreApplication::translate("quill", "text");
-    case OutputFormat::Json:
-        return QStringLiteral("JSON");
-    case OutputFormat::Xlsx:
-        return QStringLiteral("XLSX");
-    }
-    return {};
-}

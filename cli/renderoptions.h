@@ -1,18 +1,13 @@
 // The command line of `quill render`, parsed and checked before anything is loaded.
 #pragma once
 
+#include "renderjob.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
 #include <optional>
-
-enum class OutputFormat { Pdf, Png, Text, Json, Xlsx };
-
-struct AliasDefinition {
-    QString name;
-    QString location; // sqlite:PATH or postgres:key=value;...
-};
 
 struct RenderOptions {
     // "-" as the report file or the output: standard input or standard output.
@@ -39,6 +34,3 @@ struct RenderOptions {
     // know is refused rather than guessed.
     static std::optional<RenderOptions> parse(const QStringList &arguments, QString *error);
 };
-
-// "PDF", "PNG", ...: the format as the tool names it in its messages.
-QString formatName(OutputFormat format);

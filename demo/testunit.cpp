@@ -1,5 +1,6 @@
 #include "testunit.h"
 
+#include "namedcommands.h"
 #include "quillpreview.h"
 #include "quillreports.h"
 
@@ -32,18 +33,18 @@ TForm1::TForm1(QWidget *parent)
     picture->setScaledContents(true);
     picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
-    const auto button
-        = [this](const char *name, const QString &caption, int row, void (TForm1::*handler)()) {
-              auto *pushButton = new QPushButton(caption, this);
-              pushButton->setObjectName(QLatin1String(name));
-              pushButton->setGeometry(108, 8 + 28 * row, 85, 25);
-              connect(pushButton, &QPushButton::clicked, this, handler);
-              return pushButton;
-          };
-    Button1 = button("Button1", tr("New Report"), 0, &TForm1::Button1Click);
-    Button2 = button("Button2", tr("Preview Report"), 1, &TForm1::Button2Click);
-    Button3 = button("Button3", tr("Load Report"), 2, &TForm1::Button3Click);
-    Button4 = button("Button4", tr("Print Report"), 3, &TForm1::Button4Click);
+    const auto button = [this](const char *name, const QString &caption, int row,
+                               const char *handlerName, void (TForm1::*handler)()) {
+        auto *pushButton = new QPushButton(caption, this);
+        pushButton->setObjectName(QLatin1String(name));
+        pushButton->setGeometry(108, 8 + 28 * row, 85, 25);
+        NamedCommands::bind(pushButton, NamedCommands::add(this, handlerName, handler));
+        return pushButton;
+    };
+    Button1 = button("Button1", tr("New Report"), 0, "Button1Click", &TForm1::Button1Click);
+    Button2 = button("Button2", tr("Preview Report"), 1, "Button2Click", &TForm1::Button2Click);
+    Button3 = button("Button3", tr("Load Report"), 2, "Button3Click", &TForm1::Button3Click);
+    Button4 = button("Button4", tr("Print Report"), 3, "Button4Click", &TForm1::Button4Click);
 
     // The buttons were sized for the Windows dialog font; where the captions need more room here,
     // the buttons and the form grow to the right rather than cut them off.

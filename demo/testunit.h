@@ -1,6 +1,7 @@
 // The Demo program's form: four buttons that create, preview, edit and print reports through
 // the reports component and the preview component, with one open dialog shared by the three
-// buttons that need a file.
+// buttons that need a file. The buttons keep their names on the form as objectNames and run their
+// commands, QActions named after the handlers ("Button1Click" is New Report).
 #pragma once
 
 #include "prompts.h"
@@ -20,22 +21,21 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-
     TQuillPreview &QuillPreview1() { return *m_preview; }
     TQuillReports &QuillReports1() { return *m_reports; }
     // The open dialog's settings: filter, default extension, read-only box hidden.
     static FileDialogOptions OpenDialog1();
 
+private:
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+
     QPushButton *Button1;
     QPushButton *Button2;
     QPushButton *Button3;
     QPushButton *Button4;
-
-private:
     std::unique_ptr<TQuillPreview> m_preview;
     std::unique_ptr<TQuillReports> m_reports;
 };

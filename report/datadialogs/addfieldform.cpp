@@ -3,10 +3,13 @@
 #include "converterror.h"
 #include "databaseerror.h"
 #include "dataset.h"
+#include "donecancelbuttons.h"
 #include "field.h"
 #include "fieldbuildform.h"
 #include "fieldtypelist.h"
 #include "modalexec.h"
+#include "namedcommands.h"
+#include "namedcontrol.h"
 #include "persistentfields.h"
 
 #include <QComboBox>
@@ -23,24 +26,31 @@ TAddFieldForm::TAddFieldForm(TDataSet &dataSet, const TStringObjectList<TDataSet
     : QDialog(parent), m_dataSet(dataSet), m_tables(tables)
 {
     setWindowTitle(tr("Add Field"));
-    Edit1 = new QLineEdit(tr("Field Name"), this);
-    ComboBox1 = new QComboBox(this);
+    QAction *kindChanged
+        = NamedCommands::add(this, "ComboBox1Change", &TAddFieldForm::ComboBox1Change);
+    QAction *lookupFields = NamedCommands::add(this, "Button1Click", &TAddFieldForm::Button1Click);
+    QAction *keyFields = NamedCommands::add(this, "Button2Click", &TAddFieldForm::Button2Click);
+    NamedCommands::add(this, "ComboBox4Enter", &TAddFieldForm::ComboBox4Enter);
+    NamedCommands::add(this, "DoneClick", &TAddFieldForm::DoneClick);
+    NamedCommands::add(this, "CancelClick", &TAddFieldForm::CancelClick);
+    Edit1 = named(new QLineEdit(tr("Field Name"), this), "Edit1");
+    ComboBox1 = named(new QComboBox(this), "ComboBox1");
     ComboBox1->addItems({tr("Calculated"), tr("Lookup")});
-    ComboBox2 = new QComboBox(this);
+    ComboBox2 = named(new QComboBox(this), "ComboBox2");
     ComboBox2->addItems(FieldTypeList::entries());
     ComboBox2->setCurrentIndex(-1);
-    Edit2 = new QLineEdit(QStringLiteral("0"), this);
+    Edit2 = named(new QLineEdit(QStringLiteral("0"), this), "Edit2");
 
-    LookupPanel = new QWidget(this);
-    ComboBox3 = new QComboBox(LookupPanel);
+    LookupPanel = named(new QWidget(this), "LookupPanel");
+    ComboBox3 = named(new QComboBox(LookupPanel), "ComboBox3");
     for (int i = 0; i < tables.Count(); ++i)
         ComboBox3->addItem(tables.Strings(i));
     ComboBox3->setCurrentIndex(-1);
-    Edit3 = new QLineEdit(LookupPanel);
-    Button1 = new QPushButton(QStringLiteral("..."), LookupPanel);
-    Edit4 = new QLineEdit(LookupPanel);
-    Button2 = new QPushButton(QStringLiteral("..."), LookupPanel);
-    ComboBox4 = new QComboBox(LookupPanel);
+    Edit3 = named(new QLineEdit(LookupPanel), "Edit3");
+    Button1 = named(new QPushButton(QStringLiteral("..."), LookupPanel), "Button1");
+    Edit4 = named(new QLineEdit(LookupPanel), "Edit4");
+    Button2 = named(new QPushButton(QStringLiteral("..."), LookupPanel), "Button2");
+    ComboBox4 = named(new QComboBox(LookupPanel), "ComboBox4");
     ComboBox4->addItems(fieldNames);
     ComboBox4->setCurrentIndex(-1);
     ComboBox4->installEventFilter(this);
@@ -48,8 +58,8 @@ TAddFieldForm::TAddFieldForm(TDataSet &dataSet, const TStringObjectList<TDataSet
         b->setAutoDefault(false);
         b->setFixedWidth(32);
     }
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    NamedCommands::bind(Button1, lookupFields);
+    NamedCommands::bind(Button2, keyFields);
     const auto withButton = [](QLineEdit *edit, QPushButton *button) {
         auto *row = new QHBoxLayout;
         row->addWidget(edit, 1);
@@ -63,28 +73,25 @@ TAddFieldForm::TAddFieldForm(TDataSet &dataSet, const TStringObjectList<TDataSet
     lookupRows->addRow(tr("Key Fields"), withButton(Edit4, Button2));
     lookupRows->addRow(tr("Return Field"), ComboBox4);
 
-    DoneButton = new QPushButton(tr("Done"), this);
-    DoneButton->setDefault(true);
-    CancelButton = new QPushButton(tr("Cancel"), this);
-    CancelButton->setAutoDefault(false);
-    connect(DoneButton, &QPushButton::clicked, this, [this] { DoneClick(); });
-    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelClick(); });
-    connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1Change(); });
+    const DoneCancelButtons buttons(this, &TAddFieldForm::DoneClick, &TAddFieldForm::CancelClick);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, kindChanged, &QAction::trigger);
 
     auto *rows = new QFormLayout;
     rows->addRow(tr("Field Name"), Edit1);
     rows->addRow(tr("Field Kind"), ComboBox1);
     rows->addRow(tr("Field Type"), ComboBox2);
     rows->addRow(tr("Size"), Edit2);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(DoneButton);
-    buttons->addWidget(CancelButton);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(rows);
     layout->addWidget(LookupPanel);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row());
     ComboBox1Change();
+}
+
+TField *TAddFieldForm::run()
+{
+    ModalExec::run(*this);
+    return m_added;
 }
 
 bool TAddFieldForm::eventFilter(QObject *watched, QEvent *event)
@@ -174,6 +181,5 @@ TField *AddField(TDataSet &dataSet, const TStringObjectList<TDataSet> &tables,
                  const QStringList &fieldNames)
 {
     TAddFieldForm form(dataSet, tables, fieldNames);
-    ModalExec::run(form);
-    return form.addedField();
+    return form.run();
 }

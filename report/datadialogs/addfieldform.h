@@ -24,10 +24,14 @@ public:
     TAddFieldForm(TDataSet &dataSet, const TStringObjectList<TDataSet> &tables,
                   const QStringList &fieldNames, QWidget *parent = nullptr);
 
-    // The field "Done" added; nullptr before that.
-    TField *addedField() const { return m_added; }
+    // Shows the dialog modally; the field "Done" added (owned by the dataset), nullptr when
+    // nothing was added.
+    TField *run();
 
-    // --- handlers ---
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     // The kind changed: the lookup panel is enabled for "Lookup" only.
     void ComboBox1Change();
     // "..." beside "Lookup Fields": names from the lookup dataset.
@@ -41,7 +45,8 @@ public:
     void DoneClick();
     void CancelClick();
 
-    // --- controls ---
+    TDataSet *lookupDataSet() const;
+
     QLineEdit *Edit1 = nullptr; // "Field Name"
     QComboBox *ComboBox1 = nullptr; // "Field Kind"
     QComboBox *ComboBox2 = nullptr; // "Field Type"
@@ -53,14 +58,6 @@ public:
     QLineEdit *Edit4 = nullptr; // "Key Fields"
     QPushButton *Button2 = nullptr; // "..."
     QComboBox *ComboBox4 = nullptr; // "Return Field"
-    QPushButton *DoneButton = nullptr;
-    QPushButton *CancelButton = nullptr;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    TDataSet *lookupDataSet() const;
 
     TDataSet &m_dataSet;
     const TStringObjectList<TDataSet> &m_tables;

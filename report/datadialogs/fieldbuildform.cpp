@@ -1,41 +1,40 @@
 #include "fieldbuildform.h"
 
 #include "dataset.h"
+#include "donecancelbuttons.h"
 #include "modalexec.h"
+#include "namedcommands.h"
+#include "namedcontrol.h"
 #include "persistentfields.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 TFieldBuildForm::TFieldBuildForm(TDataSet &dataSet, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(tr("Select Fields For Lookup Criteria"));
-    ListBox1 = new QListWidget(this);
+    QAction *pick
+        = NamedCommands::add(this, "ListBox1DblClick", &TFieldBuildForm::ListBox1DblClick);
+    NamedCommands::add(this, "DoneClick", &TFieldBuildForm::DoneClick);
+    NamedCommands::add(this, "CancelClick", &TFieldBuildForm::CancelClick);
+    ListBox1 = named(new QListWidget(this), "ListBox1");
     ListBox1->addItems(PersistentFields::fieldNames(dataSet));
-    Edit1 = new QLineEdit(this);
-    DoneButton = new QPushButton(tr("Done"), this);
-    DoneButton->setDefault(true);
-    CancelButton = new QPushButton(tr("Cancel"), this);
-    CancelButton->setAutoDefault(false);
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
-    connect(DoneButton, &QPushButton::clicked, this, [this] { DoneClick(); });
-    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelClick(); });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(DoneButton);
-    buttons->addWidget(CancelButton);
+    Edit1 = named(new QLineEdit(this), "Edit1");
+    connect(ListBox1, &QListWidget::itemDoubleClicked, pick, &QAction::trigger);
+    const DoneCancelButtons buttons(this, &TFieldBuildForm::DoneClick,
+                                    &TFieldBuildForm::CancelClick);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(ListBox1);
     layout->addWidget(Edit1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row());
 }
 
-QString TFieldBuildForm::text() const
+QString TFieldBuildForm::run()
 {
-    return Edit1->text();
+    m_names.clear();
+    ModalExec::run(*this);
+    return m_names;
 }
 
 void TFieldBuildForm::ListBox1DblClick()
@@ -47,18 +46,19 @@ void TFieldBuildForm::ListBox1DblClick()
 void TFieldBuildForm::DoneClick()
 {
     Edit1->setText(Edit1->text().mid(1));
+    m_names = Edit1->text();
     accept();
 }
 
 void TFieldBuildForm::CancelClick()
 {
     Edit1->clear();
+    m_names.clear();
     QDialog::reject();
 }
 
 QString BuildFields(TDataSet &dataSet)
 {
     TFieldBuildForm form(dataSet);
-    ModalExec::run(form);
-    return form.result() == QDialog::Accepted ? form.text() : QString();
+    return form.run();
 }

@@ -6,7 +6,6 @@
 
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 class TDataSet;
 
 class TFieldBuildForm : public QDialog {
@@ -15,9 +14,12 @@ class TFieldBuildForm : public QDialog {
 public:
     explicit TFieldBuildForm(TDataSet &dataSet, QWidget *parent = nullptr);
 
-    QString text() const;
+    // Shows the dialog modally; the names picked joined by ";", empty when cancelled.
+    QString run();
 
-    // --- handlers ---
+    void reject() override { CancelClick(); }
+
+private:
     // Appends ";" and the field's name to the text.
     void ListBox1DblClick();
     // Drops the first character (the ";" of the first pick) and closes.
@@ -25,13 +27,9 @@ public:
     // Empties the text and closes.
     void CancelClick();
 
-    void reject() override { CancelClick(); }
-
-    // --- controls ---
     QListWidget *ListBox1 = nullptr; // the dataset's fields
     QLineEdit *Edit1 = nullptr; // the names built so far
-    QPushButton *DoneButton = nullptr;
-    QPushButton *CancelButton = nullptr;
+    QString m_names; // what the dialog ended with
 };
 
 // Shows the dialog for `dataSet`; the names picked joined by ";" (empty when cancelled).

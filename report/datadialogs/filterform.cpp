@@ -1,9 +1,12 @@
 #include "filterform.h"
 
 #include "dataset.h"
+#include "donecancelbuttons.h"
 #include "filterfile.h"
 #include "loadfilter.h"
 #include "modalexec.h"
+#include "namedcommands.h"
+#include "namedcontrol.h"
 #include "prompts.h"
 
 #include <QComboBox>
@@ -25,49 +28,61 @@ TFilterForm::TFilterForm(TDataSet &dataSet, QStringList &filterList, QWidget *pa
       m_entryFilter(dataSet.Filter()), m_entryFiltered(dataSet.Filtered())
 {
     setWindowTitle(tr("Filter Wizard"));
-    FieldBox = new QComboBox(this);
-    OperatorBox = new QComboBox(this);
+    FieldBox = named(new QComboBox(this), "FieldBox");
+    OperatorBox = named(new QComboBox(this), "OperatorBox");
     OperatorBox->addItems(Operators);
-    ValueEdit = new QLineEdit(this);
-    FilterEdit = new QLineEdit(this);
-    const auto button = [this](const QString &caption, void (TFilterForm::*handler)()) {
-        auto *b = new QPushButton(caption, this);
+    ValueEdit = named(new QLineEdit(this), "ValueEdit");
+    FilterEdit = named(new QLineEdit(this), "FilterEdit");
+    const auto button = [this](const QString &caption, const char *objectName,
+                               const char *handlerName, void (TFilterForm::*handler)()) {
+        auto *b = named(new QPushButton(caption, this), objectName);
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        NamedCommands::bind(b, NamedCommands::add(this, handlerName, handler));
         return b;
     };
-    AddConditionButton = button(tr("Add Condition"), &TFilterForm::AddConditionClick);
-    AndButton = button(QStringLiteral("AND"), &TFilterForm::AndClick);
-    OrButton = button(QStringLiteral("OR"), &TFilterForm::OrClick);
-    NotButton = button(QStringLiteral("NOT"), &TFilterForm::NotClick);
-    ClearFilterButton = button(tr("Clear Filter"), &TFilterForm::ClearFilterClick);
-    DoneButton = button(QStringLiteral("Done"), &TFilterForm::DoneClick);
-    DoneButton->setDefault(true); // Enter acts as "Done"
-    SaveFilterButton = button(tr("Save Filter"), &TFilterForm::SaveFilterClick);
-    LoadFilterButton = button(tr("Load Filter"), &TFilterForm::LoadFilterClick);
-    CancelButton = button(QStringLiteral("Cancel"), &TFilterForm::CancelClick);
-    DeleteFilterButton = button(tr("Delete Filter"), &TFilterForm::DeleteFilterClick);
+    // "Load Filter" is refused while there is no saved filter; its button follows.
+    QPushButton *addCondition = button(tr("Add Condition"), "AddConditionButton",
+                                       "AddConditionClick", &TFilterForm::AddConditionClick);
+    QPushButton *andButton
+        = button(QStringLiteral("AND"), "AndButton", "AndClick", &TFilterForm::AndClick);
+    QPushButton *orButton
+        = button(QStringLiteral("OR"), "OrButton", "OrClick", &TFilterForm::OrClick);
+    QPushButton *notButton
+        = button(QStringLiteral("NOT"), "NotButton", "NotClick", &TFilterForm::NotClick);
+    QPushButton *clearFilter = button(tr("Clear Filter"), "ClearFilterButton", "ClearFilterClick",
+                                      &TFilterForm::ClearFilterClick);
+    QPushButton *saveFilter = button(tr("Save Filter"), "SaveFilterButton", "SaveFilterClick",
+                                     &TFilterForm::SaveFilterClick);
+    QPushButton *loadFilter = button(tr("Load Filter"), "LoadFilterButton", "LoadFilterClick",
+                                     &TFilterForm::LoadFilterClick);
+    m_loadFilter = findChild<QAction *>(QStringLiteral("LoadFilterClick"));
+    QPushButton *deleteFilter = button(tr("Delete Filter"), "DeleteFilterButton",
+                                       "DeleteFilterClick", &TFilterForm::DeleteFilterClick);
+    NamedCommands::add(this, "DoneClick", &TFilterForm::DoneClick);
+    NamedCommands::add(this, "CancelClick", &TFilterForm::CancelClick);
+    // Enter acts as "Done", Esc as "Cancel".
+    const DoneCancelButtons buttons(this, &TFilterForm::DoneClick, &TFilterForm::CancelClick);
 
     auto *fields = new QFormLayout;
     fields->addRow(QStringLiteral("Field"), FieldBox);
     fields->addRow(QStringLiteral("Operator"), OperatorBox);
     fields->addRow(QStringLiteral("Value"), ValueEdit);
     fields->addRow(QStringLiteral("Filter"), FilterEdit);
-    auto *buttons = new QGridLayout;
+    auto *grid = new QGridLayout;
     const QList<QPushButton *> all
-        = {AddConditionButton, AndButton,        OrButton,           NotButton,  ClearFilterButton,
-           SaveFilterButton,   LoadFilterButton, DeleteFilterButton, DoneButton, CancelButton};
+        = {addCondition, andButton,  orButton,     notButton,      clearFilter,
+           saveFilter,   loadFilter, deleteFilter, buttons.done(), buttons.cancel()};
     for (int i = 0; i < all.size(); ++i)
-        buttons->addWidget(all.at(i), i / 5, i % 5);
+        grid->addWidget(all.at(i), i / 5, i % 5);
     auto *layout = new QGridLayout(this);
     layout->addLayout(fields, 0, 0);
-    layout->addLayout(buttons, 1, 0);
+    layout->addLayout(grid, 1, 0);
 
     // The field list: the dataset's columns, in order.
     m_dataSet.FieldDefs().Update();
     for (int i = 0; i < m_dataSet.FieldDefs().Count(); ++i)
         FieldBox->addItem(m_dataSet.FieldDefs().Items(i)->Name());
-    LoadFilterButton->setEnabled(!m_filterList.isEmpty());
+    m_loadFilter->setEnabled(!m_filterList.isEmpty());
     FieldBox->setCurrentIndex(FieldBox->count() > 0 ? 0 : -1);
     OperatorBox->setCurrentIndex(0);
     FilterEdit->setText(m_entryFilter);
@@ -141,14 +156,13 @@ void TFilterForm::SaveFilterClick()
     if (!Prompts::instance().InputQuery(tr("Save Filter"), tr("Enter Filter Name"), name))
         return;
     m_filterList << name << FilterEdit->text();
-    LoadFilterButton->setEnabled(true);
+    m_loadFilter->setEnabled(true);
 }
 
 void TFilterForm::LoadFilterClick()
 {
-    QString text;
-    if (LFilter(m_filterList, text))
-        FilterEdit->setText(text);
+    if (const std::optional<QString> text = LFilter(m_filterList))
+        FilterEdit->setText(*text);
 }
 
 void TFilterForm::CancelClick()

@@ -10,9 +10,9 @@
 #include <QDialog>
 #include <QStringList>
 
+class QAction;
 class QComboBox;
 class QLineEdit;
-class QPushButton;
 class TDataSet;
 
 class TFilterForm : public QDialog {
@@ -27,7 +27,9 @@ public:
     // The condition made of the chosen field, operator and value.
     QString currentCondition() const;
 
-    // --- handlers ---
+    void reject() override { CancelClick(); }
+
+private:
     void AddConditionClick();
     void AndClick();
     void OrClick();
@@ -41,28 +43,15 @@ public:
     void CancelClick();
     void DeleteFilterClick();
 
-    void reject() override { CancelClick(); }
+    // Appends the current condition when a value is given and the box does not hold it yet.
+    void appendCurrentCondition();
+    void append(const QString &text);
 
-    // --- controls ---
     QComboBox *FieldBox = nullptr; // "Field"
     QComboBox *OperatorBox = nullptr;
     QLineEdit *ValueEdit = nullptr; // "Value"
     QLineEdit *FilterEdit = nullptr; // "Filter"
-    QPushButton *AddConditionButton = nullptr;
-    QPushButton *AndButton = nullptr;
-    QPushButton *OrButton = nullptr;
-    QPushButton *NotButton = nullptr;
-    QPushButton *ClearFilterButton = nullptr;
-    QPushButton *DoneButton = nullptr;
-    QPushButton *SaveFilterButton = nullptr;
-    QPushButton *LoadFilterButton = nullptr;
-    QPushButton *CancelButton = nullptr;
-    QPushButton *DeleteFilterButton = nullptr;
-
-private:
-    // Appends the current condition when a value is given and the box does not hold it yet.
-    void appendCurrentCondition();
-    void append(const QString &text);
+    QAction *m_loadFilter = nullptr; // the "Load Filter" command
 
     TDataSet &m_dataSet;
     QStringList &m_filterList;

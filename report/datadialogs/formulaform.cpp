@@ -1,8 +1,11 @@
 #include "formulaform.h"
 
+#include "donecancelbuttons.h"
 #include "editor.h"
-#include "formulaforms.h"
+#include "formulanotation.h"
 #include "modalexec.h"
+#include "namedcommands.h"
+#include "namedcontrol.h"
 #include "prompts.h"
 #include "query.h"
 #include "querydateparameter.h"
@@ -19,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 const QStringList &TCalcForm::functionEntries()
@@ -45,18 +47,27 @@ TCalcForm::TCalcForm(TRepLabel &label, const TStringObjectList<TDataSet> &tables
       m_query(std::make_unique<TQuery>())
 {
     setWindowTitle(tr("Build Formula"));
-    ComboBox1 = new QComboBox(this);
+    QAction *tableChosen = NamedCommands::add(this, "ComboBox1Change", &TCalcForm::ComboBox1Change);
+    NamedCommands::add(this, "FormActivate", &TCalcForm::FormActivate);
+    QAction *insertField
+        = NamedCommands::add(this, "ListBox1DblClick", &TCalcForm::ListBox1DblClick);
+    NamedCommands::add(this, "ListBox1EnterKey", &TCalcForm::ListBox1EnterKey);
+    QAction *insertFunction
+        = NamedCommands::add(this, "ListBox2DblClick", &TCalcForm::ListBox2DblClick);
+    NamedCommands::add(this, "DoneClick", &TCalcForm::DoneClick);
+    NamedCommands::add(this, "CancelClick", &TCalcForm::CancelClick);
+    ComboBox1 = named(new QComboBox(this), "ComboBox1");
     ComboBox1->addItems(keys());
-    ListBox1 = new QListWidget(this);
+    ListBox1 = named(new QListWidget(this), "ListBox1");
     ListBox1->installEventFilter(this);
-    ListBox2 = new QListWidget(this);
+    ListBox2 = named(new QListWidget(this), "ListBox2");
     ListBox2->addItems(functionEntries());
-    Edit1 = new QLineEdit(this);
-    CheckBox1 = new QCheckBox(tr("Running Total"), this);
-    GroupBox1 = new QGroupBox(tr(" Extra "), this);
-    CheckBox2 = new QCheckBox(tr("Sum"), GroupBox1);
-    CheckBox3 = new QCheckBox(tr("Count"), GroupBox1);
-    CheckBox4 = new QCheckBox(tr("Round"), GroupBox1);
+    Edit1 = named(new QLineEdit(this), "Edit1");
+    CheckBox1 = named(new QCheckBox(tr("Running Total"), this), "CheckBox1");
+    GroupBox1 = named(new QGroupBox(tr(" Extra "), this), "GroupBox1");
+    CheckBox2 = named(new QCheckBox(tr("Sum"), GroupBox1), "CheckBox2");
+    CheckBox3 = named(new QCheckBox(tr("Count"), GroupBox1), "CheckBox3");
+    CheckBox4 = named(new QCheckBox(tr("Round"), GroupBox1), "CheckBox4");
     auto *extras = new QHBoxLayout(GroupBox1);
     extras->addWidget(CheckBox2);
     extras->addWidget(CheckBox3);
@@ -64,15 +75,10 @@ TCalcForm::TCalcForm(TRepLabel &label, const TStringObjectList<TDataSet> &tables
     CheckBox3->hide();
     CheckBox4->hide();
     GroupBox1->hide();
-    DoneButton = new QPushButton(tr("Done"), this);
-    DoneButton->setDefault(true);
-    CancelButton = new QPushButton(tr("Cancel"), this);
-    CancelButton->setAutoDefault(false);
-    connect(DoneButton, &QPushButton::clicked, this, [this] { DoneClick(); });
-    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelClick(); });
-    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
-    connect(ListBox2, &QListWidget::itemDoubleClicked, this, [this] { ListBox2DblClick(); });
+    const DoneCancelButtons buttons(this, &TCalcForm::DoneClick, &TCalcForm::CancelClick);
+    connect(ComboBox1, &QComboBox::activated, tableChosen, &QAction::trigger);
+    connect(ListBox1, &QListWidget::itemDoubleClicked, insertField, &QAction::trigger);
+    connect(ListBox2, &QListWidget::itemDoubleClicked, insertFunction, &QAction::trigger);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(new QLabel(tr("Tables"), this), 0, 0);
@@ -85,19 +91,22 @@ TCalcForm::TCalcForm(TRepLabel &label, const TStringObjectList<TDataSet> &tables
     layout->addWidget(Edit1, 5, 0, 1, 2);
     layout->addWidget(CheckBox1, 6, 0);
     layout->addWidget(GroupBox1, 6, 1);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(DoneButton);
-    buttons->addWidget(CancelButton);
-    layout->addLayout(buttons, 7, 0, 1, 2);
+    layout->addLayout(buttons.row(), 7, 0, 1, 2);
     resize(520, 420);
 
     ComboBox1->setCurrentIndex(ComboBox1->count() > 0 ? 0 : -1);
     CheckBox1->setChecked(label.Running);
-    Edit1->setText(label.Calc.isEmpty() ? QString() : FormulaForms::shownForm(label.Calc, keys()));
+    Edit1->setText(label.Calc.isEmpty() ? QString() : FormulaNotation::shownForm(label.Calc, keys()));
 }
 
 TCalcForm::~TCalcForm() = default;
+
+bool TCalcForm::run()
+{
+    ComboBox1Change();
+    FormActivate();
+    return ModalExec::run(*this) == Accepted;
+}
 
 QStringList TCalcForm::keys() const
 {
@@ -185,7 +194,7 @@ void TCalcForm::ListBox2DblClick()
 
 QString TCalcForm::storedFormula()
 {
-    return FormulaForms::storedForm(Edit1->text(), keys(),
+    return FormulaNotation::storedForm(Edit1->text(), keys(),
                                     [this](int position) { return fieldNamesOf(position); });
 }
 
@@ -197,7 +206,7 @@ void TCalcForm::DoneClick()
         return;
     }
     const QString stored = storedFormula();
-    if (!FormulaForms::isBalanced(stored)) {
+    if (!FormulaNotation::isBalanced(stored)) {
         Prompts::instance().ShowMessage(tr("Invalid Expression"));
         return;
     }
@@ -229,7 +238,5 @@ void ShowCalcs(TRepLabel &label)
             report = band->Report();
     }
     TCalcForm form(label, report ? report->FTables : noTables);
-    form.ComboBox1Change();
-    form.FormActivate();
-    ModalExec::run(form);
+    form.run();
 }

@@ -2,7 +2,7 @@
 //
 // The user edits the shown form (ORDERS:AMOUNT * 2), built from the report's datasets, their
 // fields and the function list; "Done" converts it to the stored form that the run evaluates
-// (|AMOUNT@0|*2, FormulaForms) and keeps the shown form as the label's caption. Field names
+// (|AMOUNT@0|*2, FormulaNotation) and keeps the shown form as the label's caption. Field names
 // are read through a private table and query of the form, so the report's own datasets are
 // never opened, moved or closed by the dialog.
 #pragma once
@@ -20,7 +20,6 @@ class QComboBox;
 class QGroupBox;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 class TDataSet;
 class TQuery;
 class TRepLabel;
@@ -38,14 +37,17 @@ public:
               QWidget *parent = nullptr);
     ~TCalcForm() override;
 
-    // The column names of the dataset at `position` of the table list, read through the
-    // private table or query (remembered per position while the dialog is open). Throws
-    // EDatabaseError when the dataset cannot be opened.
-    QStringList fieldNamesOf(int position);
+    // Fills the field list and shows the dialog modally; "Done" has written the label when it
+    // returns true.
+    bool run();
+
     // The formula box converted to the stored form.
     QString storedFormula();
 
-    // --- handlers ---
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
     // Fills the field list for the chosen dataset.
     void ComboBox1Change();
     // Ticks the hidden "Sum" from the label.
@@ -60,7 +62,12 @@ public:
     void DoneClick();
     void CancelClick();
 
-    // --- controls ---
+    // The column names of the dataset at `position` of the table list, read through the
+    // private table or query (remembered per position while the dialog is open). Throws
+    // EDatabaseError when the dataset cannot be opened.
+    QStringList fieldNamesOf(int position);
+    QStringList keys() const;
+
     QComboBox *ComboBox1 = nullptr; // datasets
     QListWidget *ListBox1 = nullptr; // fields of the chosen dataset
     QListWidget *ListBox2 = nullptr; // functions
@@ -70,14 +77,6 @@ public:
     QCheckBox *CheckBox2 = nullptr; // "Sum"
     QCheckBox *CheckBox3 = nullptr; // "Count" (hidden)
     QCheckBox *CheckBox4 = nullptr; // "Round" (hidden)
-    QPushButton *DoneButton = nullptr;
-    QPushButton *CancelButton = nullptr;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-private:
-    QStringList keys() const;
 
     TRepLabel &m_label;
     const TStringObjectList<TDataSet> &m_tables;

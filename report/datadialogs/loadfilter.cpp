@@ -1,15 +1,19 @@
 #include "loadfilter.h"
 
 #include "modalexec.h"
+#include "namedcommands.h"
+#include "namedcontrol.h"
 
 #include <QListWidget>
 #include <QVBoxLayout>
 
-TLoadFilter::TLoadFilter(const QStringList &filterList, QWidget *parent) : QDialog(parent)
+TLoadFilter::TLoadFilter(const QStringList &filterList, QWidget *parent)
+    : QDialog(parent), m_filterList(filterList)
 {
     setWindowTitle(QStringLiteral("Load Filter"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    ListBox1 = new QListWidget(this);
+    QAction *pick = NamedCommands::add(this, "ListBox1DblClick", &TLoadFilter::ListBox1DblClick);
+    ListBox1 = named(new QListWidget(this), "ListBox1");
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(ListBox1);
@@ -17,21 +21,28 @@ TLoadFilter::TLoadFilter(const QStringList &filterList, QWidget *parent) : QDial
         ListBox1->addItem(filterList.at(line));
     if (ListBox1->count() > 0)
         ListBox1->setCurrentRow(0);
-    connect(ListBox1, &QListWidget::itemDoubleClicked, this, [this] { ListBox1DblClick(); });
-    connect(ListBox1, &QListWidget::itemActivated, this, [this] { ListBox1DblClick(); });
+    connect(ListBox1, &QListWidget::itemDoubleClicked, pick, &QAction::trigger);
+    connect(ListBox1, &QListWidget::itemActivated, pick, &QAction::trigger);
+}
+
+std::optional<QString> TLoadFilter::run()
+{
+    m_picked.reset();
+    ModalExec::run(*this);
+    return m_picked;
 }
 
 void TLoadFilter::ListBox1DblClick()
 {
-    if (ListBox1->currentRow() >= 0)
-        accept();
+    const int row = ListBox1->currentRow();
+    if (row < 0)
+        return;
+    m_picked = m_filterList.value(row * 2 + 1);
+    accept();
 }
 
-bool LFilter(const QStringList &filterList, QString &filterText)
+std::optional<QString> LFilter(const QStringList &filterList)
 {
     TLoadFilter form(filterList);
-    if (ModalExec::run(form) != QDialog::Accepted || form.ListBox1->currentRow() < 0)
-        return false;
-    filterText = filterList.value(form.ListBox1->currentRow() * 2 + 1);
-    return true;
+    return form.run();
 }

@@ -2,6 +2,8 @@
 
 #include "editor.h"
 #include "modalexec.h"
+#include "namedcommands.h"
+#include "namedcontrol.h"
 #include "persistentfields.h"
 #include "prompts.h"
 #include "query.h"
@@ -26,33 +28,43 @@ TStringObjectList<TDataSource> *LAS = nullptr;
 TOTableForm::TOTableForm(TReportEditor &report, QWidget *parent) : QDialog(parent), m_report(report)
 {
     setWindowTitle(tr("Report Tables"));
-    ComboBox1 = new QComboBox(this);
-    ListBox1 = new QListWidget(this);
-    const auto button = [this](const QString &caption, void (TOTableForm::*handler)()) {
-        auto *b = new QPushButton(caption, this);
+    NamedCommands::add(this, "FormShow", &TOTableForm::FormShow);
+    ComboBox1 = named(new QComboBox(this), "ComboBox1");
+    ListBox1 = named(new QListWidget(this), "ListBox1");
+    const auto button = [this](const QString &caption, const char *objectName,
+                               const char *handlerName, void (TOTableForm::*handler)()) {
+        auto *b = named(new QPushButton(caption, this), objectName);
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        NamedCommands::bind(b, NamedCommands::add(this, handlerName, handler));
         return b;
     };
-    AddTableButton = button(tr("Add Table"), &TOTableForm::AddTableClick);
-    EditTableButton = button(tr("Edit Table"), &TOTableForm::EditTableClick);
-    DeleteButton = button(tr("Delete"), &TOTableForm::DeleteClick);
-    LinkTablesButton = button(tr("Link Tables"), &TOTableForm::LinkTablesClick);
-    EditFieldsButton = button(tr("Edit Fields"), &TOTableForm::EditFieldsClick);
-    CloseButton = button(tr("&Close"), &TOTableForm::CloseClick);
+    auto *buttons = new QVBoxLayout;
+    buttons->addWidget(
+        button(tr("Add Table"), "AddTableButton", "AddTableClick", &TOTableForm::AddTableClick));
+    buttons->addWidget(button(tr("Edit Table"), "EditTableButton", "EditTableClick",
+                              &TOTableForm::EditTableClick));
+    buttons->addWidget(
+        button(tr("Delete"), "DeleteButton", "DeleteClick", &TOTableForm::DeleteClick));
+    buttons->addWidget(button(tr("Link Tables"), "LinkTablesButton", "LinkTablesClick",
+                              &TOTableForm::LinkTablesClick));
+    buttons->addWidget(button(tr("Edit Fields"), "EditFieldsButton", "EditFieldsClick",
+                              &TOTableForm::EditFieldsClick));
+    buttons->addStretch();
+    buttons->addWidget(button(tr("&Close"), "CloseButton", "CloseClick", &TOTableForm::CloseClick));
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(new QLabel(tr("Master Table"), this), 0, 0);
     layout->addWidget(ComboBox1, 1, 0);
     layout->addWidget(new QLabel(tr("Available Tables"), this), 2, 0);
     layout->addWidget(ListBox1, 3, 0);
-    auto *buttons = new QVBoxLayout;
-    for (QPushButton *b :
-         {AddTableButton, EditTableButton, DeleteButton, LinkTablesButton, EditFieldsButton})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    buttons->addWidget(CloseButton);
     layout->addLayout(buttons, 0, 1, 4, 1);
+}
+
+QString TOTableForm::run()
+{
+    FormShow();
+    ModalExec::run(*this);
+    return masterTableText();
 }
 
 void TOTableForm::FormShow()
@@ -94,10 +106,7 @@ void TOTableForm::addDataSet(TDataSet *dataSet)
 
 void TOTableForm::AddTableClick()
 {
-    auto *table = new TTable(&m_report);
-    auto *query = new TQuery(&m_report);
-    Gettable(table, query);
-    if (TDataSet *added = table ? static_cast<TDataSet *>(table) : query) {
+    if (TDataSet *added = Gettable(m_report)) {
         // The hourglass while the new dataset's fields are read; not over the dialog the user
         // works in.
         WaitCursor wait;
@@ -118,9 +127,9 @@ void TOTableForm::EditTableClick()
     // The master stays the dataset picked in the list, under its new name if it gets one.
     const int master = ComboBox1->currentIndex();
     TDataSet *dataSet = m_report.FTables.Objects(selected);
-    TTable *table = dynamic_cast<TTable *>(dataSet);
-    TQuery *query = table ? nullptr : dynamic_cast<TQuery *>(dataSet);
-    Gettable(table, query);
+    // Also a cancelled definition keeps what leaving the table box applied: the name is
+    // taken from the dataset in either case.
+    Gettable(*dataSet);
     m_report.FTables.SetStrings(selected, dataSet->Name());
     ListBox1->item(selected)->setText(dataSet->Name());
     ComboBox1->setItemText(selected, dataSet->Name());
@@ -164,8 +173,7 @@ void TOTableForm::EditFieldsClick()
     const int selected = ListBox1->currentRow();
     if (selected < 0)
         return;
-    TDataSet *dataSet = m_report.FTables.Objects(selected);
-    EditFields(dataSet, m_report.FTables);
+    EditFields(*m_report.FTables.Objects(selected), m_report.FTables);
 }
 
 void TOTableForm::CloseClick()
@@ -179,9 +187,7 @@ void OpenTables(TReportEditor &report)
     OTable::LAS = &report.FDataSources;
     {
         TOTableForm form(report);
-        form.FormShow();
-        ModalExec::run(form);
-        report.FMasterTable = form.masterTableText();
+        report.FMasterTable = form.run();
     }
     OTable::LAT = nullptr;
     OTable::LAS = nullptr;

@@ -15,7 +15,6 @@
 
 class QComboBox;
 class QListWidget;
-class QPushButton;
 class TDataSet;
 class TDataSource;
 class TReportEditor;
@@ -26,12 +25,13 @@ class TOTableForm : public QDialog {
 public:
     explicit TOTableForm(TReportEditor &report, QWidget *parent = nullptr);
 
+    // Fills both lists from the report and shows the dialog modally; the master-table list's
+    // text when it closed, which OpenTables stores as the master table name.
+    QString run();
+
+private:
     // Fills both lists from the report and selects its master table.
     void FormShow();
-    // The master-table list's text, which OpenTables stores as the master table name.
-    QString masterTableText() const;
-
-    // --- handlers ---
     void AddTableClick();
     void EditTableClick();
     // Asks "Delete Selected Table : NAME"; on OK frees the dataset and its data source.
@@ -41,18 +41,11 @@ public:
     void EditFieldsClick();
     void CloseClick();
 
-    // --- controls ---
+    void addDataSet(TDataSet *dataSet);
+    QString masterTableText() const;
+
     QComboBox *ComboBox1 = nullptr; // "Master Table"
     QListWidget *ListBox1 = nullptr; // "Available Tables"
-    QPushButton *AddTableButton = nullptr;
-    QPushButton *EditTableButton = nullptr;
-    QPushButton *DeleteButton = nullptr;
-    QPushButton *LinkTablesButton = nullptr;
-    QPushButton *EditFieldsButton = nullptr;
-    QPushButton *CloseButton = nullptr;
-
-private:
-    void addDataSet(TDataSet *dataSet);
 
     TReportEditor &m_report;
 };

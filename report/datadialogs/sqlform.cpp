@@ -1,33 +1,37 @@
 #include "sqlform.h"
 
+#include "donecancelbuttons.h"
 #include "modalexec.h"
+#include "namedcommands.h"
+#include "namedcontrol.h"
 #include "query.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 TSQLForm::TSQLForm(TQuery *query, QWidget *parent) : QDialog(parent), m_query(query)
 {
     setWindowTitle(QStringLiteral("SQLForm"));
-    Memo1 = new QPlainTextEdit(this);
-    DoneButton = new QPushButton(tr("Done"), this);
-    CancelButton = new QPushButton(tr("Cancel"), this);
-    DoneButton->setAutoDefault(false);
-    CancelButton->setAutoDefault(false);
-    connect(DoneButton, &QPushButton::clicked, this, [this] { DoneClick(); });
-    connect(CancelButton, &QPushButton::clicked, this, [this] { CancelClick(); });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(DoneButton);
-    buttons->addWidget(CancelButton);
+    NamedCommands::add(this, "DoneClick", &TSQLForm::DoneClick);
+    NamedCommands::add(this, "CancelClick", &TSQLForm::CancelClick);
+    Memo1 = named(new QPlainTextEdit(this), "Memo1");
+    // Enter starts a new line of SQL.
+    const DoneCancelButtons buttons(this, &TSQLForm::DoneClick, &TSQLForm::CancelClick,
+                                    DoneCancelButtons::Enter::StaysWithTheDialog);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(Memo1, 1);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row());
     resize(480, 320);
     if (m_query)
         Memo1->setPlainText(m_query->SQL().join(u'\n'));
+}
+
+bool TSQLForm::run()
+{
+    m_canceled = false;
+    ModalExec::run(*this);
+    return m_canceled;
 }
 
 void TSQLForm::DoneClick()
@@ -52,9 +56,8 @@ void TSQLForm::CancelClick()
     reject();
 }
 
-void ShowSQLForm(TQuery *&query, bool &canceled)
+bool ShowSQLForm(TQuery *query)
 {
     TSQLForm form(query);
-    ModalExec::run(form);
-    canceled = form.canceled();
+    return form.run();
 }

@@ -1,8 +1,12 @@
 #include "tabledefinitionform.h"
 
 #include "datasetnames.h"
+#include "donecancelbuttons.h"
+#include "editor.h"
 #include "filter.h"
 #include "modalexec.h"
+#include "namedcommands.h"
+#include "namedcontrol.h"
 #include "persistentfields.h"
 #include "prompts.h"
 #include "query.h"
@@ -19,6 +23,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -67,27 +72,58 @@ void setComboItems(QComboBox *box, const QStringList &items)
 
 } // namespace
 
-TNewForm2::TNewForm2(TTable *table, TQuery *query, QWidget *parent)
-    : QDialog(parent), m_table(table), m_query(query), m_newDataSet(table && query)
+TNewForm2::TNewForm2(TReportEditor &report, QWidget *parent)
+    : TNewForm2(new TTable(&report), new TQuery(&report), &report, parent)
 {
+}
+
+TNewForm2::TNewForm2(TTable &table, QWidget *parent)
+    : TNewForm2(&table, nullptr, table.Owner(), parent)
+{
+}
+
+TNewForm2::TNewForm2(TQuery &query, QWidget *parent)
+    : TNewForm2(nullptr, &query, query.Owner(), parent)
+{
+}
+
+TNewForm2::TNewForm2(TTable *table, TQuery *query, TComponent *owner, QWidget *parent)
+    : QDialog(parent), m_table(table), m_query(query), m_owner(owner), m_newDataSet(table && query)
+{
+    if (m_newDataSet) {
+        m_newTable.reset(table);
+        m_newQuery.reset(query);
+    }
     setWindowTitle(tr("Table Definition"));
-    RadioGroup1 = new QGroupBox(tr("Kind"), this);
-    TableKind = new QRadioButton(tr("Table"), RadioGroup1);
-    QueryKind = new QRadioButton(tr("Query"), RadioGroup1);
+    NamedCommands::add(this, "FormActivate", &TNewForm2::FormActivate);
+    QAction *kindChosen
+        = NamedCommands::add(this, "RadioGroup1Click", &TNewForm2::RadioGroup1Click);
+    QAction *databaseFile = NamedCommands::add(this, "Button1Click", &TNewForm2::Button1Click);
+    NamedCommands::add(this, "ComboBox2Enter", &TNewForm2::ComboBox2Enter);
+    QAction *tableTyped = NamedCommands::add(this, "ComboBox2Change", &TNewForm2::ComboBox2Change);
+    NamedCommands::add(this, "ComboBox2Exit", &TNewForm2::ComboBox2Exit);
+    NamedCommands::add(this, "ComboBox3Enter", &TNewForm2::ComboBox3Enter);
+    QAction *filterWizard = NamedCommands::add(this, "Button2Click", &TNewForm2::Button2Click);
+    NamedCommands::add(this, "BitBtn1Click", &TNewForm2::BitBtn1Click);
+    NamedCommands::add(this, "BitBtn2Click", &TNewForm2::BitBtn2Click);
+
+    RadioGroup1 = named(new QGroupBox(tr("Kind"), this), "RadioGroup1");
+    TableKind = named(new QRadioButton(tr("Table"), RadioGroup1), "TableKind");
+    QueryKind = named(new QRadioButton(tr("Query"), RadioGroup1), "QueryKind");
     auto *kinds = new QHBoxLayout(RadioGroup1);
     kinds->addWidget(TableKind);
     kinds->addWidget(QueryKind);
-    connect(TableKind, &QRadioButton::toggled, this, [this] { RadioGroup1Click(); });
+    connect(TableKind, &QRadioButton::toggled, kindChosen, &QAction::trigger);
 
-    Edit1 = new QLineEdit(this);
-    ComboBox1 = new QComboBox(this);
+    Edit1 = named(new QLineEdit(this), "Edit1");
+    ComboBox1 = named(new QComboBox(this), "ComboBox1");
     ComboBox1->setEditable(true);
     ComboBox1->setMinimumContentsLength(30);
-    Button1 = new QPushButton(QStringLiteral("..."), this);
+    Button1 = named(new QPushButton(QStringLiteral("..."), this), "Button1");
     Button1->setAutoDefault(false);
     Button1->setFixedWidth(32);
     Button1->setToolTip(tr("Choose a database file"));
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    NamedCommands::bind(Button1, databaseFile);
     auto *database = new QHBoxLayout;
     database->addWidget(ComboBox1, 1);
     database->addWidget(Button1);
@@ -95,19 +131,19 @@ TNewForm2::TNewForm2(TTable *table, TQuery *query, QWidget *parent)
     top->addRow(tr("Name of Table"), Edit1);
     top->addRow(tr("Database"), database);
 
-    GroupBox1 = new QGroupBox(tr("Table Select"), this);
-    ComboBox2 = new QComboBox(GroupBox1);
+    GroupBox1 = named(new QGroupBox(tr("Table Select"), this), "GroupBox1");
+    ComboBox2 = named(new QComboBox(GroupBox1), "ComboBox2");
     ComboBox2->setEditable(true);
-    ComboBox3 = new QComboBox(GroupBox1);
+    ComboBox3 = named(new QComboBox(GroupBox1), "ComboBox3");
     ComboBox3->setEditable(true);
-    Edit2 = new QLineEdit(GroupBox1);
-    Button2 = new QPushButton(QStringLiteral("..."), GroupBox1);
+    Edit2 = named(new QLineEdit(GroupBox1), "Edit2");
+    Button2 = named(new QPushButton(QStringLiteral("..."), GroupBox1), "Button2");
     Button2->setAutoDefault(false);
     Button2->setFixedWidth(32);
     Button2->setToolTip(tr("Filter Wizard"));
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(ComboBox2, &QComboBox::textActivated, this, [this] { ComboBox2Change(); });
-    connect(ComboBox2->lineEdit(), &QLineEdit::textEdited, this, [this] { ComboBox2Change(); });
+    NamedCommands::bind(Button2, filterWizard);
+    connect(ComboBox2, &QComboBox::textActivated, tableTyped, &QAction::trigger);
+    connect(ComboBox2->lineEdit(), &QLineEdit::textEdited, tableTyped, &QAction::trigger);
     connect(Edit2, &QLineEdit::textEdited, this, [this](const QString &text) {
         const int cursor = Edit2->cursorPosition();
         Edit2->setText(capitalsOutsideQuotes(text));
@@ -118,36 +154,57 @@ TNewForm2::TNewForm2(TTable *table, TQuery *query, QWidget *parent)
     auto *filter = new QHBoxLayout;
     filter->addWidget(Edit2, 1);
     filter->addWidget(Button2);
+    // Why the table box lists no tables: the database's own reason, in the dialog rather than
+    // in a message box, which would take the focus from the box that asked.
+    m_tableListReason = named(new QLabel(GroupBox1), "tableListReason");
+    m_tableListReason->setWordWrap(true);
+    m_tableListReason->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_tableListReason->setStyleSheet(QStringLiteral("color: #a00000"));
+    m_tableListReason->hide();
     auto *tableRows = new QFormLayout(GroupBox1);
     tableRows->addRow(tr("Table"), ComboBox2);
+    tableRows->addRow(QString(), m_tableListReason);
     tableRows->addRow(tr("Index"), ComboBox3);
     tableRows->addRow(tr("Filter"), filter);
 
-    GroupBox2 = new QGroupBox(tr("Query"), this);
-    Memo1 = new QPlainTextEdit(GroupBox2);
+    GroupBox2 = named(new QGroupBox(tr("Query"), this), "GroupBox2");
+    Memo1 = named(new QPlainTextEdit(GroupBox2), "Memo1");
     Memo1->setMinimumHeight(120);
     auto *queryRows = new QVBoxLayout(GroupBox2);
     queryRows->addWidget(Memo1);
 
-    BitBtn1 = new QPushButton(tr("OK"), this);
-    BitBtn1->setDefault(true);
-    BitBtn2 = new QPushButton(tr("Cancel"), this);
-    BitBtn2->setAutoDefault(false);
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { BitBtn2Click(); });
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(BitBtn1);
-    buttons->addWidget(BitBtn2);
+    // Enter in a box is "OK"; Esc is reject(), which asks before dropping changes.
+    const DoneCancelButtons buttons(this, &TNewForm2::BitBtn1Click, &TNewForm2::BitBtn2Click);
+    named(buttons.done(), "BitBtn1")->setText(tr("OK"));
+    named(buttons.cancel(), "BitBtn2");
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(RadioGroup1);
     layout->addLayout(top);
     layout->addWidget(GroupBox1);
     layout->addWidget(GroupBox2);
-    layout->addLayout(buttons);
+    layout->addLayout(buttons.row());
     TableKind->setChecked(true);
     RadioGroup1Click();
+}
+
+TNewForm2::~TNewForm2() = default;
+
+TDataSet *TNewForm2::run()
+{
+    FormActivate();
+    ModalExec::run(*this);
+    if (!m_newDataSet) {
+        if (result() != Accepted)
+            return nullptr;
+        return m_table ? static_cast<TDataSet *>(m_table) : m_query;
+    }
+    // Both still here: the dialog closed without a choice of kind, and nothing was defined.
+    if (m_newTable && m_newQuery)
+        return nullptr;
+    if (m_newTable)
+        return m_newTable.release();
+    return m_newQuery.release();
 }
 
 bool TNewForm2::isQueryKind() const
@@ -186,8 +243,7 @@ void TNewForm2::FormActivate()
     ComboBox2->clear();
     ComboBox3->clear();
     if (m_newDataSet) {
-        m_query->SetName(
-            DataSetNames::numbered(QStringLiteral("MyQuery"), m_query->Owner(), m_query));
+        m_query->SetName(DataSetNames::numbered(QStringLiteral("MyQuery"), m_owner, m_query));
         RadioGroup1->setEnabled(true);
     } else if (m_table) {
         RadioGroup1->setEnabled(false);
@@ -227,7 +283,7 @@ QStringList TNewForm2::databaseChoices() const
     // A report's tables mostly share a database: the one chosen for the last table is offered
     // for the next.
     QStringList choices;
-    const TComponent *report = m_table ? m_table->Owner() : m_query->Owner();
+    const TComponent *report = m_owner;
     for (int i = 0; report && i < report->ComponentCount(); ++i) {
         const auto *dataSet = dynamic_cast<const TDataSet *>(report->Components(i));
         if (dataSet && dataSet != m_table && dataSet != m_query
@@ -271,12 +327,20 @@ void TNewForm2::Button1Click()
 void TNewForm2::ComboBox2Enter()
 {
     QStringList names;
+    QString reason;
     try {
         Session.GetTableNames(ComboBox1->currentText(), QString(), true, false, names);
-    } catch (const std::exception &) {
-        // An unknown or unreachable database simply offers no tables.
+    } catch (const std::exception &error) {
+        // An unknown or unreachable database offers no tables; the user learns why.
+        reason = QString::fromUtf8(error.what());
     }
     setComboItems(ComboBox2, names);
+    m_tableListReason->setText(reason);
+    // A wrapped label does not make the form taller by itself: it asks for the lines the reason
+    // takes at the width of the table box above it.
+    m_tableListReason->setMinimumHeight(
+        reason.isEmpty() ? 0 : m_tableListReason->heightForWidth(ComboBox2->width()));
+    m_tableListReason->setHidden(reason.isEmpty());
 }
 
 void TNewForm2::ComboBox2Change()
@@ -321,10 +385,7 @@ void TNewForm2::Button2Click()
 {
     if (!m_table)
         return;
-    try {
-        m_table->Close();
-    } catch (const std::exception &) {
-    }
+    m_table->Close();
     ComboBox2Exit();
     m_table->SetFilter(Edit2->text());
     TFilter filter;
@@ -342,10 +403,7 @@ void TNewForm2::closeWithPermission()
 void TNewForm2::applyQuery()
 {
     PersistentFields::freeAll(*m_query);
-    try {
-        m_query->Close();
-    } catch (const std::exception &) {
-    }
+    m_query->Close();
     m_query->SetDatabaseName(ComboBox1->currentText());
     m_query->SetSQL(Memo1->toPlainText().split(u'\n'));
     QueryDateParameter::apply(*m_query);
@@ -360,7 +418,7 @@ void TNewForm2::applyQuery()
                                         + QString::fromUtf8(error.what()));
         return;
     }
-    delete m_table;
+    m_newTable.reset(); // a new dataset is a query
     m_table = nullptr;
     closeWithPermission();
 }
@@ -397,7 +455,7 @@ bool TNewForm2::applyTable()
     fillIndexBox();
     m_table->Open();
     m_table->Close();
-    delete m_query;
+    m_newQuery.reset(); // a new dataset is a table
     m_query = nullptr;
     closeWithPermission();
     return true;
@@ -417,11 +475,8 @@ void TNewForm2::BitBtn1Click()
                 return;
         } catch (const std::exception &error) {
             m_mayClose = false;
-            try {
-                if (m_table)
-                    m_table->Close();
-            } catch (const std::exception &) {
-            }
+            if (m_table)
+                m_table->Close();
             Prompts::instance().ShowMessage(tr("Invalid Table or Query") + u'\n'
                                             + QString::fromUtf8(error.what()));
             Edit1->clear();
@@ -435,8 +490,8 @@ void TNewForm2::BitBtn1Click()
 void TNewForm2::BitBtn2Click()
 {
     if (m_newDataSet) {
-        delete m_table;
-        delete m_query;
+        m_newTable.reset();
+        m_newQuery.reset();
         m_table = nullptr;
         m_query = nullptr;
     }
@@ -444,20 +499,21 @@ void TNewForm2::BitBtn2Click()
     QDialog::done(Rejected);
 }
 
-void Gettable(TTable *&table, TQuery *&query)
+TDataSet *Gettable(TReportEditor &report)
 {
-    if (!table && !query)
-        return;
-    TNewForm2 form(table, query);
-    form.FormActivate();
-    ModalExec::run(form);
-    table = form.table();
-    query = form.query();
-    if (table && query) {
-        // Closed without a choice of kind: nothing was defined.
-        delete table;
-        delete query;
-        table = nullptr;
-        query = nullptr;
+    TNewForm2 form(report);
+    return form.run();
+}
+
+bool Gettable(TDataSet &dataSet)
+{
+    if (auto *table = dynamic_cast<TTable *>(&dataSet)) {
+        TNewForm2 form(*table);
+        return form.run() != nullptr;
     }
+    if (auto *query = dynamic_cast<TQuery *>(&dataSet)) {
+        TNewForm2 form(*query);
+        return form.run() != nullptr;
+    }
+    return false;
 }

@@ -2,9 +2,12 @@
 
 #include "addfieldform.h"
 #include "dataset.h"
+#include "donecancelbuttons.h"
 #include "field.h"
 #include "fieldtypelist.h"
 #include "modalexec.h"
+#include "namedcommands.h"
+#include "namedcontrol.h"
 #include "persistentfields.h"
 
 #include <QComboBox>
@@ -19,17 +22,22 @@ TFieldsForm::TFieldsForm(TDataSet &dataSet, TStringObjectList<TDataSet> &tables,
     : QDialog(parent), m_dataSet(dataSet), m_tables(tables)
 {
     setWindowTitle(tr("Tables Fields"));
-    ListBox1 = new QListWidget(this);
-    Panel1 = new QWidget(this);
-    Edit1 = new QLineEdit(Panel1);
-    Edit2 = new QLineEdit(Panel1);
-    ComboBox1 = new QComboBox(Panel1);
+    QAction *fieldChosen = NamedCommands::add(this, "ListBox1Click", &TFieldsForm::ListBox1Click);
+    QAction *addField = NamedCommands::add(this, "AddFieldClick", &TFieldsForm::AddFieldClick);
+    QAction *deleteField
+        = NamedCommands::add(this, "DeleteFieldClick", &TFieldsForm::DeleteFieldClick);
+    NamedCommands::add(this, "DoneClick", &TFieldsForm::DoneClick);
+    ListBox1 = named(new QListWidget(this), "ListBox1");
+    Panel1 = named(new QWidget(this), "Panel1");
+    Edit1 = named(new QLineEdit(Panel1), "Edit1");
+    Edit2 = named(new QLineEdit(Panel1), "Edit2");
+    ComboBox1 = named(new QComboBox(Panel1), "ComboBox1");
     ComboBox1->addItems(FieldTypeList::entries());
-    Edit3 = new QLineEdit(Panel1);
-    ComboBox2 = new QComboBox(Panel1);
-    Edit4 = new QLineEdit(Panel1);
-    Edit5 = new QLineEdit(Panel1);
-    ComboBox3 = new QComboBox(Panel1);
+    Edit3 = named(new QLineEdit(Panel1), "Edit3");
+    ComboBox2 = named(new QComboBox(Panel1), "ComboBox2");
+    Edit4 = named(new QLineEdit(Panel1), "Edit4");
+    Edit5 = named(new QLineEdit(Panel1), "Edit5");
+    ComboBox3 = named(new QComboBox(Panel1), "ComboBox3");
     auto *rows = new QFormLayout(Panel1);
     rows->addRow(tr("Field Name"), Edit1);
     rows->addRow(tr("Field Kind"), Edit2);
@@ -41,27 +49,28 @@ TFieldsForm::TFieldsForm(TDataSet &dataSet, TStringObjectList<TDataSet> &tables,
     rows->addRow(tr("Return Field"), ComboBox3);
     Panel1->setEnabled(false);
 
-    AddFieldButton = new QPushButton(tr("Add Field"), this);
-    DeleteFieldButton = new QPushButton(tr("Delete Field"), this);
-    DoneButton = new QPushButton(tr("Done"), this);
-    DoneButton->setDefault(true);
-    AddFieldButton->setAutoDefault(false);
-    DeleteFieldButton->setAutoDefault(false);
-    connect(AddFieldButton, &QPushButton::clicked, this, [this] { AddFieldClick(); });
-    connect(DeleteFieldButton, &QPushButton::clicked, this, [this] { DeleteFieldClick(); });
-    connect(DoneButton, &QPushButton::clicked, this, [this] { DoneClick(); });
-    connect(ListBox1, &QListWidget::currentRowChanged, this, [this] { ListBox1Click(); });
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(AddFieldButton);
-    buttons->addWidget(DeleteFieldButton);
-    buttons->addStretch();
-    buttons->addWidget(DoneButton);
+    auto *addFieldButton = named(new QPushButton(tr("Add Field"), this), "AddFieldButton");
+    auto *deleteFieldButton = named(new QPushButton(tr("Delete Field"), this), "DeleteFieldButton");
+    addFieldButton->setAutoDefault(false);
+    deleteFieldButton->setAutoDefault(false);
+    NamedCommands::bind(addFieldButton, addField);
+    NamedCommands::bind(deleteFieldButton, deleteField);
+    // Every change here is made at once: there is nothing to cancel, so the row shows no
+    // Cancel button (Esc closes the dialog, as it always has).
+    const DoneCancelButtons buttons(this, &TFieldsForm::DoneClick, &TFieldsForm::DoneClick);
+    buttons.cancel()->hide();
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addWidget(addFieldButton);
+    buttonRow->addWidget(deleteFieldButton);
+    buttonRow->addStretch();
+    buttonRow->addWidget(buttons.done());
+    connect(ListBox1, &QListWidget::currentRowChanged, fieldChosen, &QAction::trigger);
     auto *top = new QHBoxLayout;
     top->addWidget(ListBox1);
     top->addWidget(Panel1, 1);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(buttons);
+    layout->addLayout(buttonRow);
 
     for (int i = 0; i < tables.Count(); ++i)
         ComboBox2->addItem(tables.Strings(i));
@@ -136,11 +145,9 @@ void TFieldsForm::DoneClick()
     accept();
 }
 
-void EditFields(TDataSet *&dataSet, TStringObjectList<TDataSet> &tables)
+void EditFields(TDataSet &dataSet, TStringObjectList<TDataSet> &tables)
 {
-    if (!dataSet)
-        return;
-    dataSet->Close();
-    TFieldsForm form(*dataSet, tables);
+    dataSet.Close();
+    TFieldsForm form(dataSet, tables);
     ModalExec::run(form);
 }

@@ -14,7 +14,6 @@
 class QComboBox;
 class QLineEdit;
 class QListWidget;
-class QPushButton;
 class QWidget;
 class TDataSet;
 
@@ -22,16 +21,17 @@ class TFieldsForm : public QDialog {
     Q_OBJECT
 
 public:
+    // Throws EDatabaseError when the dataset's columns cannot be read.
     TFieldsForm(TDataSet &dataSet, TStringObjectList<TDataSet> &tables, QWidget *parent = nullptr);
 
     // The number of leading data fields.
     int dataFieldCount() const { return m_dataFieldCount; }
 
+private:
     // Makes the data fields, lists every field and selects the first. Throws EDatabaseError
     // when the dataset's columns cannot be read.
     void UpDateFields(TDataSet &dataSet);
 
-    // --- handlers ---
     // Shows the selected field's properties.
     void ListBox1Click();
     void AddFieldClick();
@@ -39,7 +39,6 @@ public:
     void DeleteFieldClick();
     void DoneClick();
 
-    // --- controls ---
     QListWidget *ListBox1 = nullptr; // the dataset's fields
     QWidget *Panel1 = nullptr; // properties (disabled)
     QLineEdit *Edit1 = nullptr; // name
@@ -50,15 +49,11 @@ public:
     QLineEdit *Edit4 = nullptr; // lookup key fields
     QLineEdit *Edit5 = nullptr; // key fields
     QComboBox *ComboBox3 = nullptr; // return field
-    QPushButton *AddFieldButton = nullptr;
-    QPushButton *DeleteFieldButton = nullptr;
-    QPushButton *DoneButton = nullptr;
 
-private:
     TDataSet &m_dataSet;
     TStringObjectList<TDataSet> &m_tables;
     int m_dataFieldCount = 0;
 };
 
 // Closes the dataset and shows "Tables Fields" for it; `tables` is the report's table list.
-void EditFields(TDataSet *&dataSet, TStringObjectList<TDataSet> &tables);
+void EditFields(TDataSet &dataSet, TStringObjectList<TDataSet> &tables);

@@ -3,7 +3,10 @@
 #include "databaseerror.h"
 #include "dataset.h"
 #include "datasource.h"
+#include "donecancelbuttons.h"
 #include "modalexec.h"
+#include "namedcommands.h"
+#include "namedcontrol.h"
 #include "prompts.h"
 #include "reporttablesform.h"
 #include "table.h"
@@ -47,51 +50,56 @@ TLinkForm::TLinkForm(TStringObjectList<TDataSet> &tables, TStringObjectList<TDat
         throw EDatabaseError(tr("%1 is a query: only a table can be linked to a master")
                                  .arg(tables.Strings(detailIndex)));
     setWindowTitle(tr("Link Tables"));
+    NamedCommands::add(this, "FormShow", &TLinkForm::FormShow);
+    QAction *masterChosen
+        = NamedCommands::add(this, "ComboBox1Change", &TLinkForm::ComboBox1Change);
+    QAction *indexChosen = NamedCommands::add(this, "ComboBox2Change", &TLinkForm::ComboBox2Change);
+    NamedCommands::add(this, "OKClick", &TLinkForm::OKClick);
+    NamedCommands::add(this, "CancelClick", &TLinkForm::CancelClick);
     auto *masterBox = new QGroupBox(tr("Master Table"), this);
-    ComboBox1 = new QComboBox(masterBox);
-    ListBox1 = new QListWidget(masterBox);
+    ComboBox1 = named(new QComboBox(masterBox), "ComboBox1");
+    ListBox1 = named(new QListWidget(masterBox), "ListBox1");
     auto *masterLayout = new QVBoxLayout(masterBox);
     masterLayout->addWidget(ComboBox1);
     masterLayout->addWidget(ListBox1);
     auto *detailBox = new QGroupBox(tr("Detail Table"), this);
-    ComboBox2 = new QComboBox(detailBox);
-    ListBox2 = new QListWidget(detailBox);
+    ComboBox2 = named(new QComboBox(detailBox), "ComboBox2");
+    ListBox2 = named(new QListWidget(detailBox), "ListBox2");
     auto *detailLayout = new QVBoxLayout(detailBox);
     detailLayout->addWidget(ComboBox2);
     detailLayout->addWidget(ListBox2);
     auto *linksBox = new QGroupBox(tr("Selected Links"), this);
-    ListBox3 = new QListWidget(linksBox);
-    const auto button = [this](const QString &caption, void (TLinkForm::*handler)()) {
-        auto *b = new QPushButton(caption, this);
+    ListBox3 = named(new QListWidget(linksBox), "ListBox3");
+    const auto button = [this](const QString &caption, const char *objectName,
+                               const char *handlerName, void (TLinkForm::*handler)()) {
+        auto *b = named(new QPushButton(caption, this), objectName);
         b->setAutoDefault(false);
-        connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+        NamedCommands::bind(b, NamedCommands::add(this, handlerName, handler));
         return b;
     };
-    AddLinkButton = button(tr("Add Link"), &TLinkForm::AddLinkClick);
-    DeleteLinkButton = button(tr("Delete Link"), &TLinkForm::DeleteLinkClick);
-    ClearLinksButton = button(tr("Clear Links"), &TLinkForm::ClearLinksClick);
-    OKButton = button(tr("OK"), &TLinkForm::OKClick);
-    CancelButton = button(tr("Cancel"), &TLinkForm::CancelClick);
     auto *linkButtons = new QVBoxLayout;
-    linkButtons->addWidget(AddLinkButton);
-    linkButtons->addWidget(DeleteLinkButton);
-    linkButtons->addWidget(ClearLinksButton);
+    linkButtons->addWidget(
+        button(tr("Add Link"), "AddLinkButton", "AddLinkClick", &TLinkForm::AddLinkClick));
+    linkButtons->addWidget(button(tr("Delete Link"), "DeleteLinkButton", "DeleteLinkClick",
+                                  &TLinkForm::DeleteLinkClick));
+    linkButtons->addWidget(button(tr("Clear Links"), "ClearLinksButton", "ClearLinksClick",
+                                  &TLinkForm::ClearLinksClick));
     linkButtons->addStretch();
     auto *linksLayout = new QHBoxLayout(linksBox);
     linksLayout->addWidget(ListBox3, 1);
     linksLayout->addLayout(linkButtons);
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(OKButton);
-    bottom->addWidget(CancelButton);
+    // Enter presses no button here: a link is added only by "Add Link".
+    const DoneCancelButtons buttons(this, &TLinkForm::OKClick, &TLinkForm::CancelClick,
+                                    DoneCancelButtons::Enter::StaysWithTheDialog);
+    named(buttons.done(), "OKButton")->setText(tr("OK"));
     auto *layout = new QGridLayout(this);
     layout->addWidget(masterBox, 0, 0);
     layout->addWidget(detailBox, 0, 1);
     layout->addWidget(linksBox, 1, 0, 1, 2);
-    layout->addLayout(bottom, 2, 0, 1, 2);
+    layout->addLayout(buttons.row(), 2, 0, 1, 2);
 
-    connect(ComboBox1, &QComboBox::activated, this, [this] { ComboBox1Change(); });
-    connect(ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Change(); });
+    connect(ComboBox1, &QComboBox::activated, masterChosen, &QAction::trigger);
+    connect(ComboBox2, &QComboBox::activated, indexChosen, &QAction::trigger);
 }
 
 int TLinkForm::masterPosition(int entry) const
@@ -293,12 +301,17 @@ void TLinkForm::CancelClick()
     reject();
 }
 
+bool TLinkForm::run()
+{
+    FormShow();
+    return ModalExec::run(*this) == Accepted;
+}
+
 void LinkTables(TStringObjectList<TDataSet> &tables, TStringObjectList<TDataSource> &sources,
                 int index)
 {
     TLinkForm form(tables, sources, index);
-    form.FormShow();
-    ModalExec::run(form);
+    form.run();
 }
 
 void LinkTables(int index)

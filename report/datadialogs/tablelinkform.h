@@ -18,7 +18,6 @@
 
 class QComboBox;
 class QListWidget;
-class QPushButton;
 class TDataSet;
 class TDataSource;
 class TTable;
@@ -30,17 +29,21 @@ public:
     static QString linkSeparator() { return QStringLiteral(" <-=> "); }
 
     // `detailIndex` is the detail table's position in `tables`; `sources` is parallel to it.
+    // Throws EDatabaseError when the dataset there is not a table.
     TLinkForm(TStringObjectList<TDataSet> &tables, TStringObjectList<TDataSource> &sources,
               int detailIndex, QWidget *parent = nullptr);
 
-    // Fills the lists and shows the table's current link. Throws EDatabaseError when the
-    // detail table cannot be opened.
-    void FormShow();
+    // Fills the lists, shows the table's current link and shows the dialog modally; true when
+    // it was left with "OK". Throws EDatabaseError when the detail table cannot be opened.
+    bool run();
 
     // The table-list position of master drop-down entry `entry` (-1 for none).
     int masterPosition(int entry) const;
 
-    // --- handlers ---
+private:
+    // Fills the lists and shows the table's current link. Throws EDatabaseError when the
+    // detail table cannot be opened.
+    void FormShow();
     // A master was chosen (by the user or when the current link is shown).
     void ComboBox1Change();
     // An index was chosen.
@@ -51,22 +54,15 @@ public:
     void OKClick();
     void CancelClick();
 
-    // --- controls ---
+    void showCurrentLink();
+    void selectMasterEntry(int entry);
+    void selectIndexEntry(int entry);
+
     QComboBox *ComboBox1 = nullptr; // master tables
     QListWidget *ListBox1 = nullptr; // master fields
     QComboBox *ComboBox2 = nullptr; // detail indexes
     QListWidget *ListBox2 = nullptr; // index fields
     QListWidget *ListBox3 = nullptr; // "Selected Links"
-    QPushButton *AddLinkButton = nullptr;
-    QPushButton *DeleteLinkButton = nullptr;
-    QPushButton *ClearLinksButton = nullptr;
-    QPushButton *OKButton = nullptr;
-    QPushButton *CancelButton = nullptr;
-
-private:
-    void showCurrentLink();
-    void selectMasterEntry(int entry);
-    void selectIndexEntry(int entry);
 
     TStringObjectList<TDataSet> &m_tables;
     TStringObjectList<TDataSource> &m_sources;

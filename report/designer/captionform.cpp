@@ -2,11 +2,14 @@
 
 #include "converterror.h"
 #include "datasetfields.h"
+#include "donecancelbuttons.h"
 #include "editor.h"
 #include "fixedlayout.h"
 #include "floatformat.h"
 #include "formatsettings.h"
 #include "modalexec.h"
+#include "namedcommands.h"
+#include "namedcontrol.h"
 #include "prompts.h"
 #include "repedit.h"
 
@@ -17,17 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
-#include <memory>
-
-namespace CapUnit {
-TCaptionForm *CaptionForm = nullptr;
-TFont RetFont;
-TRepLabel *CapLabel = nullptr;
-bool CapCancelled = false;
-} // namespace CapUnit
-
-using namespace CapUnit;
+TCaptionForm *TCaptionForm::CaptionForm = nullptr;
+bool TCaptionForm::CapCancelled = false;
 
 namespace {
 
@@ -53,6 +49,12 @@ QString intText(int value)
     return QString::number(value);
 }
 
+// What a panel used as a button runs when clicked: its command.
+std::function<void()> triggers(QAction *command)
+{
+    return [command] { command->trigger(); };
+}
+
 } // namespace
 
 const QString TCaptionForm::PictureFilter = QStringLiteral(
@@ -67,8 +69,9 @@ TCaptionForm::PShowCalcs &TCaptionForm::showCalcsHook()
 }
 
 TCaptionForm::TCaptionForm(TRepLabel &label, TType kind, QWidget *parent)
-    : QDialog(parent), m_label(label), m_kind(kind)
+    : QDialog(parent), CapLabel(label), m_kind(kind)
 {
+    setObjectName(QStringLiteral("CaptionForm"));
     // Closed by Done or Cancel only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(tr("Label Properties"));
@@ -78,76 +81,82 @@ TCaptionForm::TCaptionForm(TRepLabel &label, TType kind, QWidget *parent)
 
 void TCaptionForm::buildControls()
 {
-    Panel1 = place(new QWidget(this), 4, 4, PanelWidth, 420);
-    CaptionLabel = caption(tr("Caption"), Panel1, 0, 0);
-    Edit1 = place(new QLineEdit(Panel1), 0, 16, 176, 24);
+    Panel1 = place(named(new QWidget(this), "Panel1"), 4, 4, PanelWidth, 420);
+    CaptionLabel = named(caption(tr("Caption"), Panel1, 0, 0), "CaptionLabel");
+    Edit1 = place(named(new QLineEdit(Panel1), "Edit1"), 0, 16, 176, 24);
 
-    SpecialBox = place(new QGroupBox(tr(" Special "), Panel1), 0, 48, 176, 60);
+    SpecialBox = place(named(new QGroupBox(tr(" Special "), Panel1), "SpecialBox"), 0, 48, 176, 60);
     caption(tr("Angle"), SpecialBox, 10, 28);
-    Edit6 = place(new QLineEdit(SpecialBox), 60, 24, 60, 24);
+    Edit6 = place(named(new QLineEdit(SpecialBox), "Edit6"), 60, 24, 60, 24);
     // The 3D text settings are kept in the dialog but not offered: the label's values pass
     // through unchanged.
-    CheckBox3 = place(new QCheckBox(tr("3D"), SpecialBox), 130, 24, 40, 24);
-    Edit2 = place(new QLineEdit(SpecialBox), 0, 0, 40, 24);
-    Edit3 = place(new QLineEdit(SpecialBox), 0, 0, 40, 24);
-    Panel8 = place(new ClickPanel(tr("..."), SpecialBox), 0, 0, 30, 24);
+    CheckBox3 = place(named(new QCheckBox(tr("3D"), SpecialBox), "CheckBox3"), 130, 24, 40, 24);
+    Edit2 = place(named(new QLineEdit(SpecialBox), "Edit2"), 0, 0, 40, 24);
+    Edit3 = place(named(new QLineEdit(SpecialBox), "Edit3"), 0, 0, 40, 24);
+    Panel8 = place(named(new ClickPanel(tr("..."), SpecialBox), "Panel8"), 0, 0, 30, 24);
     for (QWidget *hidden : {static_cast<QWidget *>(CheckBox3), static_cast<QWidget *>(Edit2),
                             static_cast<QWidget *>(Edit3), static_cast<QWidget *>(Panel8)})
         hidden->hide();
     Edit2->setToolTip(tr("X Offs"));
     Edit3->setToolTip(tr("X Offs"));
     Panel8->setToolTip(tr("Shadow Color"));
-    Panel8->onClick = [this] { Panel8Click(); };
+    Panel8->onClick = triggers(NamedCommands::add(this, "Panel8Click", &TCaptionForm::Panel8Click));
 
     caption(tr("Justifycation"), Panel1, 0, 118);
-    ComboBox1 = place(new QComboBox(Panel1), 0, 134, 176, 26);
+    ComboBox1 = place(named(new QComboBox(Panel1), "ComboBox1"), 0, 134, 176, 26);
     ComboBox1->addItems({tr("Left"), tr("Center"), tr("Right")});
 
     caption(tr("Format"), Panel1, 0, 170);
-    Edit5 = place(new QLineEdit(Panel1), 0, 186, 176, 24);
+    Edit5 = place(named(new QLineEdit(Panel1), "Edit5"), 0, 186, 176, 24);
 
-    Panel4 = place(new ClickPanel(tr("Color"), Panel1), 0, 222, 138, 28);
+    Panel4 = place(named(new ClickPanel(tr("Color"), Panel1), "Panel4"), 0, 222, 138, 28);
     Panel4->setFocusPolicy(Qt::NoFocus);
-    Panel7 = place(new ClickPanel(tr("..."), Panel1), 144, 222, 32, 28);
-    Panel7->onClick = [this] { Button5Click(); };
+    Panel7 = place(named(new ClickPanel(tr("..."), Panel1), "Panel7"), 144, 222, 32, 28);
+    Panel7->onClick
+        = triggers(NamedCommands::add(this, "Button5Click", &TCaptionForm::Button5Click));
     Panel7->onEnter = [this] { Panel7Enter(); };
     Panel7->onExit = [this] { Panel7Exit(); };
 
-    CheckBox2 = place(new QCheckBox(tr("Dont Print If Zero"), Panel1), 0, 262, 176, 24);
-    CheckBox1 = place(new QCheckBox(tr("Transparent"), Panel1), 0, 290, 176, 24);
+    CheckBox2 = place(named(new QCheckBox(tr("Dont Print If Zero"), Panel1), "CheckBox2"), 0, 262,
+                      176, 24);
+    CheckBox1
+        = place(named(new QCheckBox(tr("Transparent"), Panel1), "CheckBox1"), 0, 290, 176, 24);
 
-    Panel6 = place(new ClickPanel(tr("Font"), Panel1), 0, 326, 176, 32);
-    Panel6->onClick = [this] { Button1Click(); };
+    Panel6 = place(named(new ClickPanel(tr("Font"), Panel1), "Panel6"), 0, 326, 176, 32);
+    Panel6->onClick
+        = triggers(NamedCommands::add(this, "Button1Click", &TCaptionForm::Button1Click));
     Panel6->onEnter = [this] { Panel6Enter(); };
     Panel6->onExit = [this] { Panel6Exit(); };
 
-    Panel2 = place(new QWidget(this), SecondColumnLeft, 4, PanelWidth, 200);
+    Panel2 = place(named(new QWidget(this), "Panel2"), SecondColumnLeft, 4, PanelWidth, 200);
     caption(tr("Table"), Panel2, 0, 0);
-    ComboBox2 = place(new QComboBox(Panel2), 0, 16, 176, 26);
+    ComboBox2 = place(named(new QComboBox(Panel2), "ComboBox2"), 0, 16, 176, 26);
     caption(tr("Field"), Panel2, 0, 52);
-    ComboBox3 = place(new QComboBox(Panel2), 0, 68, 176, 26);
-    GroupBox1 = place(new QGroupBox(tr("Character Printing Range"), Panel2), 0, 106, 176, 88);
+    ComboBox3 = place(named(new QComboBox(Panel2), "ComboBox3"), 0, 68, 176, 26);
+    GroupBox1 = place(named(new QGroupBox(tr("Character Printing Range"), Panel2), "GroupBox1"), 0,
+                      106, 176, 88);
     caption(tr("From"), GroupBox1, 10, 28);
-    Edit7 = place(new QLineEdit(GroupBox1), 50, 24, 60, 24);
+    Edit7 = place(named(new QLineEdit(GroupBox1), "Edit7"), 50, 24, 60, 24);
     caption(tr("To"), GroupBox1, 10, 58);
-    Edit8 = place(new QLineEdit(GroupBox1), 50, 54, 60, 24);
+    Edit8 = place(named(new QLineEdit(GroupBox1), "Edit8"), 50, 54, 60, 24);
     connect(ComboBox2, &QComboBox::activated, this, [this] { ComboBox2Exit(); });
     connect(ComboBox3, &QComboBox::activated, this, [this] { ComboBox3Change(); });
 
-    Panel3 = place(new QWidget(this), SecondColumnLeft, 4, PanelWidth, 240);
+    Panel3 = place(named(new QWidget(this), "Panel3"), SecondColumnLeft, 4, PanelWidth, 240);
     caption(tr("Image"), Panel3, 0, 0);
-    Edit4 = place(new QLineEdit(Panel3), 0, 16, 140, 24);
+    Edit4 = place(named(new QLineEdit(Panel3), "Edit4"), 0, 16, 140, 24);
     Edit4->setReadOnly(true);
-    Button4 = place(new QPushButton(tr("..."), Panel3), 146, 16, 30, 24);
+    Button4 = place(named(new QPushButton(tr("..."), Panel3), "Button4"), 146, 16, 30, 24);
     Button4->setAutoDefault(false);
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
-    Image1 = place(new QLabel(Panel3), 0, 48, 176, 176);
+    NamedCommands::bind(Button4,
+                        NamedCommands::add(this, "Button4Click", &TCaptionForm::Button4Click));
+    Image1 = place(named(new QLabel(Panel3), "Image1"), 0, 48, 176, 176);
     Image1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Image1->setScaledContents(true); // stretched
 
-    Panel5 = place(new QWidget(this), SecondColumnLeft, 4, PanelWidth, 50);
+    Panel5 = place(named(new QWidget(this), "Panel5"), SecondColumnLeft, 4, PanelWidth, 50);
     caption(tr("System"), Panel5, 0, 0);
-    ComboBox4 = place(new QComboBox(Panel5), 0, 16, 176, 26);
+    ComboBox4 = place(named(new QComboBox(Panel5), "ComboBox4"), 0, 16, 176, 26);
     ComboBox4->addItems({tr("Date"), tr("Date/Time"), tr("Page No"), tr("Time")}); // sorted
 
     // The second column shows only what the label's kind asks for.
@@ -155,31 +164,33 @@ void TCaptionForm::buildControls()
     Panel3->hide();
     Panel5->hide();
 
-    Button6 = place(new QPushButton(tr("Calculation"), this), 4, 372, 176, 30);
-    Button2 = place(new QPushButton(tr("Done"), this), 4, 468, 86, 30);
-    Button3 = place(new QPushButton(tr("Cancel"), this), 94, 468, 86, 30);
-    Button2->setDefault(true); // Enter is Done
-    for (QPushButton *button : {Button6, Button3})
-        button->setAutoDefault(false);
-    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    Button6 = place(named(new QPushButton(tr("Calculation"), this), "Button6"), 4, 372, 176, 30);
+    Button6->setAutoDefault(false);
+    NamedCommands::bind(Button6,
+                        NamedCommands::add(this, "Button6Click", &TCaptionForm::Button6Click));
+    // Enter is Done, Esc is Cancel.
+    const DoneCancelButtons doneCancel(this, &TCaptionForm::Button2Click,
+                                       &TCaptionForm::Button3Click);
+    Button2 = place(named(doneCancel.done(), "Button2"), 4, 468, 86, 30);
+    Button3 = place(named(doneCancel.cancel(), "Button3"), 94, 468, 86, 30);
+    NamedCommands::add(this, "Button2Click", &TCaptionForm::Button2Click);
+    NamedCommands::add(this, "Button3Click", &TCaptionForm::Button3Click);
 }
 
 void TCaptionForm::fillFromLabel()
 {
-    RetFont = m_label.Font();
-    Panel8->setColor(m_label.ShadowColor);
-    Edit5->setText(m_label.Format);
-    CheckBox3->setChecked(m_label.Text3D);
-    Edit2->setText(intText(m_label.XOffs));
-    Edit3->setText(intText(m_label.YOffs));
-    CheckBox1->setChecked(m_label.Transparent());
-    CheckBox2->setChecked(m_label.PrintZero);
-    Panel4->setColor(m_label.Color());
-    Edit4->setText(m_label.PicName);
+    RetFont = CapLabel.Font();
+    Panel8->setColor(CapLabel.ShadowColor);
+    Edit5->setText(CapLabel.Format);
+    CheckBox3->setChecked(CapLabel.Text3D);
+    Edit2->setText(intText(CapLabel.XOffs));
+    Edit3->setText(intText(CapLabel.YOffs));
+    CheckBox1->setChecked(CapLabel.Transparent());
+    CheckBox2->setChecked(CapLabel.PrintZero);
+    Panel4->setColor(CapLabel.Color());
+    Edit4->setText(CapLabel.PicName);
 
-    if (const TReportEditor *report = reportOf(m_label)) {
+    if (const TReportEditor *report = reportOf(CapLabel)) {
         for (int i = 0; i < report->FTables.Count(); ++i)
             ComboBox2->addItem(report->FTables.Strings(i));
     }
@@ -187,13 +198,13 @@ void TCaptionForm::fillFromLabel()
     ComboBox4->setCurrentIndex(0);
     GroupBox1->hide();
 
-    const int table = ComboBox2->findText(m_label.Table, Qt::MatchFixedString);
+    const int table = ComboBox2->findText(CapLabel.Table, Qt::MatchFixedString);
     if (table >= 0)
         ComboBox2->setCurrentIndex(table);
     ComboBox2Exit();
     // Choosing a table clears the preview; on opening the label's own picture is shown.
-    showPicture(m_label.Pic().image());
-    const int field = ComboBox3->findText(m_label.FieldName, Qt::MatchFixedString);
+    showPicture(CapLabel.Pic().image());
+    const int field = ComboBox3->findText(CapLabel.FieldName, Qt::MatchFixedString);
     if (field >= 0)
         ComboBox3->setCurrentIndex(field);
     if (ComboBox3->currentIndex() < 0 && ComboBox3->count() > 0)
@@ -201,8 +212,8 @@ void TCaptionForm::fillFromLabel()
 
     layOutForKind();
 
-    Edit1->setText(m_label.LCaption());
-    switch (m_label.AlignMent()) {
+    Edit1->setText(CapLabel.LCaption());
+    switch (CapLabel.AlignMent()) {
     case taCenter:
         ComboBox1->setCurrentIndex(1);
         break;
@@ -213,7 +224,7 @@ void TCaptionForm::fillFromLabel()
         ComboBox1->setCurrentIndex(0);
         break;
     }
-    Edit6->setText(intText(m_label.Angle()));
+    Edit6->setText(intText(CapLabel.Angle()));
 
     if (!(m_kind & (typeBit(tyCaption) | typeBit(tyCalculation)))
         && ComboBox2->currentIndex() >= 0) {
@@ -221,8 +232,8 @@ void TCaptionForm::fillFromLabel()
         if (type == ftString) {
             Edit5->clear();
             GroupBox1->show();
-            Edit7->setText(intText(m_label.PrintStart));
-            Edit8->setText(intText(m_label.PrintStop));
+            Edit7->setText(intText(CapLabel.PrintStart));
+            Edit8->setText(intText(CapLabel.PrintStop));
         } else {
             Edit7->setText(QStringLiteral("0"));
             Edit8->setText(QStringLiteral("0"));
@@ -244,7 +255,7 @@ void TCaptionForm::layOutForKind()
         Panel3->hide();
         width = Panel5->width() + Panel1->width() + 20;
         Edit1->setEnabled(false);
-        ComboBox4->setCurrentIndex(ComboBox4->findText(m_label.SSystem, Qt::MatchFixedString));
+        ComboBox4->setCurrentIndex(ComboBox4->findText(CapLabel.SSystem, Qt::MatchFixedString));
     }
     if (m_kind & typeBit(tyDBField)) {
         Panel2->show();
@@ -276,7 +287,7 @@ void TCaptionForm::layOutForKind()
 
 TDataSet *TCaptionForm::selectedDataSet() const
 {
-    const TReportEditor *report = reportOf(m_label);
+    const TReportEditor *report = reportOf(CapLabel);
     const int index = ComboBox2->currentIndex();
     if (!report || index < 0 || index >= report->FTables.Count())
         return nullptr;
@@ -371,8 +382,8 @@ void TCaptionForm::Button4Click()
 void TCaptionForm::Button6Click()
 {
     if (showCalcsHook())
-        showCalcsHook()(m_label);
-    Edit1->setText(m_label.LCaption());
+        showCalcsHook()(CapLabel);
+    Edit1->setText(CapLabel.LCaption());
 }
 
 void TCaptionForm::Button2Click()
@@ -486,34 +497,26 @@ void TCaptionForm::ApplyTo(TRepLabel &label) const
 
 bool ShowCapForm(TRepLabel &label, TType kind)
 {
-    if (CaptionForm)
-        return !CapCancelled;
-    CapLabel = &label;
-    CaptionForm = new TCaptionForm(label, kind);
-    ModalExec::run(*CaptionForm);
-    return !CapCancelled;
-}
-
-void DoRepLabelProps(TRepLabel &label)
-{
-    if (CaptionForm)
-        return;
-    // Releases the dialog whatever happens from here on.
-    struct Release {
-        ~Release()
-        {
-            delete CaptionForm;
-            CaptionForm = nullptr;
-        }
-    } release;
-    const bool done = ShowCapForm(label, label.FieldType);
-    if (!done)
-        return;
+    if (TCaptionForm::CaptionForm)
+        return !TCaptionForm::CapCancelled;
+    TCaptionForm form(label, kind);
+    TCaptionForm::CaptionForm = &form;
+    const auto closed = qScopeGuard([] { TCaptionForm::CaptionForm = nullptr; });
+    // Done and Cancel leave CapCancelled for a later call; a run that ends otherwise than by
+    // Done changes nothing.
+    if (ModalExec::run(form) != QDialog::Accepted)
+        return false;
     try {
-        CaptionForm->ApplyTo(label);
+        form.ApplyTo(label);
     } catch (const EConvertError &error) {
         Prompts::instance().ShowMessage(error.message());
     } catch (const std::exception &error) {
         Prompts::instance().ShowMessage(QString::fromUtf8(error.what()));
     }
+    return true;
+}
+
+void DoRepLabelProps(TRepLabel &label)
+{
+    ShowCapForm(label, label.FieldType);
 }

@@ -1,13 +1,13 @@
 // TCaptionForm, "Label Properties": edits every property of one label.
 //
-// ShowCapForm opens the dialog for a label and its kind and runs it modally; the dialog stays
-// alive (CapUnit::CaptionForm) after its run so that the caller reads its controls, and
-// DoRepLabelProps, the label's properties command, copies them into the label (ApplyTo) and
-// releases the dialog. Which panels show depends on the kind: the general column (caption,
-// angle, justification, format, colour, print-if-zero, transparency, font), the table and field
-// boxes with the character range of a text field, the picture file and its preview, and the
-// system value. Controls keep the names of the Windows version's form, so that each handler
-// (Button2Click ...) reads as the rule it carries; tests drive the handlers without a modal run.
+// ShowCapForm opens the dialog for a label and its kind, runs it modally and, when it was left
+// with Done, copies its values into the label before the dialog goes; DoRepLabelProps, the
+// label's properties command, is ShowCapForm for the label's own kind. Which panels show depends
+// on the kind: the general column (caption, angle, justification, format, colour,
+// print-if-zero, transparency, font), the table and field boxes with the character range of a
+// text field, the picture file and its preview, and the system value. Controls keep the names of
+// the Windows version's form as objectNames, and each button command is a QAction named after its
+// handler (Button2Click is Done), so that each handler reads as the rule it carries.
 #pragma once
 
 #include "clickpanel.h"
@@ -38,16 +38,19 @@ public:
     // The filter of the open-picture dialog, in the Windows version's form.
     static const QString PictureFilter;
 
-    // Builds the dialog for `label` of kind `kind` (a TType) and fills it from the label.
+    // Builds the dialog for `label` of kind `kind` (a TType) and fills it from the label. The
+    // label changes only when ShowCapForm runs the dialog and it is left with Done.
     TCaptionForm(TRepLabel &label, TType kind, QWidget *parent = nullptr);
-
-    // Copies the dialog's values into the label, in the order the properties command applies
-    // them. A picture file that cannot be read is told to the user and leaves the label's
-    // picture as it was; the other values are applied all the same.
-    void ApplyTo(TRepLabel &label) const;
 
     // True once Done or Cancel closed the dialog.
     bool isClosed() const { return m_closed; }
+
+    // Esc, and closing the dialog otherwise than by Done, is Cancel.
+    void reject() override { Button3Click(); }
+    void done(int result) override;
+
+private:
+    friend bool ShowCapForm(TRepLabel &label, TType kind);
 
     // --- handlers ---
     // Table chosen: lists the chosen dataset's fields.
@@ -72,8 +75,28 @@ public:
     void Panel7Enter();
     void Panel7Exit();
 
-    void reject() override { Button3Click(); }
-    void done(int result) override;
+    void buildControls();
+    void fillFromLabel();
+    void layOutForKind();
+    void showPicture(const QImage &image);
+    TDataSet *selectedDataSet() const;
+    // Copies the dialog's values into the label, in the order the properties command applies
+    // them. A picture file that cannot be read is told to the user and leaves the label's
+    // picture as it was; the other values are applied all the same.
+    void ApplyTo(TRepLabel &label) const;
+
+    // The one open dialog, so that a second call while it runs shows nothing; and how the last
+    // dialog was left.
+    static TCaptionForm *CaptionForm;
+    static bool CapCancelled;
+
+    // The label being edited.
+    TRepLabel &CapLabel;
+    const TType m_kind;
+    // The font the label will get: its own at first, the font dialog's after a confirmed change.
+    TFont RetFont;
+    QImage m_preview;
+    bool m_closed = false;
 
     // --- controls ---
     QWidget *Panel1 = nullptr; // general column
@@ -107,38 +130,14 @@ public:
     QPushButton *Button2 = nullptr; // "Done"
     QPushButton *Button3 = nullptr; // "Cancel"
     QPushButton *Button6 = nullptr; // "Calculation"
-
-private:
-    void buildControls();
-    void fillFromLabel();
-    void layOutForKind();
-    void showPicture(const QImage &image);
-    TDataSet *selectedDataSet() const;
-
-    TRepLabel &m_label;
-    const TType m_kind;
-    QImage m_preview;
-    bool m_closed = false;
 };
 
-// The state of the one open "Label Properties" dialog.
-namespace CapUnit {
-// The open dialog; nullptr when none is open.
-extern TCaptionForm *CaptionForm;
-// The font the label will get: its own at first, the font dialog's after a confirmed change.
-extern TFont RetFont;
-// The label being edited.
-extern TRepLabel *CapLabel;
-// The last dialog was closed with Cancel.
-extern bool CapCancelled;
-} // namespace CapUnit
-
-// Opens "Label Properties" for `label` of kind `kind` and runs it modally; true when it was
-// closed with Done. The dialog is left in CapUnit::CaptionForm for the caller to read and
-// release. While a dialog is open, shows nothing and answers !CapCancelled.
+// Opens "Label Properties" for `label` of kind `kind` and runs it modally. Left with Done, the
+// dialog's values go into the label (a value that cannot be applied is told to the user; the
+// values before it stay applied) and the result is true; left otherwise, the label is unchanged
+// and the result false. While a dialog is open, shows nothing, changes nothing and answers how
+// the dialog before it was left (true for Done).
 bool ShowCapForm(TRepLabel &label, TType kind);
 
-// The label's properties command: ShowCapForm, then on Done the dialog's values go into the
-// label. The dialog is released however it ended. A call while a dialog is open changes
-// nothing (that dialog still belongs to its own call).
+// The label's properties command: ShowCapForm for the label's own kind.
 void DoRepLabelProps(TRepLabel &label);

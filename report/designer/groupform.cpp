@@ -2,10 +2,13 @@
 
 #include "converterror.h"
 #include "datasetfields.h"
+#include "donecancelbuttons.h"
 #include "editor.h"
 #include "fixedlayout.h"
 #include "floatformat.h"
 #include "modalexec.h"
+#include "namedcommands.h"
+#include "namedcontrol.h"
 #include "prompts.h"
 #include "repedit.h"
 
@@ -15,20 +18,13 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include <memory>
-
-namespace GroupUn {
-TGroupFor *GroupFor = nullptr;
-TRepEdit *GroupBand = nullptr;
-TReportEditor *GroupReport = nullptr;
-} // namespace GroupUn
-
 using FixedLayout::caption;
 using FixedLayout::place;
 
 TGroupFor::TGroupFor(TReportEditor *report, TRepEdit &band, QWidget *parent)
-    : QDialog(parent), m_report(report), m_band(band)
+    : QDialog(parent), GroupReport(report), GroupBand(band)
 {
+    setObjectName(QStringLiteral("GroupFor"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(tr("Goup Rules"));
     setFixedSize(399, 407);
@@ -39,18 +35,21 @@ TGroupFor::TGroupFor(TReportEditor *report, TRepEdit &band, QWidget *parent)
 void TGroupFor::buildControls()
 {
     caption(tr("Table"), this, 12, 8);
-    ListBox1 = place(new QListWidget(this), 12, 24, 180, 250);
+    ListBox1 = place(named(new QListWidget(this), "ListBox1"), 12, 24, 180, 250);
     caption(tr("Field"), this, 206, 8);
-    ListBox2 = place(new QListWidget(this), 206, 24, 180, 250);
-    GroupBox1 = place(new QGroupBox(tr("Check Characters"), this), 12, 286, 374, 64);
+    ListBox2 = place(named(new QListWidget(this), "ListBox2"), 206, 24, 180, 250);
+    GroupBox1
+        = place(named(new QGroupBox(tr("Check Characters"), this), "GroupBox1"), 12, 286, 374, 64);
     caption(tr("Form "), GroupBox1, 12, 32);
-    Edit1 = place(new QLineEdit(GroupBox1), 56, 28, 60, 24);
+    Edit1 = place(named(new QLineEdit(GroupBox1), "Edit1"), 56, 28, 60, 24);
     caption(tr("To"), GroupBox1, 140, 32);
-    Edit2 = place(new QLineEdit(GroupBox1), 170, 28, 60, 24);
-    Button1 = place(new QPushButton(tr("Done"), this), 220, 366, 80, 30);
-    Button2 = place(new QPushButton(tr("Cancel"), this), 306, 366, 80, 30);
-    Button1->setDefault(true);
-    Button2->setAutoDefault(false);
+    Edit2 = place(named(new QLineEdit(GroupBox1), "Edit2"), 170, 28, 60, 24);
+    // Enter is Done, Esc is Cancel.
+    const DoneCancelButtons doneCancel(this, &TGroupFor::Button1Click, &TGroupFor::Button2Click);
+    Button1 = place(named(doneCancel.done(), "Button1"), 220, 366, 80, 30);
+    Button2 = place(named(doneCancel.cancel(), "Button2"), 306, 366, 80, 30);
+    NamedCommands::add(this, "Button1Click", &TGroupFor::Button1Click);
+    NamedCommands::add(this, "Button2Click", &TGroupFor::Button2Click);
     connect(ListBox1, &QListWidget::currentRowChanged, this, [this] {
         if (!m_filling)
             ListBox1Click();
@@ -59,29 +58,27 @@ void TGroupFor::buildControls()
         if (!m_filling)
             ListBox2Click();
     });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
 }
 
 void TGroupFor::fill()
 {
     m_filling = true;
-    if (m_report) {
-        for (int i = 0; i < m_report->FTables.Count(); ++i)
-            ListBox1->addItem(m_report->FTables.Strings(i));
+    if (GroupReport) {
+        for (int i = 0; i < GroupReport->FTables.Count(); ++i)
+            ListBox1->addItem(GroupReport->FTables.Strings(i));
     }
-    if (m_band.Table >= 0 && m_band.Table < ListBox1->count())
-        ListBox1->setCurrentRow(m_band.Table);
+    if (GroupBand.Table >= 0 && GroupBand.Table < ListBox1->count())
+        ListBox1->setCurrentRow(GroupBand.Table);
     fillFields();
     const QList<QListWidgetItem *> field
-        = ListBox2->findItems(m_band.Field, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        = ListBox2->findItems(GroupBand.Field, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (!field.isEmpty())
         ListBox2->setCurrentItem(field.first());
     m_filling = false;
 
     GroupBox1->show();
-    Edit1->setText(QString::number(m_band.StartSize));
-    Edit2->setText(QString::number(m_band.StopSize));
+    Edit1->setText(QString::number(GroupBand.StartSize));
+    Edit2->setText(QString::number(GroupBand.StopSize));
     if (ListBox2->currentRow() >= 0)
         GroupBox1->setVisible(selectedFieldIsText());
 }
@@ -100,9 +97,9 @@ void TGroupFor::fillFields()
 TDataSet *TGroupFor::selectedDataSet() const
 {
     const int row = ListBox1->currentRow();
-    if (!m_report || row < 0 || row >= m_report->FTables.Count())
+    if (!GroupReport || row < 0 || row >= GroupReport->FTables.Count())
         return nullptr;
-    return m_report->FTables.Objects(row);
+    return GroupReport->FTables.Objects(row);
 }
 
 bool TGroupFor::selectedFieldIsText() const
@@ -132,19 +129,19 @@ void TGroupFor::Button1Click()
     const QString onlyIntegers = tr("Only integer values allowed");
     if (!GroupBox1->isHidden()) {
         try {
-            m_band.StartSize = StrToInt(Edit1->text());
-            m_band.StopSize = StrToInt(Edit2->text());
+            GroupBand.StartSize = StrToInt(Edit1->text());
+            GroupBand.StopSize = StrToInt(Edit2->text());
         } catch (const EConvertError &) {
             Prompts::instance().ShowMessage(onlyIntegers);
             return;
         }
-        if (m_band.StartSize == 0) {
+        if (GroupBand.StartSize == 0) {
             Prompts::instance().ShowMessage(tr("Invalid Number (1->FieldLength)"));
             return;
         }
     } else {
-        m_band.StartSize = 0;
-        m_band.StopSize = 0;
+        GroupBand.StartSize = 0;
+        GroupBand.StopSize = 0;
     }
     // Without a chosen field (no datasets, or a table index outside the list) nothing is
     // stored: the band keeps a table index that still names its table.
@@ -153,8 +150,8 @@ void TGroupFor::Button1Click()
         Prompts::instance().ShowMessage(onlyIntegers);
         return;
     }
-    m_band.Table = ListBox1->currentRow();
-    m_band.Field = field->text();
+    GroupBand.Table = ListBox1->currentRow();
+    GroupBand.Field = field->text();
     accept();
 }
 
@@ -171,12 +168,6 @@ void TGroupFor::done(int result)
 
 void ShowGroupProps(TReportEditor *report, TRepEdit &band)
 {
-    GroupUn::GroupBand = &band;
-    GroupUn::GroupReport = report;
-    const std::unique_ptr<TGroupFor> form = std::make_unique<TGroupFor>(report, band);
-    GroupUn::GroupFor = form.get();
-    struct Forget {
-        ~Forget() { GroupUn::GroupFor = nullptr; }
-    } forget;
-    ModalExec::run(*form);
+    TGroupFor form(report, band);
+    ModalExec::run(form);
 }

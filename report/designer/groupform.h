@@ -5,7 +5,8 @@
 // The dialog writes the band's Table, Field, StartSize and StopSize directly; a refused Done
 // keeps what it stored before the refusal. A band whose Table is no entry of the report's table
 // list, or a report without datasets, gets empty lists, and Done refuses it until a field is
-// chosen.
+// chosen. Controls carry their names on the form as objectNames; the button commands are QActions
+// named after their handlers (Button1Click is Done).
 #pragma once
 
 #include <QDialog>
@@ -22,8 +23,14 @@ class TGroupFor : public QDialog {
 public:
     TGroupFor(TReportEditor *report, TRepEdit &band, QWidget *parent = nullptr);
 
+    // True once Done or Cancel closed the dialog.
     bool isClosed() const { return m_closed; }
 
+    // Esc is Cancel.
+    void reject() override { Button2Click(); }
+    void done(int result) override;
+
+private:
     // --- handlers ---
     // Table clicked: lists its fields and selects the first.
     void ListBox1Click();
@@ -32,8 +39,17 @@ public:
     void Button1Click();
     void Button2Click();
 
-    void reject() override { Button2Click(); }
-    void done(int result) override;
+    void buildControls();
+    void fill();
+    void fillFields();
+    TDataSet *selectedDataSet() const;
+    bool selectedFieldIsText() const;
+
+    // The report whose table list is offered (nullptr: none), and the band edited.
+    TReportEditor *GroupReport;
+    TRepEdit &GroupBand;
+    bool m_filling = false; // the lists are being filled, not clicked
+    bool m_closed = false;
 
     // --- controls ---
     QListWidget *ListBox1 = nullptr; // "Table"
@@ -43,26 +59,7 @@ public:
     QLineEdit *Edit2 = nullptr; // to
     QPushButton *Button1 = nullptr; // "Done"
     QPushButton *Button2 = nullptr; // "Cancel"
-
-private:
-    void buildControls();
-    void fill();
-    void fillFields();
-    TDataSet *selectedDataSet() const;
-    bool selectedFieldIsText() const;
-
-    TReportEditor *m_report;
-    TRepEdit &m_band;
-    bool m_filling = false; // the lists are being filled, not clicked
-    bool m_closed = false;
 };
-
-// The state of the one open "Goup Rules" dialog.
-namespace GroupUn {
-extern TGroupFor *GroupFor;
-extern TRepEdit *GroupBand;
-extern TReportEditor *GroupReport;
-} // namespace GroupUn
 
 // Runs "Goup Rules" modally for `band` with the table list of `report` (nullptr: none).
 void ShowGroupProps(TReportEditor *report, TRepEdit &band);

@@ -1,9 +1,11 @@
 #include "opform.h"
 
 #include "converterror.h"
+#include "donecancelbuttons.h"
 #include "editor.h"
 #include "floatformat.h"
 #include "modalexec.h"
+#include "namedcommands.h"
 #include "prompts.h"
 
 #include <QCheckBox>
@@ -16,10 +18,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
-
-namespace OpUnit {
-quint8 BackTime = 5;
-} // namespace OpUnit
 
 namespace {
 
@@ -57,41 +55,52 @@ protected:
     }
 };
 
-QLineEdit *numberEdit(int value)
+QLineEdit *numberEdit(const char *name, int value)
 {
     auto *edit = new QLineEdit(QString::number(value));
+    edit->setObjectName(QLatin1String(name));
     edit->setMaximumWidth(60);
     return edit;
 }
 
 } // namespace
 
-TOpForm::TOpForm(TReportEditor &report, PrinterSettingsRecord &printer, QWidget *parent)
-    : QDialog(parent), m_report(report), m_printer(printer)
+TOpForm::TOpForm(TReportEditor &report, PrinterSettingsRecord &printer, quint8 backTime,
+                 QWidget *parent)
+    : QDialog(parent), OpReport(report), m_printer(printer)
 {
+    setObjectName(QStringLiteral("OpForm"));
     setWindowTitle(tr("Quill Reports Options"));
     // A small fixed dialog: no minimise or maximise button, not resizable.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
     resize(447, 188);
 
-    Edit1 = numberEdit(report.FGridX);
-    Edit2 = numberEdit(report.FGridY);
-    Edit3 = numberEdit(report.FStepX);
-    Edit4 = numberEdit(report.FStepY);
+    Edit1 = numberEdit("Edit1", report.FGridX);
+    Edit2 = numberEdit("Edit2", report.FGridY);
+    Edit3 = numberEdit("Edit3", report.FStepX);
+    Edit4 = numberEdit("Edit4", report.FStepY);
     SpinEdit1 = new BackupSpinBox;
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit1->setRange(1, 30);
-    SpinEdit1->setValue(OpUnit::BackTime);
+    SpinEdit1->setValue(backTime);
     CheckBox1 = new QCheckBox(tr("Require Filter Before Print"));
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     CheckBox1->setChecked(report.AskFilter);
     CheckBox2 = new QCheckBox(tr("Read Only"));
+    CheckBox2->setObjectName(QStringLiteral("CheckBox2"));
     CheckBox2->setChecked(report.RepReadOnly);
-    Button1 = new QPushButton(tr("Done"));
-    Button2 = new QPushButton(tr("Cancel"));
+    const DoneCancelButtons doneCancel(this, &TOpForm::Button1Click, &TOpForm::Button2Click);
+    Button1 = doneCancel.done();
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = doneCancel.cancel();
+    Button2->setObjectName(QStringLiteral("Button2"));
     Button3 = new QPushButton(tr("Printer Setup"));
-    for (QPushButton *button : {Button1, Button2, Button3})
-        button->setAutoDefault(false);
-    Button1->setDefault(true);
+    Button3->setObjectName(QStringLiteral("Button3"));
+    Button3->setAutoDefault(false);
+    NamedCommands::add(this, "Button1Click", &TOpForm::Button1Click);
+    NamedCommands::add(this, "Button2Click", &TOpForm::Button2Click);
+    NamedCommands::bind(Button3, NamedCommands::add(this, "Button3Click", &TOpForm::Button3Click));
 
     auto *grid = new QGroupBox(tr("Grid"));
     auto *gridLayout = new QGridLayout(grid);
@@ -128,20 +137,16 @@ TOpForm::TOpForm(TReportEditor &report, PrinterSettingsRecord &printer, QWidget 
     layout->addLayout(checks);
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
-
-    connect(Button1, &QPushButton::clicked, this, &TOpForm::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TOpForm::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TOpForm::Button3Click);
 }
 
 void TOpForm::Button1Click()
 {
-    m_report.RepReadOnly = CheckBox2->isChecked();
-    m_report.AskFilter = CheckBox1->isChecked();
-    const std::pair<QLineEdit *, int *> values[] = {{Edit1, &m_report.FGridX},
-                                                    {Edit2, &m_report.FGridY},
-                                                    {Edit3, &m_report.FStepX},
-                                                    {Edit4, &m_report.FStepY}};
+    OpReport.RepReadOnly = CheckBox2->isChecked();
+    OpReport.AskFilter = CheckBox1->isChecked();
+    const std::pair<QLineEdit *, int *> values[] = {{Edit1, &OpReport.FGridX},
+                                                    {Edit2, &OpReport.FGridY},
+                                                    {Edit3, &OpReport.FStepX},
+                                                    {Edit4, &OpReport.FStepY}};
     try {
         for (const auto &[edit, target] : values)
             *target = StrToInt(edit->text());
@@ -149,7 +154,7 @@ void TOpForm::Button1Click()
         Prompts::instance().ShowMessage(error.message());
         return;
     }
-    OpUnit::BackTime = backTimeFromText(SpinEdit1->cleanText());
+    m_backTime = backTimeFromText(SpinEdit1->cleanText());
     accept();
 }
 
@@ -167,7 +172,7 @@ void TOpForm::Button3Click()
     constexpr int PrinterDpi = 300;
     const QSize page
         = reportSizeForPage(m_printer.toPageLayout().fullRectPixels(PrinterDpi).size());
-    m_report.SetBounds(m_report.Left(), m_report.Top(), page.width(), page.height());
+    OpReport.SetBounds(OpReport.Left(), OpReport.Top(), page.width(), page.height());
 }
 
 quint8 TOpForm::backTimeFromText(const QString &text)
@@ -188,10 +193,13 @@ QSize TOpForm::reportSizeForPage(QSize pagePixels)
                  int(qint64(pagePixels.height()) * 5 / 17));
 }
 
-void ShowOptionsForm(TReportEditor &report, PrinterSettingsRecord &printer, QWidget *parent)
+std::optional<quint8> ShowOptionsForm(TReportEditor &report, PrinterSettingsRecord &printer,
+                                      quint8 backTime, QWidget *parent)
 {
-    TOpForm form(report, printer, parent);
-    ModalExec::run(form);
+    TOpForm form(report, printer, backTime, parent);
+    if (ModalExec::run(form) != QDialog::Accepted)
+        return std::nullopt;
+    return form.m_backTime;
 }
 
 TCreateForm::TCreateForm(QWidget *parent) : QDialog(parent)

@@ -1,8 +1,11 @@
 #include "repform.h"
 
+#include "captionedit.h"
 #include "designerdialogs.h"
+#include "rulerimage.h"
 
 #include "modalexec.h"
+#include "namedcommands.h"
 #include "opform.h"
 #include "prompts.h"
 #include "quillpreview.h"
@@ -18,8 +21,8 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
@@ -34,18 +37,7 @@ static void initDesignerResources()
     Q_INIT_RESOURCE(designer);
 }
 
-namespace RepUnit {
-TRepForm *RepForm = nullptr;
-QString RepFileName;
-QString LoadName;
-bool RepChanged = false;
-bool RepBusy = false;
-TQuillPreview *RepPreview = nullptr;
-QString AppDir;
-int BackCount = 0;
-} // namespace RepUnit
-
-using namespace RepUnit;
+TRepForm *TRepForm::RepForm = nullptr;
 
 namespace {
 
@@ -71,49 +63,6 @@ QFrame *rulerPanel(QWidget *parent, const char *name)
 }
 
 } // namespace
-
-void RulerImage::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    if (image.size() != size()) {
-        QImage resized(size(), QImage::Format_RGB32);
-        resized.fill(Qt::white);
-        image = resized;
-    }
-}
-
-void RulerImage::paintEvent(QPaintEvent *event)
-{
-    Q_UNUSED(event);
-    QPainter painter(this);
-    painter.drawImage(0, 0, image);
-}
-
-CaptionEdit::CaptionEdit(TRepForm &form, QWidget *parent) : QLineEdit(parent), m_form(form) { }
-
-void CaptionEdit::keyPressEvent(QKeyEvent *event)
-{
-    quint16 key = 0;
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
-        key = 13;
-    else if (event->key() == Qt::Key_Escape)
-        key = 27;
-    if (key) {
-        m_form.Edit1KeyDown(key);
-        if (key == 0) {
-            event->accept();
-            return;
-        }
-    }
-    QLineEdit::keyPressEvent(event);
-}
-
-void CaptionEdit::focusOutEvent(QFocusEvent *event)
-{
-    QLineEdit::focusOutEvent(event);
-    if (isVisible())
-        m_form.Edit1Exit();
-}
 
 TRepForm::TRepForm(QWidget *parent) : QDialog(parent)
 {
@@ -163,89 +112,108 @@ TRepForm::~TRepForm()
     m_report.reset();
 }
 
+QAction *TRepForm::menuCommand(QMenu *menu, const char *handlerName, const QString &caption,
+                               void (TRepForm::*handler)())
+{
+    QAction *action = NamedCommands::add(this, handlerName, handler);
+    action->setText(caption);
+    menu->addAction(action);
+    return action;
+}
+
 void TRepForm::buildMenu()
 {
     MainMenu1 = new QMenuBar(this);
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-    const auto item = [this](QMenu *menu, const char *name, const QString &caption,
-                             void (TRepForm::*handler)()) {
-        QAction *action = menu->addAction(caption);
-        action->setObjectName(QLatin1String(name));
-        if (handler)
-            connect(action, &QAction::triggered, this, handler);
-        return action;
-    };
 
     QMenu *file = MainMenu1->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("File1"));
-    New1 = item(file, "New1", tr("&New"), &TRepForm::New1Click);
+    New1 = menuCommand(file, "New1Click", tr("&New"), &TRepForm::New1Click);
     New1->setIcon(designerIcon(QStringLiteral("new")));
-    CreateFrom1 = item(file, "CreateFrom1", tr("Create From..."), &TRepForm::CreateFrom1Click);
+    CreateFrom1
+        = menuCommand(file, "CreateFrom1Click", tr("Create From..."), &TRepForm::CreateFrom1Click);
     CreateFrom1->setEnabled(false);
     Load1 = file->addMenu(designerIcon(QStringLiteral("open")), tr("Load"));
     Load1->setObjectName(QStringLiteral("Load1"));
-    Load2 = Load1->addAction(tr("&Load Other ..."));
-    Load2->setObjectName(QStringLiteral("Load2"));
-    connect(Load2, &QAction::triggered, this, [this] { Load1Click(Load2); });
+    Load2 = NamedCommands::add(this, "Load1Click", [this] { Load1Click(Load2); });
+    Load2->setText(tr("&Load Other ..."));
+    Load1->addAction(Load2);
     Load1->addSeparator()->setObjectName(QStringLiteral("N2"));
-    Save1 = file->addAction(designerIcon(QStringLiteral("save")), tr("&Save"));
-    Save1->setObjectName(QStringLiteral("Save1"));
-    connect(Save1, &QAction::triggered, this, [this] { Save1Click(Save1); });
-    SaveAs1 = file->addAction(tr("Save &As..."));
-    SaveAs1->setObjectName(QStringLiteral("SaveAs1"));
-    connect(SaveAs1, &QAction::triggered, this, [this] { SaveAs1Click(SaveAs1); });
-    ReportWizard1 = item(file, "ReportWizard1", tr("&Report Wizard"), nullptr);
+    Save1 = NamedCommands::add(this, "Save1Click", [this] { Save1Click(Save1); });
+    Save1->setText(tr("&Save"));
+    Save1->setIcon(designerIcon(QStringLiteral("save")));
+    file->addAction(Save1);
+    SaveAs1 = NamedCommands::add(this, "SaveAs1Click", [this] { SaveAs1Click(SaveAs1); });
+    SaveAs1->setText(tr("Save &As..."));
+    file->addAction(SaveAs1);
+    // The wizard has no command.
+    ReportWizard1 = file->addAction(tr("&Report Wizard"));
+    ReportWizard1->setObjectName(QStringLiteral("ReportWizard1"));
     ReportWizard1->setEnabled(false);
     file->addSeparator()->setObjectName(QStringLiteral("N1"));
-    Quit1 = item(file, "Quit1", tr("Quit"), &TRepForm::Quit1Click);
+    Quit1 = menuCommand(file, "Quit1Click", tr("Quit"), &TRepForm::Quit1Click);
 
     QMenu *edit = MainMenu1->addMenu(tr("&Edit"));
     edit->setObjectName(QStringLiteral("Edit2"));
-    Cut1 = item(edit, "Cut1", tr("&Cut"), &TRepForm::Cut1Click);
+    Cut1 = menuCommand(edit, "Cut1Click", tr("&Cut"), &TRepForm::Cut1Click);
     Cut1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     Cut1->setIcon(designerIcon(QStringLiteral("cut")));
-    Copy1 = item(edit, "Copy1", tr("C&opy"), &TRepForm::Copy1Click);
+    Copy1 = menuCommand(edit, "Copy1Click", tr("C&opy"), &TRepForm::Copy1Click);
     Copy1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
     Copy1->setIcon(designerIcon(QStringLiteral("copy")));
-    Paste1 = item(edit, "Paste1", tr("&Paste"), &TRepForm::Paste1Click);
+    Paste1 = menuCommand(edit, "Paste1Click", tr("&Paste"), &TRepForm::Paste1Click);
     Paste1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     Paste1->setIcon(designerIcon(QStringLiteral("paste")));
     edit->addSeparator()->setObjectName(QStringLiteral("N3"));
-    SelectAll1 = item(edit, "SelectAll1", tr("&Select All"), &TRepForm::SelectAll1Click);
+    SelectAll1
+        = menuCommand(edit, "SelectAll1Click", tr("&Select All"), &TRepForm::SelectAll1Click);
 
     QMenu *options = MainMenu1->addMenu(tr("&Options"));
     options->setObjectName(QStringLiteral("Options1"));
-    Report1 = item(options, "Report1", tr("&Report"), &TRepForm::Report1Click);
-    Tables1 = item(options, "Tables1", tr("&Tables"), &TRepForm::Tables1Click);
+    Report1 = menuCommand(options, "Report1Click", tr("&Report"), &TRepForm::Report1Click);
+    Tables1 = menuCommand(options, "Tables1Click", tr("&Tables"), &TRepForm::Tables1Click);
 
     QMenu *printing = MainMenu1->addMenu(tr("Printing"));
     printing->setObjectName(QStringLiteral("Printing1"));
-    Print1 = item(printing, "Print1", tr("&Print"), &TRepForm::Print1Click);
+    Print1 = menuCommand(printing, "Print1Click", tr("&Print"), &TRepForm::Print1Click);
     Print1->setShortcut(QKeySequence(Qt::Key_F8));
-    Preview1 = item(printing, "Preview1", tr("P&review"), &TRepForm::ToolButton9Click);
+    // The Preview button of the tool bar runs the same command.
+    Preview1
+        = menuCommand(printing, "ToolButton9Click", tr("P&review"), &TRepForm::ToolButton9Click);
     Preview1->setShortcut(QKeySequence(Qt::Key_F9));
 
     QMenu *quickFormat = MainMenu1->addMenu(tr("&Quick Format"));
     quickFormat->setObjectName(QStringLiteral("QuickFormat1"));
-    Precent1 = item(quickFormat, "Precent1", tr("&Precent"), &TRepForm::Precent1Click);
-    Currency1 = item(quickFormat, "Currency1", tr("&Currency"), &TRepForm::Currency1Click);
-    Fixed1 = item(quickFormat, "Fixed1", tr("&Fixed"), &TRepForm::Fixed1Click);
-    General1 = item(quickFormat, "General1", tr("&General"), &TRepForm::General1Click);
-    DDMMYY1 = item(quickFormat, "DDMMYY1", tr("DD/MM/YY"), &TRepForm::DDMMYY1Click);
-    DDMMYYYY1 = item(quickFormat, "DDMMYYYY1", tr("DD/MM/YYYY"), &TRepForm::DDMMYYYY1Click);
+    Precent1 = menuCommand(quickFormat, "Precent1Click", tr("&Precent"), &TRepForm::Precent1Click);
+    Currency1
+        = menuCommand(quickFormat, "Currency1Click", tr("&Currency"), &TRepForm::Currency1Click);
+    Fixed1 = menuCommand(quickFormat, "Fixed1Click", tr("&Fixed"), &TRepForm::Fixed1Click);
+    General1 = menuCommand(quickFormat, "General1Click", tr("&General"), &TRepForm::General1Click);
+    DDMMYY1 = menuCommand(quickFormat, "DDMMYY1Click", tr("DD/MM/YY"), &TRepForm::DDMMYY1Click);
+    DDMMYYYY1
+        = menuCommand(quickFormat, "DDMMYYYY1Click", tr("DD/MM/YYYY"), &TRepForm::DDMMYYYY1Click);
 }
 
 QToolButton *TRepForm::addButton(QToolBar *bar, const char *name, const QString &hint,
-                                 const QString &icon, void (TRepForm::*handler)())
+                                 const QString &icon, QAction *command)
 {
+    command->setToolTip(hint);
+    command->setIcon(designerIcon(icon));
     auto *button = new QToolButton(bar);
     button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setIcon(designerIcon(icon));
+    button->setDefaultAction(command);
     button->setAutoRaise(true);
-    connect(button, &QToolButton::clicked, this, handler);
     bar->addWidget(button);
     return button;
+}
+
+QToolButton *TRepForm::addButton(QToolBar *bar, const char *name, const QString &hint,
+                                 const QString &icon, const char *handlerName,
+                                 void (TRepForm::*handler)())
+{
+    QAction *command = NamedCommands::add(this, handlerName, handler);
+    command->setText(hint);
+    return addButton(bar, name, hint, icon, command);
 }
 
 void TRepForm::buildToolBars()
@@ -266,65 +234,68 @@ void TRepForm::buildToolBars()
     panelLayout->addWidget(ToolBar2);
 
     QToolBar *bar = ToolBar1;
-    BitBtn1 = addButton(bar, "BitBtn1", tr("New Report"), QStringLiteral("new"),
+    BitBtn1 = addButton(bar, "BitBtn1", tr("New Report"), QStringLiteral("new"), "BitBtn1Click",
                         &TRepForm::BitBtn1Click);
     BitBtn2 = addButton(bar, "BitBtn2", tr("Open Existing Report"), QStringLiteral("open"),
-                        &TRepForm::BitBtn2Click);
+                        "BitBtn2Click", &TRepForm::BitBtn2Click);
     BitBtn3 = addButton(bar, "BitBtn3", tr("Save Report"), QStringLiteral("save"),
-                        &TRepForm::ToolButton4Click);
+                        "ToolButton4Click", &TRepForm::ToolButton4Click);
     bar->addSeparator()->setObjectName(QStringLiteral("ToolButton4"));
-    SpeedButton1
-        = addButton(bar, "SpeedButton1", tr("Cut"), QStringLiteral("cut"), &TRepForm::eClick);
-    SpeedButton2
-        = addButton(bar, "SpeedButton2", tr("Copy"), QStringLiteral("copy"), &TRepForm::fClick);
-    SpeedButton3
-        = addButton(bar, "SpeedButton3", tr("Paste"), QStringLiteral("paste"), &TRepForm::gClick);
+    SpeedButton1 = addButton(bar, "SpeedButton1", tr("Cut"), QStringLiteral("cut"), "eClick",
+                             &TRepForm::eClick);
+    SpeedButton2 = addButton(bar, "SpeedButton2", tr("Copy"), QStringLiteral("copy"), "fClick",
+                             &TRepForm::fClick);
+    SpeedButton3 = addButton(bar, "SpeedButton3", tr("Paste"), QStringLiteral("paste"), "gClick",
+                             &TRepForm::gClick);
     bar->addSeparator()->setObjectName(QStringLiteral("ToolButton8"));
     BitBtn4 = addButton(bar, "BitBtn4", tr("Add Text Label"), QStringLiteral("textlabel"),
-                        &TRepForm::ToolButton5Click);
+                        "ToolButton5Click", &TRepForm::ToolButton5Click);
     BitBtn5 = addButton(bar, "BitBtn5", tr("Add Database Label"), QStringLiteral("dblabel"),
-                        &TRepForm::ToolButton6Click);
+                        "ToolButton6Click", &TRepForm::ToolButton6Click);
     BitBtn6 = addButton(bar, "BitBtn6", tr("Add Picture"), QStringLiteral("picture"),
+                        "ToolButton8ClickToolButton8Click",
                         &TRepForm::ToolButton8ClickToolButton8Click);
     BitBtn17 = addButton(bar, "BitBtn17", tr("Add Database Picture"), QStringLiteral("dbpicture"),
-                         &TRepForm::aClick);
+                         "aClick", &TRepForm::aClick);
     BitBtn7 = addButton(bar, "BitBtn7", tr("Add Calculation Label"), QStringLiteral("calc"),
-                        &TRepForm::ToolButton19Click);
+                        "ToolButton19Click", &TRepForm::ToolButton19Click);
     BitBtn19 = addButton(bar, "BitBtn19", tr("Add System Label"), QStringLiteral("system"),
-                         &TRepForm::BitBtn19Click);
+                         "BitBtn19Click", &TRepForm::BitBtn19Click);
     bar->addSeparator()->setObjectName(QStringLiteral("ToolButton24"));
-    BitBtn8 = addButton(bar, "BitBtn8", tr("Preview"), QStringLiteral("preview"),
-                        &TRepForm::ToolButton9Click);
+    BitBtn8 = addButton(bar, "BitBtn8", tr("Preview"), QStringLiteral("preview"), Preview1);
     bar->addSeparator()->setObjectName(QStringLiteral("ToolButton26"));
     ToolButton10 = addButton(bar, "ToolButton10", tr("Align Left"), QStringLiteral("alignleft"),
-                             &TRepForm::ToolButton10Click);
+                             "ToolButton10Click", &TRepForm::ToolButton10Click);
     ToolButton11 = addButton(bar, "ToolButton11", tr("Align Top"), QStringLiteral("aligntop"),
-                             &TRepForm::ToolButton11Click);
+                             "ToolButton11Click", &TRepForm::ToolButton11Click);
     ToolButton12 = addButton(bar, "ToolButton12", tr("Align Bottom"), QStringLiteral("alignbottom"),
-                             &TRepForm::ToolButton12Click);
+                             "ToolButton12Click", &TRepForm::ToolButton12Click);
     ToolButton13 = addButton(bar, "ToolButton13", tr("Align Right"), QStringLiteral("alignright"),
-                             &TRepForm::ToolButton13Click);
-    ToolButton14 = addButton(bar, "ToolButton14", tr("Center Horizontaly"),
-                             QStringLiteral("centerh"), &TRepForm::ToolButton14Click);
+                             "ToolButton13Click", &TRepForm::ToolButton13Click);
+    ToolButton14
+        = addButton(bar, "ToolButton14", tr("Center Horizontaly"), QStringLiteral("centerh"),
+                    "ToolButton14Click", &TRepForm::ToolButton14Click);
     ToolButton15 = addButton(bar, "ToolButton15", tr("Center Verticaly"), QStringLiteral("centerv"),
-                             &TRepForm::ToolButton15Click);
-    ToolButton17 = addButton(bar, "ToolButton17", tr("Space Equally Vertical"),
-                             QStringLiteral("spacev"), &TRepForm::ToolButton17Click);
-    ToolButton18 = addButton(bar, "ToolButton18", tr("Sapce Equally Horizontal"),
-                             QStringLiteral("spaceh"), &TRepForm::ToolButton18Click);
+                             "ToolButton15Click", &TRepForm::ToolButton15Click);
+    ToolButton17
+        = addButton(bar, "ToolButton17", tr("Space Equally Vertical"), QStringLiteral("spacev"),
+                    "ToolButton17Click", &TRepForm::ToolButton17Click);
+    ToolButton18
+        = addButton(bar, "ToolButton18", tr("Sapce Equally Horizontal"), QStringLiteral("spaceh"),
+                    "ToolButton18Click", &TRepForm::ToolButton18Click);
     ToolButton20 = addButton(bar, "ToolButton20", tr("Snap to Grid"), QStringLiteral("snap"),
-                             &TRepForm::ToolButton20Click);
+                             "ToolButton20Click", &TRepForm::ToolButton20Click);
     BitBtn20 = addButton(bar, "BitBtn20", tr("Grow to Largest"), QStringLiteral("grow"),
-                         &TRepForm::BitBtn20Click);
+                         "BitBtn20Click", &TRepForm::BitBtn20Click);
     BitBtn21 = addButton(bar, "BitBtn21", tr("Shrink to Smallest"), QStringLiteral("shrink"),
-                         &TRepForm::BitBtn21Click);
+                         "BitBtn21Click", &TRepForm::BitBtn21Click);
     for (QToolButton *button :
          {ToolButton10, ToolButton11, ToolButton12, ToolButton13, ToolButton14, ToolButton15,
           ToolButton17, ToolButton18, ToolButton20, BitBtn20, BitBtn21})
-        button->setEnabled(false);
+        button->defaultAction()->setEnabled(false);
     bar->addSeparator()->setObjectName(QStringLiteral("ToolButton1"));
     ToolButton2 = addButton(bar, "ToolButton2", tr("Exit Quill Reports"), QStringLiteral("exit"),
-                            &TRepForm::ToolButton2Click);
+                            "ToolButton2Click", &TRepForm::ToolButton2Click);
 
     bar = ToolBar2;
     ComboBox1 = new QComboBox(bar);
@@ -342,30 +313,31 @@ void TRepForm::buildToolBars()
     connect(ComboBox2, &QComboBox::activated, this, &TRepForm::ComboBox2Change);
     bar->addWidget(ComboBox2);
     BitBtn9 = addButton(bar, "BitBtn9", tr("Left Justify Text"), QStringLiteral("justifyleft"),
-                        &TRepForm::BitBtn9Click);
+                        "BitBtn9Click", &TRepForm::BitBtn9Click);
     BitBtn10 = addButton(bar, "BitBtn10", tr("Center Text"), QStringLiteral("justifycenter"),
-                         &TRepForm::BitBtn10Click);
+                         "BitBtn10Click", &TRepForm::BitBtn10Click);
     BitBtn11 = addButton(bar, "BitBtn11", tr("Right Justify Text"), QStringLiteral("justifyright"),
-                         &TRepForm::BitBtn11Click);
-    BitBtn12 = addButton(bar, "BitBtn12", tr("Color"), QStringLiteral("color"),
+                         "BitBtn11Click", &TRepForm::BitBtn11Click);
+    BitBtn12 = addButton(bar, "BitBtn12", tr("Color"), QStringLiteral("color"), "BitBtn12Click",
                          &TRepForm::BitBtn12Click);
-    BitBtn13
-        = addButton(bar, "BitBtn13", tr("Bold"), QStringLiteral("bold"), &TRepForm::BitBtn13Click);
+    BitBtn13 = addButton(bar, "BitBtn13", tr("Bold"), QStringLiteral("bold"), "BitBtn13Click",
+                         &TRepForm::BitBtn13Click);
     BitBtn14 = addButton(bar, "BitBtn14", tr("Underline"), QStringLiteral("underline"),
-                         &TRepForm::BitBtn14Click);
-    BitBtn15 = addButton(bar, "BitBtn15", tr("Italics"), QStringLiteral("italic"),
+                         "BitBtn14Click", &TRepForm::BitBtn14Click);
+    BitBtn15 = addButton(bar, "BitBtn15", tr("Italics"), QStringLiteral("italic"), "BitBtn15Click",
                          &TRepForm::BitBtn15Click);
     BitBtn16 = addButton(bar, "BitBtn16", tr("Resize Label"), QStringLiteral("resize"),
-                         &TRepForm::BitBtn16Click);
+                         "BitBtn16Click", &TRepForm::BitBtn16Click);
     bar->addSeparator()->setObjectName(QStringLiteral("ToolButton48"));
     SpeedButton4 = addButton(bar, "SpeedButton4", tr("Add Band"), QStringLiteral("addband"),
-                             &TRepForm::SpeedButton4Click);
+                             "SpeedButton4Click", &TRepForm::SpeedButton4Click);
     SpeedButton5 = addButton(bar, "SpeedButton5", tr("Delete Band"), QStringLiteral("deleteband"),
-                             &TRepForm::SpeedButton5Click);
+                             "SpeedButton5Click", &TRepForm::SpeedButton5Click);
     SpeedButton6 = addButton(bar, "SpeedButton6", tr("Move Band Up One"), QStringLiteral("bandup"),
-                             &TRepForm::SpeedButton6Click);
-    SpeedButton7 = addButton(bar, "SpeedButton7", tr("Move Band To Bottom"),
-                             QStringLiteral("bandbottom"), &TRepForm::SpeedButton7Click);
+                             "SpeedButton6Click", &TRepForm::SpeedButton6Click);
+    SpeedButton7
+        = addButton(bar, "SpeedButton7", tr("Move Band To Bottom"), QStringLiteral("bandbottom"),
+                    "SpeedButton7Click", &TRepForm::SpeedButton7Click);
 }
 
 void TRepForm::buildWorkArea()
@@ -401,10 +373,12 @@ void TRepForm::buildWorkArea()
     Button1->setIcon(designerIcon(QStringLiteral("about")));
     Button1->setAutoDefault(false);
     Button1->setFocusPolicy(Qt::NoFocus);
-    connect(Button1, &QPushButton::clicked, this, &TRepForm::Button1Click);
+    NamedCommands::bind(Button1, NamedCommands::add(this, "Button1Click", &TRepForm::Button1Click));
 
-    Edit1 = new CaptionEdit(*this, ScrollBox1);
+    Edit1 = new CaptionEdit(ScrollBox1);
     Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->onKeyDown = [this](quint16 &key) { Edit1KeyDown(key); };
+    Edit1->onExit = [this] { Edit1Exit(); };
     Edit1->setFrame(false);
     Edit1->hide();
 
@@ -452,7 +426,7 @@ void TRepForm::FormShow()
 void TRepForm::FormActivate()
 {
     BackCount = 0;
-    OpUnit::BackTime = 5;
+    BackTime = 5;
     readSettings();
     RepBusy = false;
     GetFontNames();
@@ -594,7 +568,9 @@ void TRepForm::SelectAll1Click()
 void TRepForm::Report1Click()
 {
     ResetScrolling();
-    ShowOptionsForm(*m_report, m_printer, this);
+    if (const std::optional<quint8> backTime
+        = ShowOptionsForm(*m_report, m_printer, BackTime, this))
+        BackTime = *backTime;
     RepChanged = true;
     writeSettings();
     applyReadOnly();
@@ -865,29 +841,27 @@ void TRepForm::AfterPreview(TDataSet *&M)
 void NewReportCreate(TQuillPreview *Preview, TComponent *Owner)
 {
     Q_UNUSED(Owner);
-    RepPreview = Preview;
-    if (RepForm)
+    if (TRepForm::RepForm) {
+        // The open designer prints and previews through the preview component handed over last.
+        TRepForm::RepForm->RepPreview = Preview;
         return;
-    auto *form = new TRepForm(QApplication::activeWindow());
-    RepForm = form;
+    }
+    const auto form = std::make_unique<TRepForm>(QApplication::activeWindow());
+    TRepForm::RepForm = form.get();
+    const auto closed = qScopeGuard([] { TRepForm::RepForm = nullptr; });
+    form->RepPreview = Preview;
     form->setWindowState(form->windowState() | Qt::WindowMaximized);
     ModalExec::run(*form);
-    delete form;
-    RepForm = nullptr;
-    RepFileName.clear();
 }
 
 void LoadReportFromFile(const QString &FileName, TQuillPreview *Preview, TComponent *Owner)
 {
     Q_UNUSED(Owner);
-    auto *form = new TRepForm(QApplication::activeWindow());
-    RepForm = form;
-    LoadName = FileName;
-    RepPreview = Preview;
-    form->Load1Click(nullptr);
+    const auto form = std::make_unique<TRepForm>(QApplication::activeWindow());
+    TRepForm::RepForm = form.get();
+    const auto closed = qScopeGuard([] { TRepForm::RepForm = nullptr; });
+    form->RepPreview = Preview;
+    form->loadReport(FileName);
     form->setWindowState(form->windowState() | Qt::WindowMaximized);
     ModalExec::run(*form);
-    delete form;
-    RepForm = nullptr;
-    RepFileName.clear();
 }

@@ -7,9 +7,10 @@
 // reordering bands, the wiring of each band's notifications back to the window, the settings
 // and history files, the timed backup, and the rulers and scroll bars.
 //
-// The window state lives in the unit variables below: there is never more than one designer
-// window. Every handler is public so that tests drive the window without an event loop; the
-// source is split by concern: repform.cpp (building the window, life cycle, menus),
+// Controls, handlers and the window's state are private. Each menu item, tool button and button
+// command is a QAction child named after its handler ("New1Click", "ToolButton4Click"), and each
+// control carries its name on the form as objectName, so tests and the window's users find them
+// by name. The source is split by concern: repform.cpp (building the window, life cycle, menus),
 // repformfile.cpp (file commands, settings, history, backup), repformbands.cpp (bands, caption
 // editor, selection), repformrulers.cpp (rulers and scrolling).
 #pragma once
@@ -19,11 +20,10 @@
 #include "printersettings.h"
 
 #include <QDialog>
-#include <QLineEdit>
-#include <QPointer>
 
 #include <memory>
 
+class CaptionEdit;
 class QAction;
 class QComboBox;
 class QFrame;
@@ -34,51 +34,8 @@ class QScrollBar;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class RulerImage;
 class TQuillPreview;
-class TRepForm;
-
-namespace RepUnit {
-// The open designer window; nullptr when none is open.
-extern TRepForm *RepForm;
-// The report's file; empty for a new report never saved.
-extern QString RepFileName;
-// A file to open without the open dialog (set by LoadReportFromFile and the history items).
-extern QString LoadName;
-// The report has changes that are not saved.
-extern bool RepChanged;
-// A save or a load is under way; the backup waits.
-extern bool RepBusy;
-// The preview component handed over by the reports component; Print and Preview use it.
-extern TQuillPreview *RepPreview;
-// Where the settings and history files live, with a trailing separator.
-extern QString AppDir;
-// Seconds counted towards the next backup.
-extern int BackCount;
-} // namespace RepUnit
-
-// A picture that keeps what is drawn on it, as the rulers' pictures do.
-class RulerImage : public QWidget {
-public:
-    using QWidget::QWidget;
-    QImage image;
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-};
-
-// The in-place caption editor: reports Enter, Esc and leaving to the window.
-class CaptionEdit : public QLineEdit {
-public:
-    explicit CaptionEdit(TRepForm &form, QWidget *parent = nullptr);
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override;
-    void focusOutEvent(QFocusEvent *event) override;
-
-private:
-    TRepForm &m_form;
-};
 
 class TRepForm : public QDialog {
     Q_OBJECT
@@ -86,13 +43,60 @@ class TRepForm : public QDialog {
 public:
     static constexpr char CaptionPrefix[] = "Quill Reports V0.20 : ";
 
-    // FormCreate runs here. The window is the one designer window: RepForm is set by the entry
-    // routines, not by the constructor.
+    // FormCreate runs here. The window becomes the open designer window only through the entry
+    // routines below, not by being made.
     explicit TRepForm(QWidget *parent = nullptr);
-    // FormDestroy: writes the history, empties RepFileName.
+    // FormDestroy: writes the history.
     ~TRepForm() override;
 
-    TReportEditor *ReportEditor1() const { return m_report.get(); }
+    // The designer window that NewReportCreate or LoadReportFromFile is running; nullptr when
+    // none is open. A second NewReport waits for it to close.
+    static TRepForm *openWindow() { return RepForm; }
+
+    // Opens `fileName` without the open dialog, as LoadReportFromFile and the history items do:
+    // a missing file leaves the report on screen and makes the name its file for the next Save.
+    void loadReport(const QString &fileName);
+
+    // The report's file; empty for a new report never saved.
+    QString reportFileName() const { return RepFileName; }
+    // The report has changes that are not in its file. The window's commands and the bands'
+    // notifications keep the mark; code that changes the report behind the window's back sets it.
+    bool isReportChanged() const { return RepChanged; }
+    void setReportChanged(bool changed) { RepChanged = changed; }
+    // A save or a load is under way; the backup waits for it.
+    bool isBusy() const { return RepBusy; }
+    // Minutes between two backups of a saved report; 0 backs up at every tick of the timer.
+    quint8 backupMinutes() const { return BackTime; }
+    const DesignerFiles::FileHistory &history() const { return m_history; }
+
+    // "Panel" and the smallest number from 0 up that names no component of the surface.
+    QString NewBandName() const;
+    // The font families the font box offers, in its order.
+    static QStringList fontFamilyNames();
+
+protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void reject() override;
+
+private:
+    friend void NewReportCreate(TQuillPreview *Preview, TComponent *Owner);
+    friend void LoadReportFromFile(const QString &FileName, TQuillPreview *Preview,
+                                   TComponent *Owner);
+
+    // Building the window.
+    void buildMenu();
+    void buildToolBars();
+    void buildWorkArea();
+    QAction *menuCommand(QMenu *menu, const char *handlerName, const QString &caption,
+                         void (TRepForm::*handler)());
+    QToolButton *addButton(QToolBar *bar, const char *name, const QString &hint,
+                           const QString &icon, QAction *command);
+    QToolButton *addButton(QToolBar *bar, const char *name, const QString &hint,
+                           const QString &icon, const char *handlerName,
+                           void (TRepForm::*handler)());
 
     // Life cycle.
     void FormCreate();
@@ -113,6 +117,8 @@ public:
     void CreateFrom1Click();
     void Load1Click(QObject *Sender = nullptr);
     void BitBtn2Click();
+    // A plain save asks for a name only when the report has none; Save As (Sender SaveAs1)
+    // always asks.
     void Save1Click(QObject *Sender);
     void SaveAs1Click(QObject *Sender);
     void ToolButton4Click();
@@ -140,12 +146,12 @@ public:
     void eClick();
     void fClick();
     void gClick();
-    void ToolButton5Click() { addLabelTool(tyCaption); }
-    void ToolButton6Click() { addLabelTool(tyDBField); }
-    void ToolButton8ClickToolButton8Click() { addLabelTool(tyPicture); }
-    void aClick() { addLabelTool(tyDBPicture); }
-    void ToolButton19Click() { addLabelTool(tyCalculation); }
-    void BitBtn19Click() { addLabelTool(tySystem); }
+    void ToolButton5Click() { addLabelTool(0); }
+    void ToolButton6Click() { addLabelTool(1); }
+    void ToolButton8ClickToolButton8Click() { addLabelTool(2); }
+    void aClick() { addLabelTool(3); }
+    void ToolButton19Click() { addLabelTool(4); }
+    void BitBtn19Click() { addLabelTool(5); }
     void ToolButton10Click();
     void ToolButton11Click();
     void ToolButton12Click();
@@ -161,9 +167,9 @@ public:
     // Tool bar 2.
     void ComboBox1Change();
     void ComboBox2Change();
-    void BitBtn9Click() { alignCaptions(taLeftJustify); }
-    void BitBtn10Click() { alignCaptions(taCenter); }
-    void BitBtn11Click() { alignCaptions(taRightJustify); }
+    void BitBtn9Click() { alignCaptions(0); }
+    void BitBtn10Click() { alignCaptions(1); }
+    void BitBtn11Click() { alignCaptions(2); }
     void BitBtn12Click();
     void BitBtn13Click() { setFontStyle(0); }
     void BitBtn14Click() { setFontStyle(1); }
@@ -173,9 +179,6 @@ public:
     void SpeedButton5Click();
     void SpeedButton6Click();
     void SpeedButton7Click();
-
-    // "Panel" and the smallest number from 0 up that names no component of the surface.
-    QString NewBandName() const;
 
     // The in-place caption editor.
     void EndCaptionEdit();
@@ -196,11 +199,8 @@ public:
     // The settings file into the surface and BackTime; false when it was not read whole.
     bool readSettings();
     void writeSettings();
-    const DesignerFiles::FileHistory &history() const { return m_history; }
 
     void GetFontNames();
-    // The font families the font box offers, in its order.
-    static QStringList fontFamilyNames();
     // Shows or hides the band at the action's data (an index among the surface's controls).
     void SetMenus(QAction *Sender);
     void Button1Click();
@@ -215,8 +215,46 @@ public:
     void Panel4Resize();
     void Panel5Resize();
 
+    void setCaptionFile(const QString &fileName);
+    // The surface the window shows from now on: the previous one is freed.
+    void installReport(std::unique_ptr<TReportEditor> report, const QRect &bounds);
+    // Keeps the report's grid picture to what the scroll box shows.
+    void updateGridSurface();
+    void bindBand(TRepEdit &band);
+    void applyReadOnly();
+    void addLabelTool(int kind);
+    void alignCaptions(int kind);
+    void setFontStyle(int kind);
+    void layoutCommand(void (TReportEditor::*operation)());
+    void alignComponents(int kind);
+    TRepEdit *focusedBand() const;
+    void closeCaptionEditor(bool commit);
+
+    // The window's state; there is never more than one designer window open.
+    static TRepForm *RepForm;
+    // The report's file; empty for a new report never saved.
+    QString RepFileName;
+    // A file to open without the open dialog (set by loadReport and the history items).
+    QString LoadName;
+    bool RepChanged = false;
+    bool RepBusy = false;
+    // The preview component handed over by the reports component; Print and Preview use it.
+    TQuillPreview *RepPreview = nullptr;
+    // Where the settings and history files live, with a trailing separator.
+    QString AppDir;
+    // Seconds counted towards the next backup, and the minutes between backups.
+    int BackCount = 0;
+    quint8 BackTime = 5;
+
+    // The report shown: ReportEditor1 on the form.
+    std::unique_ptr<TReportEditor> m_report;
     // The printer settings that Save writes and Load reads.
-    PrinterSettingsRecord &printerSettings() { return m_printer; }
+    PrinterSettingsRecord m_printer;
+    DesignerFiles::FileHistory m_history;
+    bool m_activated = false;
+    bool m_closingEditor = false;
+    int m_verticalPosition = 0;
+    int m_horizontalPosition = 0;
 
     // Controls, by their names on the form.
     QMenuBar *MainMenu1;
@@ -249,42 +287,6 @@ public:
     QScrollBar *ScrollBar1;
     QScrollBar *ScrollBar2;
     QTimer *Timer1;
-
-protected:
-    bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void reject() override;
-
-private:
-    void buildMenu();
-    void buildToolBars();
-    void buildWorkArea();
-    QToolButton *addButton(QToolBar *bar, const char *name, const QString &hint,
-                           const QString &icon, void (TRepForm::*handler)());
-    void setCaptionFile(const QString &fileName);
-    // The surface the window shows from now on: the previous one is freed.
-    void installReport(std::unique_ptr<TReportEditor> report, const QRect &bounds);
-    // Keeps the report's grid picture to what the scroll box shows.
-    void updateGridSurface();
-    void bindBand(TRepEdit &band);
-    void applyReadOnly();
-    void addLabelTool(TTypes kind);
-    void alignCaptions(TAlignment alignment);
-    void setFontStyle(int kind);
-    void layoutCommand(void (TReportEditor::*operation)());
-    void alignComponents(TRepEdit::Edge edge);
-    TRepEdit *focusedBand() const;
-    void closeCaptionEditor(bool commit);
-
-    std::unique_ptr<TReportEditor> m_report;
-    PrinterSettingsRecord m_printer;
-    DesignerFiles::FileHistory m_history;
-    bool m_activated = false;
-    bool m_closingEditor = false;
-    int m_verticalPosition = 0;
-    int m_horizontalPosition = 0;
 };
 
 // Opens the designer on a new report and returns when it has closed; does nothing while a

@@ -2,13 +2,13 @@
 // selection.
 #include "repform.h"
 
+#include "captionedit.h"
 #include "prompts.h"
 
+#include <QAction>
 #include <QToolButton>
 
 #include <climits>
-
-using namespace RepUnit;
 
 TRepEdit *TRepForm::focusedBand() const
 {
@@ -19,15 +19,15 @@ void TRepForm::ReportEditor1ComponentSelected(TComponent *Sender)
 {
     Q_UNUSED(Sender);
     RepChanged = true;
-    ToolButton20->setEnabled(m_report->MaySnapToGrid());
-    const bool mayAlign = m_report->MayAlign();
-    for (QToolButton *button :
-         {ToolButton10, ToolButton11, ToolButton12, ToolButton13, BitBtn20, BitBtn21})
-        button->setEnabled(mayAlign);
-    ToolButton14->setEnabled(m_report->MayCenter());
-    ToolButton15->setEnabled(m_report->MayCenter());
-    ToolButton17->setEnabled(m_report->MaySpaceEqually());
-    ToolButton18->setEnabled(m_report->MaySpaceEqually());
+    const auto enable = [](std::initializer_list<QToolButton *> buttons, bool enabled) {
+        for (QToolButton *button : buttons)
+            button->defaultAction()->setEnabled(enabled);
+    };
+    enable({ToolButton20}, m_report->MaySnapToGrid());
+    enable({ToolButton10, ToolButton11, ToolButton12, ToolButton13, BitBtn20, BitBtn21},
+           m_report->MayAlign());
+    enable({ToolButton14, ToolButton15}, m_report->MayCenter());
+    enable({ToolButton17, ToolButton18}, m_report->MaySpaceEqually());
 }
 
 void TRepForm::ReportEditor1Added(TComponent *Sender)

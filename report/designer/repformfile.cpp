@@ -3,7 +3,6 @@
 #include "repform.h"
 #include "session.h"
 
-#include "opform.h"
 #include "prompts.h"
 #include "reportfile.h"
 
@@ -12,8 +11,6 @@
 #include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
-
-using namespace RepUnit;
 
 namespace {
 
@@ -66,8 +63,19 @@ void TRepForm::installReport(std::unique_ptr<TReportEditor> report, const QRect 
 
 void TRepForm::applyReadOnly()
 {
-    m_report->SetEnabled(!m_report->RepReadOnly);
-    ToolBar2->setEnabled(!m_report->RepReadOnly);
+    const bool editable = !m_report->RepReadOnly;
+    m_report->SetEnabled(editable);
+    ToolBar2->setEnabled(editable);
+    // The bar's commands go with it, so that no one runs them by name on a read-only report.
+    for (QToolButton *button : {BitBtn9, BitBtn10, BitBtn11, BitBtn12, BitBtn13, BitBtn14, BitBtn15,
+                                BitBtn16, SpeedButton4, SpeedButton5, SpeedButton6, SpeedButton7})
+        button->defaultAction()->setEnabled(editable);
+}
+
+void TRepForm::loadReport(const QString &fileName)
+{
+    LoadName = fileName;
+    Load1Click(nullptr);
 }
 
 void TRepForm::New1Click()
@@ -123,7 +131,7 @@ void TRepForm::Save1Click(QObject *Sender)
     Errors code = Errors::erNone;
     RepBusy = true;
     QString remembered = RepFileName;
-    if (Sender && Sender->objectName() == QLatin1String("SaveAs1"))
+    if (Sender == SaveAs1)
         RepFileName.clear();
     if (RepFileName.isEmpty()) {
         const std::optional<QString> chosen
@@ -209,14 +217,14 @@ void TRepForm::Load1Click(QObject *Sender)
 bool TRepForm::readSettings()
 {
     return DesignerFiles::readSettings(AppDir + QLatin1String(DesignerFiles::SettingsFileName),
-                                       *m_report, OpUnit::BackTime)
+                                       *m_report, BackTime)
         == 5;
 }
 
 void TRepForm::writeSettings()
 {
     DesignerFiles::writeSettings(AppDir + QLatin1String(DesignerFiles::SettingsFileName), *m_report,
-                                 OpUnit::BackTime);
+                                 BackTime);
 }
 
 void TRepForm::UpDateMenus(const QString &Name)
@@ -231,6 +239,7 @@ void TRepForm::UpDateMenus(const QString &Name)
     for (qsizetype i = entries.size() - 1; i >= 0; --i) {
         QString caption = entries.at(i);
         auto *item = new QAction(caption.replace(QLatin1Char('&'), QLatin1String("&&")), Load1);
+        item->setObjectName(QStringLiteral("HistOnClick"));
         item->setData(entries.at(i));
         connect(item, &QAction::triggered, this, [this, item] { HistOnClick(item); });
         Load1->addAction(item);
@@ -246,7 +255,7 @@ void TRepForm::HistOnClick(QAction *Sender)
 void TRepForm::Timer1Timer()
 {
     ++BackCount;
-    if (int(OpUnit::BackTime) * 60 > BackCount)
+    if (int(BackTime) * 60 > BackCount)
         return;
     BackCount = 0;
     if (RepFileName.isEmpty() || RepBusy)

@@ -2,16 +2,18 @@
 // (it does no scrolling of its own).
 #include "repform.h"
 
+#include "rulerimage.h"
 #include "rulers.h"
 
+#include <QFrame>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 
 void TRepForm::drawRulers()
 {
-    Rulers::drawTopRuler(Image1->image, Panel2->width(), Panel2->height());
-    Rulers::drawLeftRuler(Image2->image, Panel3->width(), Panel3->height(), Panel3->x());
+    Rulers::drawTopRuler(Image1->image(), Panel2->width(), Panel2->height());
+    Rulers::drawLeftRuler(Image2->image(), Panel3->width(), Panel3->height(), Panel3->x());
     Image1->update();
     Image2->update();
 }

@@ -1,11 +1,14 @@
 #include "setpanelform.h"
 
 #include "converterror.h"
+#include "donecancelbuttons.h"
 #include "editor.h"
 #include "fixedlayout.h"
 #include "floatformat.h"
 #include "groupform.h"
 #include "modalexec.h"
+#include "namedcommands.h"
+#include "namedcontrol.h"
 #include "prompts.h"
 #include "repedit.h"
 
@@ -17,23 +20,14 @@
 #include <QPushButton>
 
 #include <algorithm>
-#include <memory>
-
-namespace SetPUnit {
-TSetPanelForm *SetPanelForm = nullptr;
-TBandSettings P;
-bool ShiftPanel = false;
-TRepEdit *PanelBand = nullptr;
-} // namespace SetPUnit
-
-using namespace SetPUnit;
 
 using FixedLayout::caption;
 using FixedLayout::place;
 
 TSetPanelForm::TSetPanelForm(const TBandSettings &settings, TRepEdit &band, QWidget *parent)
-    : QDialog(parent), m_band(band)
+    : QDialog(parent), P(settings), PanelBand(band)
 {
+    setObjectName(QStringLiteral("SetPanelForm"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(tr("Panel Properties"));
     setFixedSize(358, 418);
@@ -44,44 +38,52 @@ TSetPanelForm::TSetPanelForm(const TBandSettings &settings, TRepEdit &band, QWid
 void TSetPanelForm::buildControls()
 {
     caption(tr("Band Name"), this, 12, 8);
-    Edit5 = place(new QLineEdit(this), 12, 24, 160, 24);
+    Edit5 = place(named(new QLineEdit(this), "Edit5"), 12, 24, 160, 24);
     caption(tr("Band Type"), this, 186, 8);
-    ComboBox5 = place(new QComboBox(this), 186, 24, 160, 26);
+    ComboBox5 = place(named(new QComboBox(this), "ComboBox5"), 186, 24, 160, 26);
     ComboBox5->addItems({tr("Header"), tr("DetailBand"), tr("ChildBand"), tr("Footer"),
                          tr("Summary"), tr("Calculation"), tr("GroupHeader"), tr("GroupFooter")});
     caption(tr("Owner Band"), this, 12, 58);
-    ComboBox6 = place(new QComboBox(this), 12, 74, 160, 26);
+    ComboBox6 = place(named(new QComboBox(this), "ComboBox6"), 12, 74, 160, 26);
     connect(ComboBox5, &QComboBox::activated, this, [this] { ComboBox5Change(); });
 
-    BordersBox = place(new QGroupBox(tr("Borders"), this), 12, 112, 334, 160);
+    BordersBox = place(named(new QGroupBox(tr("Borders"), this), "BordersBox"), 12, 112, 334, 160);
     caption(tr("Border Style"), BordersBox, 96, 20);
     caption(tr("Thickness"), BordersBox, 226, 20);
-    const auto row = [this](const QString &side, int top, QCheckBox *&check, QComboBox *&style,
-                            QLineEdit *&width) {
+    const auto row = [this](const QString &side, int top, int number, QCheckBox *&check,
+                            QComboBox *&style, QLineEdit *&width) {
+        const QString n = QString::number(number);
         check = place(new QCheckBox(side, BordersBox), 10, top, 80, 26);
+        check->setObjectName(QStringLiteral("CheckBox") + n);
         style = place(new QComboBox(BordersBox), 96, top, 110, 26);
+        style->setObjectName(QStringLiteral("ComboBox") + n);
         style->addItems({tr("Single"), tr("Double")});
         width = place(new QLineEdit(BordersBox), 226, top, 60, 26);
+        width->setObjectName(QStringLiteral("Edit") + n);
     };
-    row(tr("Top"), 40, CheckBox1, ComboBox1, Edit1);
-    row(tr("Bottom"), 70, CheckBox2, ComboBox2, Edit2);
-    row(tr("Left"), 100, CheckBox3, ComboBox3, Edit3);
-    row(tr("Right"), 130, CheckBox4, ComboBox4, Edit4);
+    row(tr("Top"), 40, 1, CheckBox1, ComboBox1, Edit1);
+    row(tr("Bottom"), 70, 2, CheckBox2, ComboBox2, Edit2);
+    row(tr("Left"), 100, 3, CheckBox3, ComboBox3, Edit3);
+    row(tr("Right"), 130, 4, CheckBox4, ComboBox4, Edit4);
 
-    Panel1 = place(new ClickPanel(tr("Color"), this), 12, 286, 124, 30);
+    Panel1 = place(named(new ClickPanel(tr("Color"), this), "Panel1"), 12, 286, 124, 30);
     Panel1->setFocusPolicy(Qt::NoFocus);
-    Button3 = place(new QPushButton(tr("..."), this), 142, 286, 32, 30);
-    CheckBox5 = place(new QCheckBox(tr("New Page"), this), 186, 288, 160, 26);
-    Button4 = place(new QPushButton(tr("Goup Rules"), this), 12, 330, 124, 30);
-    Button1 = place(new QPushButton(tr("Done"), this), 186, 376, 76, 30);
-    Button2 = place(new QPushButton(tr("Cancel"), this), 270, 376, 76, 30);
-    Button1->setDefault(true);
-    for (QPushButton *button : {Button2, Button3, Button4})
+    Button3 = place(named(new QPushButton(tr("..."), this), "Button3"), 142, 286, 32, 30);
+    CheckBox5 = place(named(new QCheckBox(tr("New Page"), this), "CheckBox5"), 186, 288, 160, 26);
+    Button4 = place(named(new QPushButton(tr("Goup Rules"), this), "Button4"), 12, 330, 124, 30);
+    // Enter is Done, Esc is Cancel.
+    const DoneCancelButtons doneCancel(this, &TSetPanelForm::Button1Click,
+                                       &TSetPanelForm::Button2Click);
+    Button1 = place(named(doneCancel.done(), "Button1"), 186, 376, 76, 30);
+    Button2 = place(named(doneCancel.cancel(), "Button2"), 270, 376, 76, 30);
+    for (QPushButton *button : {Button3, Button4})
         button->setAutoDefault(false);
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
+    NamedCommands::add(this, "Button1Click", &TSetPanelForm::Button1Click);
+    NamedCommands::add(this, "Button2Click", &TSetPanelForm::Button2Click);
+    NamedCommands::bind(Button3,
+                        NamedCommands::add(this, "Button3Click", &TSetPanelForm::Button3Click));
+    NamedCommands::bind(Button4,
+                        NamedCommands::add(this, "Button4Click", &TSetPanelForm::Button4Click));
 }
 
 void TSetPanelForm::fill(const TBandSettings &settings)
@@ -91,7 +93,7 @@ void TSetPanelForm::fill(const TBandSettings &settings)
         TRepEdit *band;
     };
     QList<Owner> owners{{tr("(None)"), nullptr}};
-    if (TReportEditor *report = m_band.Report()) {
+    if (TReportEditor *report = PanelBand.Report()) {
         for (TRepEdit *band : report->Bands())
             owners.append({band->Caption(), band});
     }
@@ -108,7 +110,7 @@ void TSetPanelForm::fill(const TBandSettings &settings)
     CheckBox2->setChecked(settings.hasBorder(pbBottom));
     CheckBox3->setChecked(settings.hasBorder(pbLeft));
     CheckBox4->setChecked(settings.hasBorder(pbRight));
-    Edit5->setText(m_band.Caption());
+    Edit5->setText(PanelBand.Caption());
     ComboBox5->setCurrentIndex(settings.BandType < BandTypeCount ? int(settings.BandType) : -1);
     ComboBox1->setCurrentIndex(settings.TopStyle);
     ComboBox2->setCurrentIndex(settings.BottomStyle);
@@ -122,8 +124,8 @@ void TSetPanelForm::fill(const TBandSettings &settings)
     CheckBox5->setChecked(settings.PageBreak);
 
     int owner = -1;
-    if (m_band.Master())
-        owner = ComboBox6->findText(m_band.Master()->Caption(), Qt::MatchFixedString);
+    if (PanelBand.Master())
+        owner = ComboBox6->findText(PanelBand.Master()->Caption(), Qt::MatchFixedString);
     if (owner < 0)
         owner = int(m_owners.indexOf(nullptr));
     ComboBox6->setCurrentIndex(owner);
@@ -150,9 +152,9 @@ void TSetPanelForm::Button1Click()
     if (type < 0)
         return;
     if (type != ChildBand && type != Calculation) {
-        if (TReportEditor *report = m_band.Report()) {
+        if (TReportEditor *report = PanelBand.Report()) {
             for (const TRepEdit *band : report->Bands()) {
-                if (band != &m_band && band->BandType() == type) {
+                if (band != &PanelBand && band->BandType() == type) {
                     Prompts::instance().ShowMessage(tr("This Band already exists"));
                     return;
                 }
@@ -165,9 +167,9 @@ void TSetPanelForm::Button1Click()
         return;
     }
     TRepEdit *owner = ownerAt(ComboBox6->currentIndex());
-    if (owner != m_band.Master())
+    if (owner != PanelBand.Master())
         ShiftPanel = true;
-    m_band.SetCaption(Edit5->text());
+    PanelBand.SetCaption(Edit5->text());
 
     P.Borders = 0;
     if (CheckBox1->isChecked())
@@ -193,7 +195,7 @@ void TSetPanelForm::Button1Click()
     }
     P.PageBreak = CheckBox5->isChecked();
     P.BandColor = Panel1->color();
-    m_band.SetMaster(owner);
+    PanelBand.SetMaster(owner);
     accept();
 }
 
@@ -211,7 +213,7 @@ void TSetPanelForm::Button3Click()
 
 void TSetPanelForm::Button4Click()
 {
-    ShowGroupProps(m_band.Report(), m_band);
+    ShowGroupProps(PanelBand.Report(), PanelBand);
 }
 
 void TSetPanelForm::done(int result)
@@ -222,17 +224,8 @@ void TSetPanelForm::done(int result)
 
 bool ShowSetPanelForm(TBandSettings &settings, TRepEdit &band)
 {
-    ShiftPanel = false;
-    P = settings;
-    PanelBand = &band;
-    {
-        const std::unique_ptr<TSetPanelForm> form = std::make_unique<TSetPanelForm>(settings, band);
-        SetPanelForm = form.get();
-        struct Forget {
-            ~Forget() { SetPanelForm = nullptr; }
-        } forget;
-        ModalExec::run(*form);
-    }
-    settings = P;
-    return ShiftPanel;
+    TSetPanelForm form(settings, band);
+    ModalExec::run(form);
+    settings = form.P;
+    return form.ShiftPanel;
 }

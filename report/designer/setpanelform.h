@@ -1,9 +1,11 @@
 // TSetPanelForm, "Panel Properties": edits a band's name, type, owner band, borders, colour and
 // page break, and for a group header opens its "Goup Rules".
 //
-// The settings record is edited through a working copy (SetPUnit::P) that ShowSetPanelForm
+// The settings record is edited through the dialog's working copy P, which ShowSetPanelForm
 // copies back into the band's record however the dialog was left, so a Done that was refused
 // half-way keeps what it had stored. The band's Caption and Master are written directly by Done.
+// Controls carry their names on the form as objectNames; the button commands are QActions named
+// after their handlers (Button1Click is Done).
 #pragma once
 
 #include "clickpanel.h"
@@ -11,8 +13,6 @@
 
 #include <QDialog>
 #include <QList>
-
-#include <array>
 
 class QCheckBox;
 class QComboBox;
@@ -28,7 +28,15 @@ public:
 
     // The band an owner box item stands for; nullptr for "(None)".
     TRepEdit *ownerAt(int index) const { return m_owners.value(index); }
+    // True once Done or Cancel closed the dialog.
     bool isClosed() const { return m_closed; }
+
+    // Esc is Cancel.
+    void reject() override { Button2Click(); }
+    void done(int result) override;
+
+private:
+    friend bool ShowSetPanelForm(TBandSettings &settings, TRepEdit &band);
 
     // --- handlers ---
     void ComboBox5Change();
@@ -39,8 +47,16 @@ public:
     // "Goup Rules" for a group header.
     void Button4Click();
 
-    void reject() override { Button2Click(); }
-    void done(int result) override;
+    void buildControls();
+    void fill(const TBandSettings &settings);
+
+    // The working copy of the band's settings record.
+    TBandSettings P;
+    // Done changed the band's owner band: the band moves under it.
+    bool ShiftPanel = false;
+    TRepEdit &PanelBand;
+    QList<TRepEdit *> m_owners; // parallel to ComboBox6's items
+    bool m_closed = false;
 
     // --- controls ---
     QLineEdit *Edit5 = nullptr; // "Band Name"
@@ -65,26 +81,8 @@ public:
     QPushButton *Button1 = nullptr; // "Done"
     QPushButton *Button2 = nullptr; // "Cancel"
     QPushButton *Button4 = nullptr; // "Goup Rules"
-
-private:
-    void buildControls();
-    void fill(const TBandSettings &settings);
-
-    TRepEdit &m_band;
-    QList<TRepEdit *> m_owners; // parallel to ComboBox6's items
-    bool m_closed = false;
 };
 
-// The state of the one open "Panel Properties" dialog.
-namespace SetPUnit {
-extern TSetPanelForm *SetPanelForm;
-// The working copy of the band's settings record.
-extern TBandSettings P;
-// Done changed the band's owner band: the band moves under it.
-extern bool ShiftPanel;
-extern TRepEdit *PanelBand;
-} // namespace SetPUnit
-
 // Runs "Panel Properties" modally for `band`; `settings` (the band's own record) gets the
-// working copy back however the dialog was left. Returns ShiftPanel.
+// working copy back however the dialog was left. True when Done changed the band's owner band.
 bool ShowSetPanelForm(TBandSettings &settings, TRepEdit &band);

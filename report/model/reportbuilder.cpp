@@ -1,7 +1,7 @@
 #include "reportbuilder.h"
 
 #include "datasource.h"
-#include "formulaforms.h"
+#include "formulanotation.h"
 #include "reportfile.h"
 
 #include <QDir>
@@ -90,7 +90,7 @@ TRepLabel *ReportBuilder::calculation(TRepEdit *band, const QString &formula, co
         QStringList keys;
         for (int i = 0; i < m_report->FTables.Count(); ++i)
             keys.append(m_report->FTables.Strings(i));
-        label->SetLCaption(FormulaForms::shownForm(formula, keys));
+        label->SetLCaption(FormulaNotation::shownForm(formula, keys));
     }
     return label;
 }

@@ -20,6 +20,8 @@ class PageStore;
 class TReportEditor;
 
 class TCanvasPanel : public QWidget {
+    Q_OBJECT
+
 public:
     explicit TCanvasPanel(QWidget *parent = nullptr);
     ~TCanvasPanel() override;

@@ -29,6 +29,7 @@ FindBar::FindBar(QWidget *parent) : QWidget(parent)
     layout->setContentsMargins(4, 2, 4, 2);
     auto *label = new QLabel(tr("Find:"), this);
     m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("findText"));
     m_edit->setPlaceholderText(tr("Text on the pages"));
     m_edit->setClearButtonEnabled(true);
     m_edit->setMinimumWidth(220);
@@ -93,6 +94,11 @@ void FindBar::showCount(int current, int count)
         m_count->setText(m_edit->text().isEmpty() ? QString() : tr("No matches"));
     else
         m_count->setText(tr("Match %1 of %2").arg(current + 1).arg(count));
+}
+
+bool FindBar::isTextField(const QObject *object) const
+{
+    return object == m_edit;
 }
 
 QString FindBar::countText() const

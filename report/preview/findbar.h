@@ -29,7 +29,8 @@ public:
     void showCount(int current, int count);
     QString countText() const;
 
-    QLineEdit *edit() const { return m_edit; }
+    // True for the bar's text box (object name "findText"), where the window's keys are typed.
+    bool isTextField(const QObject *object) const;
 
 signals:
     // The text or the case choice changed (after the pause that typing gets).

@@ -2,18 +2,15 @@
 
 #include "canvaspanel.h"
 #include "editor.h"
-#include "excelexport.h"
 #include "findbar.h"
-#include "outputfile.h"
-#include "pagepainter.h"
+#include "namedcommands.h"
+#include "namedcontrol.h"
 #include "thumbnailpanel.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -21,9 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPrinter>
 #include <QPushButton>
-#include <QRandomGenerator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
@@ -41,27 +36,31 @@ namespace {
 constexpr int ToolBarHeight = 33;
 constexpr int CanvasOffset = 5;
 
-QToolButton *pictureButton(QWidget *parent, QStyle::StandardPixmap picture, const QString &hint)
+// A tool button that shows and runs `command`.
+QToolButton *commandButton(QWidget *parent, const char *objectName, QAction *command)
 {
     auto *button = new QToolButton(parent);
-    button->setIcon(parent->style()->standardIcon(picture));
-    button->setToolTip(hint);
+    button->setObjectName(QLatin1String(objectName));
+    button->setDefaultAction(command);
     button->setAutoRaise(true);
-    button->setFixedSize(28, 28);
     return button;
 }
 
-// A button with the desktop theme's icon for what it does, Qt's own picture where the theme
-// has none.
-QToolButton *themedButton(QWidget *parent, const QString &themeName, const QIcon &fallback,
-                          const QString &hint)
+// Qt's own picture for a command.
+void setPicture(QAction *command, QStyle::StandardPixmap picture, const QString &hint)
 {
-    auto *button = new QToolButton(parent);
-    button->setIcon(QIcon::fromTheme(themeName, fallback));
-    button->setToolTip(hint);
-    button->setAutoRaise(true);
-    button->setFixedHeight(28);
-    return button;
+    command->setIcon(qApp->style()->standardIcon(picture));
+    command->setText(hint);
+    command->setToolTip(hint);
+}
+
+// The desktop theme's icon for what a command does, Qt's own picture where the theme has none.
+void setThemedPicture(QAction *command, const QString &themeName, const QIcon &fallback,
+                      const QString &hint)
+{
+    command->setIcon(QIcon::fromTheme(themeName, fallback));
+    command->setText(hint);
+    command->setToolTip(hint);
 }
 
 // Qt has no picture of a printer: a small one is drawn for desktops without an icon theme.
@@ -88,19 +87,16 @@ bool hasControl(Qt::KeyboardModifiers modifiers)
     return modifiers & Qt::ControlModifier;
 }
 
+// The zoom steps, in percent of the page's actual size, that Ctrl +/- and Ctrl + wheel go
+// through.
+const QList<int> ZoomSteps = {10, 25, 33, 50, 67, 75, 90, 100, 110, 125, 150, 175, 200, 300, 400};
+
 } // namespace
-
-const QList<int> TPrintForm::ZoomSteps
-    = {10, 25, 33, 50, 67, 75, 90, 100, 110, 125, 150, 175, 200, 300, 400};
-
-const QStringList TPrintForm::OutputTargets
-    = {QStringLiteral("Printer"), QStringLiteral("Text File"), QStringLiteral("Windows Print File"),
-       QStringLiteral("Excel")};
 
 TPrintForm::TPrintForm(TReportEditor &report, const QString &masterName, RunHost *caller,
                        bool printOnly, QWidget *parent)
     : QDialog(parent), m_report(report), m_masterName(masterName), m_caller(caller),
-      m_printOnly(printOnly)
+      m_printOnly(printOnly), m_output(report, m_run)
 {
     setWindowTitle(QStringLiteral("Preview"));
     // No system menu and no close box: the tool bar's buttons close the window.
@@ -108,6 +104,7 @@ TPrintForm::TPrintForm(TReportEditor &report, const QString &masterName, RunHost
     QFont formFont(QStringLiteral("MS Sans Serif"));
     formFont.setPixelSize(14);
     setFont(formFont);
+    createCommands();
     createControls();
     // The form sees keys before its controls ("." and "," page even in the page number box).
     for (QWidget *child : findChildren<QWidget *>())
@@ -117,132 +114,180 @@ TPrintForm::TPrintForm(TReportEditor &report, const QString &masterName, RunHost
 
 TPrintForm::~TPrintForm() = default;
 
+void TPrintForm::setPrinterSettings(const PrinterSettingsRecord &settings)
+{
+    m_output.setPrinterSettings(settings);
+}
+
+void TPrintForm::setPrintFileName(const QString &fileName)
+{
+    PrintDialog1.outputFileName = fileName;
+}
+
+QAction *TPrintForm::command(const char *handlerName) const
+{
+    return findChild<QAction *>(QLatin1String(handlerName), Qt::FindDirectChildrenOnly);
+}
+
+void TPrintForm::createCommands()
+{
+    QAction *print = NamedCommands::add(this, "ToolButton1Click", &TPrintForm::ToolButton1Click);
+    setThemedPicture(print, QStringLiteral("document-print"), drawnPrinterIcon(),
+                     QStringLiteral("Print"));
+    print->setText(tr("Print"));
+    print->setEnabled(false); // until the build has finished
+    setPicture(NamedCommands::add(this, "SpeedButton1Click", &TPrintForm::SpeedButton1Click),
+               QStyle::SP_FileDialogDetailedView, tr("Print Setup"));
+    setPicture(NamedCommands::add(this, "ToolButton3Click", &TPrintForm::ToolButton3Click),
+               QStyle::SP_MediaSkipBackward, tr("First Page"));
+    setPicture(NamedCommands::add(this, "ToolButton4Click", &TPrintForm::ToolButton4Click),
+               QStyle::SP_MediaSeekBackward, tr("Prior Page"));
+    setPicture(NamedCommands::add(this, "ToolButton5Click", &TPrintForm::ToolButton5Click),
+               QStyle::SP_MediaSeekForward, tr("Next Page"));
+    setPicture(NamedCommands::add(this, "ToolButton6Click", &TPrintForm::ToolButton6Click),
+               QStyle::SP_MediaSkipForward, tr("Last Page"));
+    setThemedPicture(NamedCommands::add(this, "ToolButton7Click", &TPrintForm::ToolButton7Click),
+                     QStringLiteral("process-stop"), style()->standardIcon(QStyle::SP_BrowserStop),
+                     tr("Cancel Preview"));
+    NamedCommands::add(this, "Button1Click", &TPrintForm::Button1Click)
+        ->setText(QStringLiteral("Cancel"));
+    NamedCommands::add(this, "Button2Click", &TPrintForm::Button2Click)->setText(tr("Page Width"));
+    NamedCommands::add(this, "Button3Click", &TPrintForm::Button3Click)->setText(tr("Page Fit"));
+    NamedCommands::add(this, "Button4Click", &TPrintForm::Button4Click)
+        ->setText(QStringLiteral("100%"));
+    NamedCommands::add(this, "zoomIn", &TPrintForm::zoomIn)->setText(tr("Zoom In"));
+    NamedCommands::add(this, "zoomOut", &TPrintForm::zoomOut)->setText(tr("Zoom Out"));
+    setThemedPicture(NamedCommands::add(this, "showFindBar", &TPrintForm::showFindBar),
+                     QStringLiteral("edit-find"),
+                     style()->standardIcon(QStyle::SP_FileDialogContentsView), tr("Find (Ctrl+F)"));
+    NamedCommands::add(this, "hideFindBar", &TPrintForm::hideFindBar);
+    NamedCommands::add(this, "findNext", &TPrintForm::findNext)->setText(tr("Find Next"));
+    NamedCommands::add(this, "findPrevious", &TPrintForm::findPrevious)
+        ->setText(tr("Find Previous"));
+    // Checked while the thumbnails show; F4 and the tool button toggle it.
+    auto *thumbnails = new QAction(this);
+    thumbnails->setObjectName(QStringLiteral("setThumbnailsVisible"));
+    thumbnails->setCheckable(true);
+    setThemedPicture(thumbnails, QStringLiteral("view-preview"),
+                     style()->standardIcon(QStyle::SP_FileDialogListView), tr("Thumbnails (F4)"));
+    connect(thumbnails, &QAction::toggled, this, [this](bool on) { setThumbnailsVisible(on); });
+}
+
 void TPrintForm::createControls()
 {
-    ToolBarPanel = new QFrame(this);
+    ToolBarPanel = named(new QFrame(this), "ToolBarPanel");
     ToolBarPanel->setFrameShape(QFrame::StyledPanel);
     auto *tools = new QHBoxLayout(ToolBarPanel);
     tools->setContentsMargins(2, 2, 2, 2);
     tools->setSpacing(2);
 
-    BitBtn1 = themedButton(ToolBarPanel, QStringLiteral("document-print"), drawnPrinterIcon(),
-                           QStringLiteral("Print"));
-    BitBtn1->setText(tr("Print"));
+    BitBtn1 = commandButton(ToolBarPanel, "BitBtn1", command("ToolButton1Click"));
     BitBtn1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    BitBtn1->setEnabled(false);
-    SpeedButton1
-        = pictureButton(ToolBarPanel, QStyle::SP_FileDialogDetailedView, tr("Print Setup"));
-    BitBtn3 = pictureButton(ToolBarPanel, QStyle::SP_MediaSkipBackward, tr("First Page"));
-    BitBtn4 = pictureButton(ToolBarPanel, QStyle::SP_MediaSeekBackward, tr("Prior Page"));
-    BitBtn5 = pictureButton(ToolBarPanel, QStyle::SP_MediaSeekForward, tr("Next Page"));
-    BitBtn6 = pictureButton(ToolBarPanel, QStyle::SP_MediaSkipForward, tr("Last Page"));
-    BitBtn7 = themedButton(ToolBarPanel, QStringLiteral("process-stop"),
-                           style()->standardIcon(QStyle::SP_BrowserStop), tr("Cancel Preview"));
-    BitBtn7->setFixedWidth(28);
-    SpinEdit1 = new QSpinBox(ToolBarPanel);
+    BitBtn1->setFixedHeight(28);
+    SpeedButton1 = commandButton(ToolBarPanel, "SpeedButton1", command("SpeedButton1Click"));
+    BitBtn3 = commandButton(ToolBarPanel, "BitBtn3", command("ToolButton3Click"));
+    BitBtn4 = commandButton(ToolBarPanel, "BitBtn4", command("ToolButton4Click"));
+    BitBtn5 = commandButton(ToolBarPanel, "BitBtn5", command("ToolButton5Click"));
+    BitBtn6 = commandButton(ToolBarPanel, "BitBtn6", command("ToolButton6Click"));
+    BitBtn7 = commandButton(ToolBarPanel, "BitBtn7", command("ToolButton7Click"));
+    for (QToolButton *button : {SpeedButton1, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn7})
+        button->setFixedSize(28, 28);
+    SpinEdit1 = named(new QSpinBox(ToolBarPanel), "SpinEdit1");
     SpinEdit1->setToolTip(tr("Page Number"));
     // The box goes from 1 to the pages stored so far (updatePageCount); the handler clamps too.
     SpinEdit1->setRange(1, 1);
     SpinEdit1->setValue(1);
     SpinEdit1->setFixedWidth(70);
-    pageCountLabel = new QLabel(ToolBarPanel);
-    pageCountLabel->setMinimumWidth(60);
-    Button2 = new QPushButton(tr("Page Width"), ToolBarPanel);
-    Button3 = new QPushButton(tr("Page Fit"), ToolBarPanel);
-    Button4 = new QPushButton(QStringLiteral("100%"), ToolBarPanel);
-    // Enter belongs to no tool bar button (Esc is the window's cancel).
-    for (QPushButton *button : {Button2, Button3, Button4})
+    m_pageCountLabel = named(new QLabel(ToolBarPanel), "pageCountLabel");
+    m_pageCountLabel->setMinimumWidth(60);
+    const auto pushButton = [this](const char *objectName, const char *handlerName) {
+        auto *button = new QPushButton(ToolBarPanel);
+        button->setObjectName(QLatin1String(objectName));
+        NamedCommands::bind(button, command(handlerName));
+        // Enter belongs to no tool bar button (Esc is the window's cancel).
         button->setAutoDefault(false);
-    BitBtn2
-        = themedButton(ToolBarPanel, QStringLiteral("window-close"),
-                       style()->standardIcon(QStyle::SP_TitleBarCloseButton), tr("Close Preview"));
+        return button;
+    };
+    Button2 = pushButton("Button2", "Button2Click");
+    Button3 = pushButton("Button3", "Button3Click");
+    Button4 = pushButton("Button4", "Button4Click");
+    // Close Preview runs Cancel Preview's command under a picture and a text of its own.
+    BitBtn2 = named(new QToolButton(ToolBarPanel), "BitBtn2");
+    BitBtn2->setIcon(QIcon::fromTheme(QStringLiteral("window-close"),
+                                      style()->standardIcon(QStyle::SP_TitleBarCloseButton)));
+    BitBtn2->setToolTip(tr("Close Preview"));
     BitBtn2->setText(tr("Close"));
     BitBtn2->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    ComboBox1 = new QComboBox(ToolBarPanel);
-    ComboBox1->addItems(OutputTargets);
-    thumbnailsButton
-        = themedButton(ToolBarPanel, QStringLiteral("view-preview"),
-                       style()->standardIcon(QStyle::SP_FileDialogListView), tr("Thumbnails (F4)"));
-    thumbnailsButton->setCheckable(true);
-    thumbnailsButton->setFixedWidth(28);
-    findButton = themedButton(ToolBarPanel, QStringLiteral("edit-find"),
-                              style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                              tr("Find (Ctrl+F)"));
-    findButton->setFixedWidth(28);
-    Panel3 = new QLabel(QStringLiteral("Working..."), ToolBarPanel);
+    BitBtn2->setAutoRaise(true);
+    BitBtn2->setFixedHeight(28);
+    connect(BitBtn2, &QToolButton::clicked, command("ToolButton7Click"), &QAction::trigger);
+    ComboBox1 = named(new QComboBox(ToolBarPanel), "ComboBox1");
+    ComboBox1->addItems(PreviewOutput::targetNames());
+    m_thumbnailsButton
+        = commandButton(ToolBarPanel, "thumbnailsButton", command("setThumbnailsVisible"));
+    m_thumbnailsButton->setFixedSize(28, 28);
+    m_findButton = commandButton(ToolBarPanel, "findButton", command("showFindBar"));
+    m_findButton->setFixedSize(28, 28);
+    Panel3 = named(new QLabel(QStringLiteral("Working..."), ToolBarPanel), "Panel3");
     Panel3->setStyleSheet(QStringLiteral("color: red"));
 
     for (QWidget *w : std::initializer_list<QWidget *>{
              BitBtn1, SpeedButton1, BitBtn3, BitBtn4, BitBtn5, BitBtn6, BitBtn7, SpinEdit1,
-             pageCountLabel, Button2, Button3, Button4, BitBtn2, ComboBox1, thumbnailsButton,
-             findButton})
+             m_pageCountLabel, Button2, Button3, Button4, BitBtn2, ComboBox1, m_thumbnailsButton,
+             m_findButton})
         tools->addWidget(w);
     tools->addStretch();
     tools->addWidget(Panel3);
 
-    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1 = named(new QScrollArea(this), "ScrollBox1");
     ScrollBox1->setWidgetResizable(false);
     m_scrollContents = new QWidget;
-    Panel2 = new QWidget(m_scrollContents);
+    Panel2 = named(new QWidget(m_scrollContents), "Panel2");
     Panel2->setGeometry(0, 0, 10, 10);
     Panel2->setAutoFillBackground(true);
     Panel2->setPalette(QPalette(Qt::white));
-    Panel1 = new QLabel(m_scrollContents);
+    Panel1 = named(new QLabel(m_scrollContents), "Panel1");
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     Panel1->setAlignment(Qt::AlignCenter);
     Panel1->setAutoFillBackground(true);
-    Button1 = new QPushButton(QStringLiteral("Cancel"), Panel1);
+    Button1 = named(new QPushButton(Panel1), "Button1");
+    NamedCommands::bind(Button1, command("Button1Click"));
     Button1->setAutoDefault(false);
     Button1->hide();
-    PreviewPanel = new TCanvasPanel(m_scrollContents);
-    PreviewPanel->setObjectName(QStringLiteral("PreviewPanel"));
+    PreviewPanel = named(new TCanvasPanel(m_scrollContents), "PreviewPanel");
     PreviewPanel->setReport(&m_report, &m_run.pages());
     ScrollBox1->setWidget(m_scrollContents);
     applyZoom(100);
 
-    findBar = new FindBar(this);
-    findBar->hide();
+    m_findBar = named(new FindBar(this), "findBar");
+    m_findBar->hide();
 
-    StatusBar1 = new QStatusBar(this);
+    StatusBar1 = named(new QStatusBar(this), "StatusBar1");
     StatusBar1->setSizeGripEnabled(false);
     const int widths[3] = {50, 100, 50};
     for (int i = 0; i < 3; ++i) {
-        StatusPanels[i] = new QLabel(StatusBar1);
-        StatusPanels[i]->setFixedWidth(widths[i]);
-        StatusBar1->addWidget(StatusPanels[i]);
+        m_statusPanels[i] = new QLabel(StatusBar1);
+        m_statusPanels[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        m_statusPanels[i]->setFixedWidth(widths[i]);
+        StatusBar1->addWidget(m_statusPanels[i]);
     }
     // The middle panel grows for "Cancelled after N pages".
-    StatusPanels[1]->setMinimumWidth(widths[1]);
-    StatusPanels[1]->setMaximumWidth(QWIDGETSIZE_MAX);
-    StatusPanels[2]->setText(QStringLiteral("%1 %").arg(displayPercent()));
+    m_statusPanels[1]->setMinimumWidth(widths[1]);
+    m_statusPanels[1]->setMaximumWidth(QWIDGETSIZE_MAX);
+    m_statusPanels[2]->setText(QStringLiteral("%1 %").arg(displayPercent()));
     updatePageCount();
 
-    Timer1 = new QTimer(this);
+    Timer1 = named(new QTimer(this), "Timer1");
     Timer1->setInterval(1000);
     Timer1->start();
 
-    connect(BitBtn1, &QToolButton::clicked, this, [this] { ToolButton1Click(); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(BitBtn3, &QToolButton::clicked, this, [this] { ToolButton3Click(); });
-    connect(BitBtn4, &QToolButton::clicked, this, [this] { ToolButton4Click(); });
-    connect(BitBtn5, &QToolButton::clicked, this, [this] { ToolButton5Click(); });
-    connect(BitBtn6, &QToolButton::clicked, this, [this] { ToolButton6Click(); });
-    connect(BitBtn7, &QToolButton::clicked, this, [this] { ToolButton7Click(); });
-    connect(BitBtn2, &QToolButton::clicked, this, [this] { ToolButton7Click(); });
     connect(SpinEdit1, &QSpinBox::textChanged, this, [this] { SpinEdit1Change(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button4, &QPushButton::clicked, this, [this] { Button4Click(); });
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
-    connect(thumbnailsButton, &QToolButton::toggled, this,
-            [this](bool on) { setThumbnailsVisible(on); });
-    connect(findButton, &QToolButton::clicked, this, [this] { showFindBar(); });
-    connect(findBar, &FindBar::searchChanged, this,
-            [this] { findText(findBar->text(), findBar->caseSensitivity()); });
-    connect(findBar, &FindBar::nextRequested, this, [this] { findNext(); });
-    connect(findBar, &FindBar::previousRequested, this, [this] { findPrevious(); });
-    connect(findBar, &FindBar::closeRequested, this, [this] { hideFindBar(); });
+    connect(m_findBar, &FindBar::searchChanged, this,
+            [this] { findText(m_findBar->text(), m_findBar->caseSensitivity()); });
+    connect(m_findBar, &FindBar::nextRequested, command("findNext"), &QAction::trigger);
+    connect(m_findBar, &FindBar::previousRequested, command("findPrevious"), &QAction::trigger);
+    connect(m_findBar, &FindBar::closeRequested, command("hideFindBar"), &QAction::trigger);
 }
 
 // The tool bar on top, the status bar at the bottom and the scroll box between them; the
@@ -253,15 +298,15 @@ void TPrintForm::arrangeControls()
     ToolBarPanel->setGeometry(0, 0, width(), ToolBarHeight);
     StatusBar1->setGeometry(0, height() - statusHeight, width(), statusHeight);
     int bottom = height() - statusHeight;
-    if (findBar->isVisibleTo(this)) {
-        const int findHeight = findBar->sizeHint().height();
+    if (m_findBar->isVisibleTo(this)) {
+        const int findHeight = m_findBar->sizeHint().height();
         bottom -= findHeight;
-        findBar->setGeometry(0, bottom, width(), findHeight);
+        m_findBar->setGeometry(0, bottom, width(), findHeight);
     }
     int left = 0;
     if (thumbnailsVisible()) {
-        left = thumbnailPanel->preferredWidth();
-        thumbnailPanel->setGeometry(0, ToolBarHeight, left, std::max(0, bottom - ToolBarHeight));
+        left = m_thumbnailPanel->preferredWidth();
+        m_thumbnailPanel->setGeometry(0, ToolBarHeight, left, std::max(0, bottom - ToolBarHeight));
     }
     ScrollBox1->setGeometry(left, ToolBarHeight, std::max(0, width() - left),
                             std::max(0, bottom - ToolBarHeight));
@@ -324,8 +369,8 @@ void TPrintForm::resizeCanvas(double factor)
 {
     PreviewPanel->resize(qRound(m_report.Width() * factor), qRound(m_report.Height() * factor));
     arrangeScrollContents();
-    if (StatusPanels[2])
-        StatusPanels[2]->setText(QStringLiteral("%1 %").arg(displayPercent()));
+    if (m_statusPanels[2])
+        m_statusPanels[2]->setText(QStringLiteral("%1 %").arg(displayPercent()));
 }
 
 void TPrintForm::setScrolling(bool on)
@@ -375,7 +420,7 @@ void TPrintForm::buildStarted(bool printOnly)
     repaint();
     m_zoom = 100;
     m_stepPercent = 0;
-    StatusPanels[2]->setText(QStringLiteral("%1 %").arg(displayPercent()));
+    m_statusPanels[2]->setText(QStringLiteral("%1 %").arg(displayPercent()));
     Button1->hide();
     Panel1->clear();
     if (printOnly) {
@@ -394,14 +439,14 @@ void TPrintForm::tablesOpened()
 
 void TPrintForm::setStatusText(const QString &text)
 {
-    StatusPanels[1]->setText(text);
+    m_statusPanels[1]->setText(text);
 }
 
 void TPrintForm::pageStored(int pageIndex)
 {
     updatePageCount();
-    if (thumbnailPanel)
-        thumbnailPanel->pagesAdded();
+    if (m_thumbnailPanel)
+        m_thumbnailPanel->pagesAdded();
     if (!m_search.text().isEmpty()) {
         const int before = m_search.count();
         m_search.update(m_run.pages());
@@ -428,14 +473,15 @@ void TPrintForm::processEvents()
 
 void TPrintForm::buildFinished()
 {
-    BitBtn1->setEnabled(true);
+    command("ToolButton1Click")->setEnabled(true);
     updatePageCount();
     // The last page of a cancelled build carries totals over the records read so far.
     m_buildCancelled = m_cancelled;
+    m_output.setBuildCancelled(m_buildCancelled);
     if (m_buildCancelled) {
-        StatusPanels[1]->setText(PageCount() == 1
-                                     ? tr("Cancelled after 1 page")
-                                     : tr("Cancelled after %1 pages").arg(PageCount()));
+        m_statusPanels[1]->setText(PageCount() == 1
+                                       ? tr("Cancelled after 1 page")
+                                       : tr("Cancelled after %1 pages").arg(PageCount()));
         setWindowTitle(windowTitle() + tr(" (cancelled)"));
     }
 }
@@ -448,43 +494,14 @@ void TPrintForm::updatePageCount()
         const QSignalBlocker blocker(SpinEdit1);
         SpinEdit1->setMaximum(std::max(1, pages));
     }
-    pageCountLabel->setText(tr("of %1").arg(pages));
+    m_pageCountLabel->setText(tr("of %1").arg(pages));
 }
 
 void TPrintForm::setReportFileName(const QString &fileName)
 {
-    m_reportFileName = fileName;
-    const QString name = reportName();
+    m_output.setReportFileName(fileName);
+    const QString name = m_output.reportName();
     setWindowTitle(name.isEmpty() ? tr("Preview") : tr("Preview - %1").arg(name));
-}
-
-QString TPrintForm::reportName() const
-{
-    if (!m_reportFileName.isEmpty())
-        return QFileInfo(m_reportFileName).completeBaseName();
-    return m_report.Name();
-}
-
-QString TPrintForm::documentTitle() const
-{
-    QString title = reportName();
-    if (title.isEmpty())
-        title = tr("Report");
-    if (m_buildCancelled)
-        title += PageCount() == 1 ? tr(" (cancelled after 1 page)")
-                                  : tr(" (cancelled after %1 pages)").arg(PageCount());
-    return title;
-}
-
-QString TPrintForm::suggestedFileName(const QString &extension) const
-{
-    QString name = reportName();
-    if (name.isEmpty())
-        name = tr("Report");
-    const QString file = name + u'.' + extension;
-    if (m_reportFileName.isEmpty())
-        return file;
-    return QFileInfo(m_reportFileName).absoluteDir().filePath(file);
 }
 
 void TPrintForm::printAll()
@@ -529,8 +546,8 @@ void TPrintForm::PreviewPage(int page)
 {
     PreviewPanel->ShowPage(page);
     refreshHighlights();
-    if (thumbnailPanel)
-        thumbnailPanel->setCurrentPage(page);
+    if (m_thumbnailPanel)
+        m_thumbnailPanel->setCurrentPage(page);
 }
 
 void TPrintForm::ToolButton3Click()
@@ -578,22 +595,81 @@ void TPrintForm::SpinEdit1Enter()
     SpinEdit1->selectAll();
 }
 
-bool TPrintForm::FormKeyPress(QChar key)
+void TPrintForm::FormKeyPress(QChar key)
 {
-    if (key != u'.' && key != u',')
-        return false;
     const int step = key == u'.' ? 1 : -1;
     SpinEdit1->setValue(std::max(1, std::min(SpinEdit1->value() + step, PageCount())));
-    return true;
 }
 
-bool TPrintForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+void TPrintForm::showMemorySizes()
 {
-    if (key != Qt::Key_F2 || !(modifiers & Qt::ControlModifier))
-        return false;
     Prompts::instance().ShowMessage(tr("Report Editor Size : %1\nPrint Form : %2")
                                         .arg(sizeof(TReportEditor))
                                         .arg(sizeof(TPrintForm)));
+}
+
+bool TPrintForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers, const QString &text,
+                             PreviewKeys::Focus focus)
+{
+    using PreviewKeys::Command;
+    switch (PreviewKeys::commandFor(key, modifiers, text, focus)) {
+    case Command::None:
+        return false;
+    case Command::ShowSizes:
+        showMemorySizes();
+        break;
+    case Command::PageForward:
+        FormKeyPress(u'.');
+        break;
+    case Command::PageBack:
+        FormKeyPress(u',');
+        break;
+    case Command::NextPage:
+        command("ToolButton5Click")->trigger();
+        break;
+    case Command::PriorPage:
+        command("ToolButton4Click")->trigger();
+        break;
+    case Command::FirstPage:
+        command("ToolButton3Click")->trigger();
+        break;
+    case Command::LastPage:
+        command("ToolButton6Click")->trigger();
+        break;
+    case Command::LineDown:
+        scrollLines(1);
+        break;
+    case Command::LineUp:
+        scrollLines(-1);
+        break;
+    case Command::ColumnRight:
+        scrollColumns(1);
+        break;
+    case Command::ColumnLeft:
+        scrollColumns(-1);
+        break;
+    case Command::ZoomIn:
+        command("zoomIn")->trigger();
+        break;
+    case Command::ZoomOut:
+        command("zoomOut")->trigger();
+        break;
+    case Command::ActualSize:
+        command("Button4Click")->trigger();
+        break;
+    case Command::ShowFind:
+        command("showFindBar")->trigger();
+        break;
+    case Command::FindNext:
+        command("findNext")->trigger();
+        break;
+    case Command::FindPrevious:
+        command("findPrevious")->trigger();
+        break;
+    case Command::ToggleThumbnails:
+        command("setThumbnailsVisible")->toggle();
+        break;
+    }
     return true;
 }
 
@@ -708,106 +784,31 @@ void TPrintForm::scrollColumns(int steps)
     bar->setValue(bar->value() + steps * bar->singleStep());
 }
 
-bool TPrintForm::viewerKeyDown(int key, Qt::KeyboardModifiers modifiers, bool inTextField)
+PreviewKeys::Focus TPrintForm::focusOf(const QObject *watched) const
 {
-    const bool control = hasControl(modifiers);
-    const bool shift = modifiers & Qt::ShiftModifier;
-    // Keys that work wherever the focus is.
-    switch (key) {
-    case Qt::Key_PageDown:
-        ToolButton5Click();
-        return true;
-    case Qt::Key_PageUp:
-        ToolButton4Click();
-        return true;
-    case Qt::Key_F3:
-        if (shift)
-            findPrevious();
-        else
-            findNext();
-        return true;
-    case Qt::Key_F4:
-        thumbnailsButton->toggle();
-        return true;
-    case Qt::Key_F:
-        if (!control)
-            break;
-        showFindBar();
-        return true;
-    case Qt::Key_Plus:
-    case Qt::Key_Equal:
-        if (!control)
-            break;
-        zoomIn();
-        return true;
-    case Qt::Key_Minus:
-        if (!control)
-            break;
-        zoomOut();
-        return true;
-    case Qt::Key_0:
-        if (!control)
-            break;
-        Button4Click();
-        return true;
-    default:
-        break;
-    }
-    if (inTextField || control)
-        return false;
-    // Keys a text field uses for editing.
-    switch (key) {
-    case Qt::Key_Space:
-        if (shift)
-            ToolButton4Click();
-        else
-            ToolButton5Click();
-        return true;
-    case Qt::Key_Backspace:
-        ToolButton4Click();
-        return true;
-    case Qt::Key_Home:
-        ToolButton3Click();
-        return true;
-    case Qt::Key_End:
-        ToolButton6Click();
-        return true;
-    case Qt::Key_Down:
-        scrollLines(1);
-        return true;
-    case Qt::Key_Up:
-        scrollLines(-1);
-        return true;
-    case Qt::Key_Right:
-        scrollColumns(1);
-        return true;
-    case Qt::Key_Left:
-        scrollColumns(-1);
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool TPrintForm::isTextField(const QObject *watched) const
-{
-    return qobject_cast<const QLineEdit *>(watched) || qobject_cast<const QSpinBox *>(watched)
-        || qobject_cast<const QComboBox *>(watched);
+    // The find bar's text is the user's: "." and "," are typed there, not paged with.
+    if (m_findBar->isTextField(watched))
+        return PreviewKeys::Focus::FindText;
+    const bool textField = qobject_cast<const QLineEdit *>(watched)
+        || qobject_cast<const QSpinBox *>(watched) || qobject_cast<const QComboBox *>(watched);
+    const bool inList = m_thumbnailPanel
+        && (watched == m_thumbnailPanel || watched == m_thumbnailPanel->viewport());
+    return textField || inList ? PreviewKeys::Focus::TextField : PreviewKeys::Focus::Page;
 }
 
 // --- find ---
 
 void TPrintForm::showFindBar()
 {
-    const bool wasHidden = findBar->isHidden();
-    findBar->activate();
+    const bool wasHidden = m_findBar->isHidden();
+    m_findBar->activate();
     if (wasHidden)
         arrangeControls();
 }
 
 void TPrintForm::hideFindBar()
 {
-    findBar->hide();
+    m_findBar->hide();
     m_search.clear();
     refreshHighlights();
     arrangeControls();
@@ -816,8 +817,8 @@ void TPrintForm::hideFindBar()
 
 void TPrintForm::findText(const QString &text, Qt::CaseSensitivity sensitivity)
 {
-    if (findBar->text() != text)
-        findBar->setText(text);
+    if (m_findBar->text() != text)
+        m_findBar->setText(text);
     m_search.search(m_run.pages(), text, sensitivity, m_showPage);
     if (m_search.currentIndex() >= 0)
         showCurrentMatch();
@@ -828,8 +829,8 @@ void TPrintForm::findText(const QString &text, Qt::CaseSensitivity sensitivity)
 
 void TPrintForm::findNext()
 {
-    if (m_search.text() != findBar->text() || m_search.text().isEmpty()) {
-        findText(findBar->text(), findBar->caseSensitivity());
+    if (m_search.text() != m_findBar->text() || m_search.text().isEmpty()) {
+        findText(m_findBar->text(), m_findBar->caseSensitivity());
         return;
     }
     m_search.update(m_run.pages());
@@ -840,8 +841,8 @@ void TPrintForm::findNext()
 
 void TPrintForm::findPrevious()
 {
-    if (m_search.text() != findBar->text() || m_search.text().isEmpty()) {
-        findText(findBar->text(), findBar->caseSensitivity());
+    if (m_search.text() != m_findBar->text() || m_search.text().isEmpty()) {
+        findText(m_findBar->text(), m_findBar->caseSensitivity());
         return;
     }
     m_search.update(m_run.pages());
@@ -852,7 +853,7 @@ void TPrintForm::findPrevious()
 
 void TPrintForm::showFindCount()
 {
-    findBar->showCount(m_search.currentIndex(), m_search.count());
+    m_findBar->showCount(m_search.currentIndex(), m_search.count());
 }
 
 void TPrintForm::showCurrentMatch()
@@ -888,24 +889,25 @@ void TPrintForm::refreshHighlights()
 
 bool TPrintForm::thumbnailsVisible() const
 {
-    return thumbnailPanel && !thumbnailPanel->isHidden();
+    return m_thumbnailPanel && !m_thumbnailPanel->isHidden();
 }
 
 void TPrintForm::setThumbnailsVisible(bool visible)
 {
-    if (visible && !thumbnailPanel) {
-        thumbnailPanel = new ThumbnailPanel(m_report, m_run.pages(), this);
-        thumbnailPanel->installEventFilter(this);
-        thumbnailPanel->viewport()->installEventFilter(this);
-        connect(thumbnailPanel, &ThumbnailPanel::pageClicked, this,
+    if (visible && !m_thumbnailPanel) {
+        m_thumbnailPanel
+            = named(new ThumbnailPanel(m_report, m_run.pages(), this), "thumbnailPanel");
+        m_thumbnailPanel->installEventFilter(this);
+        m_thumbnailPanel->viewport()->installEventFilter(this);
+        connect(m_thumbnailPanel, &ThumbnailPanel::pageClicked, this,
                 [this](int page) { SpinEdit1->setValue(page + 1); });
-        thumbnailPanel->setCurrentPage(PreviewPanel->shownPage());
+        m_thumbnailPanel->setCurrentPage(PreviewPanel->shownPage());
     }
-    if (thumbnailPanel)
-        thumbnailPanel->setVisible(visible);
-    if (thumbnailsButton->isChecked() != visible) {
-        const QSignalBlocker blocker(thumbnailsButton);
-        thumbnailsButton->setChecked(visible);
+    if (m_thumbnailPanel)
+        m_thumbnailPanel->setVisible(visible);
+    if (QAction *thumbnails = command("setThumbnailsVisible"); thumbnails->isChecked() != visible) {
+        const QSignalBlocker blocker(thumbnails);
+        thumbnails->setChecked(visible);
     }
     arrangeControls();
 }
@@ -972,16 +974,8 @@ void TPrintForm::resizeEvent(QResizeEvent *event)
 bool TPrintForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        if (FormKeyDown(key->key(), key->modifiers()))
-            return true;
-        // The find bar's text is the user's: "." and "," are typed there, not paged with.
-        const bool inFindBar = watched == findBar->edit();
-        if (!inFindBar && !key->text().isEmpty() && FormKeyPress(key->text().at(0)))
-            return true;
-        const bool inList = thumbnailPanel
-            && (watched == thumbnailPanel || watched == thumbnailPanel->viewport());
-        if (viewerKeyDown(key->key(), key->modifiers(), isTextField(watched) || inList))
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (FormKeyDown(key->key(), key->modifiers(), key->text(), focusOf(watched)))
             return true;
     } else if (event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);
@@ -989,9 +983,9 @@ bool TPrintForm::eventFilter(QObject *watched, QEvent *event)
             || watched == m_scrollContents || watched == Panel1;
         if (onPage && hasControl(wheel->modifiers())) {
             if (wheel->angleDelta().y() > 0)
-                zoomIn();
+                command("zoomIn")->trigger();
             else if (wheel->angleDelta().y() < 0)
-                zoomOut();
+                command("zoomOut")->trigger();
             return true;
         }
     } else if (event->type() == QEvent::FocusIn && watched == SpinEdit1) {
@@ -1013,218 +1007,40 @@ void TPrintForm::SpeedButton1Click()
         PrintDialog1 = options;
 }
 
-QList<int> TPrintForm::pagesInPrintRange() const
-{
-    int first = 0;
-    int last = PageCount() - 1;
-    if (PrintDialog1.printRange == prPageNums && PrintDialog1.toPage != 0) {
-        first = std::max(0, PrintDialog1.fromPage - 1);
-        last = std::min(last, PrintDialog1.toPage - 1);
-    }
-    QList<int> pages;
-    for (int page = first; page <= last; ++page)
-        pages.append(page);
-    return pages;
-}
-
-PageRange TPrintForm::rangeOf(const QList<int> &pages) const
-{
-    if (pages.isEmpty())
-        return {PageCount(), PageCount()}; // selects nothing
-    return {pages.first(), pages.last()};
-}
-
 void TPrintForm::ToolButton1Click()
 {
     m_cancelled = false;
-    const QList<int> pages = pagesInPrintRange();
-    bool written = false;
-    switch (ComboBox1->currentIndex()) {
-    case 0:
-        written = printToPrinter(pages, PrintDialog1.outputFileName);
-        break;
-    case 1:
-        written = exportText(pages);
-        break;
-    case 2:
-        written = exportPrintFile(pages);
-        break;
-    case 3:
-        written = exportExcel(pages);
-        break;
-    default:
-        break;
-    }
-    if (written)
+    const int target = ComboBox1->currentIndex();
+    if (target < 0 || target >= PreviewOutput::targetNames().size())
+        return;
+    const QList<int> pages = PreviewOutput::pagesInRange(PrintDialog1, PageCount());
+    if (m_output.send(PreviewOutput::Target(target), pages, PrintDialog1, printProgress()))
         closeWithCancel();
 }
 
-std::optional<QString> TPrintForm::askOutputFile(const QString &title, const QString &filter,
-                                                 const QString &extension)
+PreviewOutput::PrintProgress TPrintForm::printProgress()
 {
-    FileDialogOptions options;
-    options.title = title;
-    options.filter = filter;
-    options.defaultExt = extension;
-    options.fileName = suggestedFileName(extension);
-    if (!m_reportFileName.isEmpty())
-        options.initialDir = QFileInfo(m_reportFileName).absolutePath();
-    options.options = TOpenOptions(ofOverwritePrompt) | ofPathMustExist;
-    return Prompts::instance().SaveDialog(options);
-}
-
-namespace {
-
-// The PDF engine does not report failed writes: a print file cut short by a full disk or a file
-// size limit lacks the end-of-file marker that a complete one ends with.
-bool endsLikeACompletePdf(const QString &fileName)
-{
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly) || !file.seek(std::max<qint64>(0, file.size() - 32)))
-        return false;
-    return file.readAll().contains("%%EOF");
-}
-
-} // namespace
-
-bool TPrintForm::printToPrinter(const QList<int> &pages, const QString &outputFileName)
-{
-    QPrinter printer(QPrinter::HighResolution);
-    // A print file is written under a temporary name and put under its own once complete: a
-    // cancelled job or a full disk leaves whatever file had the name before.
-    std::unique_ptr<OutputFile> output;
-    if (!outputFileName.isEmpty()) {
-        output = std::make_unique<OutputFile>(outputFileName);
-        QString error;
-        if (!output->prepare(&error)) {
-            showMessage(error);
-            return false;
-        }
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(output->path());
-    } else if (!PrintDialog1.printerName.isEmpty()) {
-        printer.setPrinterName(PrintDialog1.printerName);
-    }
-    if (printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()) {
-        showMessage(tr("No printer is installed: choose a print file in Print Setup"));
-        return false;
-    }
-    printer.setCopyCount(std::max(1, PrintDialog1.copies));
-    printer.setPageLayout(m_printerSettings.toPageLayout());
-    const bool printed = printPages(printer, pages);
-    if (!printed || !output)
-        return printed;
-    QString error;
-    if (!endsLikeACompletePdf(output->path())) {
-        output->discard(); // the space goes back before the user reads why
-        showMessage(tr("%1: cut short (a full disk or a file size limit)").arg(outputFileName));
-        return false;
-    }
-    if (!output->commit(&error)) {
-        showMessage(error);
-        return false;
-    }
-    return true;
-}
-
-bool TPrintForm::printPages(QPrinter &printer, const QList<int> &pages)
-{
-    // A print file is a document of its own: it is titled after the report. A printer job
-    // keeps the job name printer queues have always shown.
-    if (printer.outputFormat() == QPrinter::PdfFormat) {
-        printer.setDocName(documentTitle());
-        printer.setCreator(QStringLiteral("Quill Reports"));
-    } else {
-        printer.setDocName(
-            QStringLiteral("Print%1").arg(QRandomGenerator::global()->bounded(100000)));
-    }
-    QPainter painter;
-    if (!painter.begin(&printer)) {
-        showMessage(tr("The printer could not be started"));
-        return false;
-    }
-    m_printing = true;
-    setScrolling(false);
-    showPrintCover(true);
-    Button1->show();
-    arrangeScrollContents();
-
-    // The page is enlarged to the printable width whatever the zoom: the printout does not
-    // depend on how the page is shown.
-    const PagePainter pagePainter(m_report);
-    const double scale = double(printer.width()) / std::max(1, m_report.Width());
-    const int lastPage = pages.isEmpty() ? 0 : pages.last();
-    bool cancelled = false;
-    for (int i = 0; i < pages.size(); ++i) {
-        const int page = pages.at(i);
+    PreviewOutput::PrintProgress progress;
+    progress.started = [this] {
+        m_printing = true;
+        setScrolling(false);
+        showPrintCover(true);
+        Button1->show();
+        arrangeScrollContents();
+    };
+    progress.printingPage = [this](int page, int lastPage) {
         Panel1->setText(QStringLiteral("%1 of %2").arg(page + 1).arg(lastPage + 1));
-        pagePainter.paintPage(painter, m_run.pages().items(page), m_run.pages().bands(page), scale);
+    };
+    progress.mayContinue = [this] {
         QApplication::processEvents(); // Cancel can be pressed between pages
-        if (m_cancelled) {
-            cancelled = true;
-            break;
-        }
-        if (i + 1 < pages.size())
-            printer.newPage();
-    }
-    // Nothing of an aborted print file is kept: printToPrinter() discards it.
-    if (cancelled)
-        printer.abort();
-    painter.end();
-
-    m_printing = false;
-    Button1->hide();
-    showPrintCover(false);
-    setScrolling(true);
-    PreviewPage(m_showPage);
-    return !cancelled;
-}
-
-bool TPrintForm::exportText(const QList<int> &pages)
-{
-    const std::optional<QString> fileName = askOutputFile(
-        tr("Text File"), tr("Text Files|*.txt|All Files|*.*"), QStringLiteral("txt"));
-    if (!fileName)
-        return false;
-    QString error;
-    if (!PageExport::writeText(*fileName, m_run.pages(), rangeOf(pages), &error)) {
-        showMessage(error);
-        return false;
-    }
-    tellSaved(*fileName);
-    return true;
-}
-
-bool TPrintForm::exportPrintFile(const QList<int> &pages)
-{
-    const std::optional<QString> fileName = askOutputFile(
-        tr("Windows Print File"), tr("PDF Files|*.pdf|All Files|*.*"), QStringLiteral("pdf"));
-    if (!fileName)
-        return false;
-    if (!printToPrinter(pages, *fileName))
-        return false;
-    tellSaved(*fileName);
-    return true;
-}
-
-bool TPrintForm::exportExcel(const QList<int> &pages)
-{
-    const std::optional<QString> fileName = askOutputFile(
-        tr("Excel"), tr("Excel Workbooks|*.xlsx|All Files|*.*"), QStringLiteral("xlsx"));
-    if (!fileName)
-        return false;
-    QString error;
-    if (!ExcelExport::write(*fileName, m_report, m_run.pages(), rangeOf(pages), &error, {},
-                            documentTitle())) {
-        showMessage(error);
-        return false;
-    }
-    tellSaved(*fileName);
-    return true;
-}
-
-void TPrintForm::tellSaved(const QString &fileName)
-{
-    // The window closes after the print command: the user learns here where the pages went.
-    showMessage(tr("The report was saved to %1").arg(QDir::toNativeSeparators(fileName)));
+        return !m_cancelled;
+    };
+    progress.ended = [this] {
+        m_printing = false;
+        Button1->hide();
+        showPrintCover(false);
+        setScrolling(true);
+        PreviewPage(m_showPage);
+    };
+    return progress;
 }

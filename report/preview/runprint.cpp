@@ -20,7 +20,7 @@ void RunPrint(const QString &MasterName, TReportEditor &Report, RunHost *Caller,
     TPrintForm form(Report, MasterName, Caller, PrintOnly);
     form.setPrinterSettings(options.printer);
     form.setReportFileName(options.reportFileName);
-    form.PrintDialog1.outputFileName = options.printFileName;
+    form.setPrintFileName(options.printFileName);
     form.setWindowState(form.windowState() | Qt::WindowMaximized);
     ModalExec::run(form);
 }

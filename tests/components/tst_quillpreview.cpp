@@ -6,6 +6,7 @@
 #include "filter.h"
 #include "filterform.h"
 #include "ifparser.h"
+#include "namedactions.h"
 #include "query.h"
 #include "quillpreview.h"
 #include "reportfile.h"
@@ -33,7 +34,7 @@ public:
             masterFiltersDuringRun << master->Filter();
             preview->startBuild();
             if (!preview->isClosed())
-                preview->ToolButton7Click();
+                trigger(*preview, "ToolButton7Click");
             return preview->result();
         }
         if (auto *filter = qobject_cast<TFilterForm *>(&dialog)) {
@@ -207,11 +208,11 @@ void TestQuillPreview::askFilterKeepsTheMastersEarlierFilter()
 
     ModalUser user;
     user.filterUser = [](TFilterForm &form) {
-        form.ClearFilterClick();
-        form.FieldBox->setCurrentText(QStringLiteral("CITY"));
-        form.OperatorBox->setCurrentText(QStringLiteral("="));
-        form.ValueEdit->setText(QStringLiteral("Paris"));
-        form.DoneClick();
+        trigger(form, "ClearFilterClick");
+        control<QComboBox>(form, "FieldBox")->setCurrentText(QStringLiteral("CITY"));
+        control<QComboBox>(form, "OperatorBox")->setCurrentText(QStringLiteral("="));
+        control<QLineEdit>(form, "ValueEdit")->setText(QStringLiteral("Paris"));
+        trigger(form, "DoneClick");
     };
     TQuillPreview owner; // the filter components of the runs stay with it
     auto *preview = new TQuillPreview(&owner);

@@ -1,5 +1,5 @@
 // "Tables Fields", "Add Field", "Select Fields For Lookup Criteria", "Build Formula" and the SQL
-// editor driven through their handlers; the field dialogs on SQLite and on PostgreSQL.
+// editor driven through their commands; the field dialogs on SQLite and on PostgreSQL.
 #include "addfieldform.h"
 #include "converterror.h"
 #include "dataaccessregistration.h"
@@ -11,6 +11,7 @@
 #include "fieldtypelist.h"
 #include "formulaform.h"
 #include "modalexec.h"
+#include "namedactions.h"
 #include "query.h"
 #include "replabel.h"
 #include "scopedprompts.h"
@@ -180,17 +181,17 @@ void TestFieldsAndFormulas::openingTwiceMakesNoDuplicates()
     TReportEditor report;
     TTable *customers = addTable(report, u"CUSTOMER"_s, database);
     DialogUser user;
-    TDataSet *dataSet = customers;
-    EditFields(dataSet, report.FTables);
-    EditFields(dataSet, report.FTables);
+    EditFields(*customers, report.FTables);
+    EditFields(*customers, report.FTables);
     TFieldsForm form(*customers, report.FTables);
-    QCOMPARE(listItems(form.ListBox1), (QStringList{u"CUSTNO"_s, u"NAME"_s, u"CITY"_s}));
+    QCOMPARE(listItems(control<QListWidget>(form, "ListBox1")),
+             (QStringList{u"CUSTNO"_s, u"NAME"_s, u"CITY"_s}));
     QCOMPARE(customers->FieldCount(), 3);
     QCOMPARE(form.dataFieldCount(), 3);
-    QCOMPARE(form.Edit1->text(), u"CUSTNO"_s);
-    QCOMPARE(form.Edit2->text(), u"Data"_s);
-    QCOMPARE(form.ComboBox1->currentIndex(), int(ftInteger));
-    QVERIFY(!form.Panel1->isEnabled());
+    QCOMPARE(control<QLineEdit>(form, "Edit1")->text(), u"CUSTNO"_s);
+    QCOMPARE(control<QLineEdit>(form, "Edit2")->text(), u"Data"_s);
+    QCOMPARE(control<QComboBox>(form, "ComboBox1")->currentIndex(), int(ftInteger));
+    QVERIFY(!control<QWidget>(form, "Panel1")->isEnabled());
 }
 
 void TestFieldsAndFormulas::onlyAddedFieldsAreDeleted_data()
@@ -205,28 +206,29 @@ void TestFieldsAndFormulas::onlyAddedFieldsAreDeleted()
     TTable *customers = addTable(report, u"CUSTOMER"_s, database);
     DialogUser user;
     user.addField = [](TAddFieldForm &form) {
-        form.Edit1->setText(u"BONUS"_s);
-        form.ComboBox1->setCurrentIndex(0); // "Calculated"
-        form.ComboBox2->setCurrentIndex(ftFloat);
-        form.DoneClick();
+        control<QLineEdit>(form, "Edit1")->setText(u"BONUS"_s);
+        control<QComboBox>(form, "ComboBox1")->setCurrentIndex(0); // "Calculated"
+        control<QComboBox>(form, "ComboBox2")->setCurrentIndex(ftFloat);
+        trigger(form, "DoneClick");
     };
     TFieldsForm form(*customers, report.FTables);
-    form.AddFieldClick();
-    QCOMPARE(listItems(form.ListBox1),
+    trigger(form, "AddFieldClick");
+    QCOMPARE(listItems(control<QListWidget>(form, "ListBox1")),
              (QStringList{u"CUSTNO"_s, u"NAME"_s, u"CITY"_s, u"BONUS"_s}));
-    form.ListBox1->setCurrentRow(3);
-    QCOMPARE(form.Edit2->text(), u"Calculated"_s);
-    QCOMPARE(form.ComboBox1->currentText(), u"ftFloat"_s);
+    control<QListWidget>(form, "ListBox1")->setCurrentRow(3);
+    QCOMPARE(control<QLineEdit>(form, "Edit2")->text(), u"Calculated"_s);
+    QCOMPARE(control<QComboBox>(form, "ComboBox1")->currentText(), u"ftFloat"_s);
     for (int row = 0; row < 3; ++row) {
-        form.ListBox1->setCurrentRow(row);
-        form.DeleteFieldClick();
+        control<QListWidget>(form, "ListBox1")->setCurrentRow(row);
+        trigger(form, "DeleteFieldClick");
         QCOMPARE(customers->FieldCount(), 4);
     }
-    form.ListBox1->setCurrentRow(3);
-    form.DeleteFieldClick();
-    QCOMPARE(listItems(form.ListBox1), (QStringList{u"CUSTNO"_s, u"NAME"_s, u"CITY"_s}));
+    control<QListWidget>(form, "ListBox1")->setCurrentRow(3);
+    trigger(form, "DeleteFieldClick");
+    QCOMPARE(listItems(control<QListWidget>(form, "ListBox1")),
+             (QStringList{u"CUSTNO"_s, u"NAME"_s, u"CITY"_s}));
     QCOMPARE(customers->FieldCount(), 3);
-    QCOMPARE(form.ListBox1->currentRow(), 2);
+    QCOMPARE(control<QListWidget>(form, "ListBox1")->currentRow(), 2);
 }
 
 void TestFieldsAndFormulas::lookupFieldProperties_data()
@@ -243,43 +245,44 @@ void TestFieldsAndFormulas::lookupFieldProperties()
     DialogUser user;
     QStringList lookupFieldChoices;
     user.buildFields = [&](TFieldBuildForm &form) {
-        lookupFieldChoices.append(listItems(form.ListBox1).join(u','));
+        lookupFieldChoices.append(listItems(control<QListWidget>(form, "ListBox1")).join(u','));
         // The lookup's own key first, then the order's field that matches it.
-        pick(form.ListBox1, lookupFieldChoices.size() == 1 ? u"CLIENT"_s : u"CUSTNO"_s);
-        form.ListBox1DblClick();
-        form.DoneClick();
+        pick(control<QListWidget>(form, "ListBox1"),
+             lookupFieldChoices.size() == 1 ? u"CLIENT"_s : u"CUSTNO"_s);
+        trigger(form, "ListBox1DblClick");
+        trigger(form, "DoneClick");
     };
     QStringList returnFields;
     user.addField = [&](TAddFieldForm &form) {
-        form.Edit1->setText(u"CUSTNAME"_s);
-        form.ComboBox1->setCurrentIndex(1); // "Lookup"
-        QVERIFY(form.LookupPanel->isEnabled());
-        form.ComboBox2->setCurrentIndex(ftString);
-        form.Edit2->setText(u"30"_s);
-        form.ComboBox3->setCurrentIndex(0); // CLIENTS
-        form.Button1Click(); // "Lookup Fields": the query's fields
-        form.Button2Click(); // "Key Fields": the order's own fields
-        form.ComboBox4Enter();
-        for (int i = 0; i < form.ComboBox4->count(); ++i)
-            returnFields.append(form.ComboBox4->itemText(i));
-        form.ComboBox4->setCurrentText(u"NAME"_s);
-        form.DoneClick();
+        control<QLineEdit>(form, "Edit1")->setText(u"CUSTNAME"_s);
+        control<QComboBox>(form, "ComboBox1")->setCurrentIndex(1); // "Lookup"
+        QVERIFY(control<QWidget>(form, "LookupPanel")->isEnabled());
+        control<QComboBox>(form, "ComboBox2")->setCurrentIndex(ftString);
+        control<QLineEdit>(form, "Edit2")->setText(u"30"_s);
+        control<QComboBox>(form, "ComboBox3")->setCurrentIndex(0); // CLIENTS
+        trigger(form, "Button1Click"); // "Lookup Fields": the query's fields
+        trigger(form, "Button2Click"); // "Key Fields": the order's own fields
+        trigger(form, "ComboBox4Enter");
+        for (int i = 0; i < control<QComboBox>(form, "ComboBox4")->count(); ++i)
+            returnFields.append(control<QComboBox>(form, "ComboBox4")->itemText(i));
+        control<QComboBox>(form, "ComboBox4")->setCurrentText(u"NAME"_s);
+        trigger(form, "DoneClick");
     };
     {
         TFieldsForm form(*orders, report.FTables);
-        form.AddFieldClick();
-        form.ListBox1->setCurrentRow(4);
-        QCOMPARE(form.Edit1->text(), u"CUSTNAME"_s);
-        QCOMPARE(form.Edit2->text(), u"Lookup"_s);
-        QCOMPARE(form.ComboBox1->currentText(), u"tString"_s);
-        QCOMPARE(form.Edit3->text(), u"30"_s);
-        QCOMPARE(form.ComboBox2->currentText(), u"CLIENTS"_s);
-        QCOMPARE(form.Edit4->text(), u"CLIENT"_s); // "Lookup Fields"
-        QCOMPARE(form.Edit5->text(), u"CUSTNO"_s); // "Key Fields"
-        QCOMPARE(form.ComboBox3->currentText(), u"NAME"_s);
-        form.ListBox1->setCurrentRow(0);
-        QCOMPARE(form.ComboBox2->currentIndex(), -1);
-        QVERIFY(form.Edit4->text().isEmpty());
+        trigger(form, "AddFieldClick");
+        control<QListWidget>(form, "ListBox1")->setCurrentRow(4);
+        QCOMPARE(control<QLineEdit>(form, "Edit1")->text(), u"CUSTNAME"_s);
+        QCOMPARE(control<QLineEdit>(form, "Edit2")->text(), u"Lookup"_s);
+        QCOMPARE(control<QComboBox>(form, "ComboBox1")->currentText(), u"tString"_s);
+        QCOMPARE(control<QLineEdit>(form, "Edit3")->text(), u"30"_s);
+        QCOMPARE(control<QComboBox>(form, "ComboBox2")->currentText(), u"CLIENTS"_s);
+        QCOMPARE(control<QLineEdit>(form, "Edit4")->text(), u"CLIENT"_s); // "Lookup Fields"
+        QCOMPARE(control<QLineEdit>(form, "Edit5")->text(), u"CUSTNO"_s); // "Key Fields"
+        QCOMPARE(control<QComboBox>(form, "ComboBox3")->currentText(), u"NAME"_s);
+        control<QListWidget>(form, "ListBox1")->setCurrentRow(0);
+        QCOMPARE(control<QComboBox>(form, "ComboBox2")->currentIndex(), -1);
+        QVERIFY(control<QLineEdit>(form, "Edit4")->text().isEmpty());
     }
     QCOMPARE(lookupFieldChoices,
              (QStringList{u"CLIENT,NAME,CITY"_s, u"ORDERNO,CUSTNO,AMOUNT,SALEDATE"_s}));
@@ -301,20 +304,21 @@ void TestFieldsAndFormulas::returnFieldChosenWithTheMouse()
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    form.ComboBox1->setCurrentIndex(1); // "Lookup"
-    form.ComboBox3->setCurrentIndex(0); // CUSTOMER
-    form.ComboBox4->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(form.ComboBox4->count(), 3); // entering listed CUSTOMER's fields
+    control<QComboBox>(form, "ComboBox1")->setCurrentIndex(1); // "Lookup"
+    control<QComboBox>(form, "ComboBox3")->setCurrentIndex(0); // CUSTOMER
+    control<QComboBox>(form, "ComboBox4")->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(control<QComboBox>(form, "ComboBox4")->count(),
+                 3); // entering listed CUSTOMER's fields
 
-    form.ComboBox4->showPopup();
-    QAbstractItemView *list = form.ComboBox4->view();
+    control<QComboBox>(form, "ComboBox4")->showPopup();
+    QAbstractItemView *list = control<QComboBox>(form, "ComboBox4")->view();
     QTRY_VERIFY(list->isVisible());
     const QRect name = list->visualRect(list->model()->index(1, 0));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, name.center());
     QTRY_VERIFY(!list->isVisible());
 
-    QCOMPARE(form.ComboBox4->currentText(), u"NAME"_s);
-    QCOMPARE(form.ComboBox4->count(), 3);
+    QCOMPARE(control<QComboBox>(form, "ComboBox4")->currentText(), u"NAME"_s);
+    QCOMPARE(control<QComboBox>(form, "ComboBox4")->count(), 3);
 }
 
 // Done without a field type still goes to the application's handler, with a message a user
@@ -324,10 +328,10 @@ void TestFieldsAndFormulas::doneWithoutAFieldTypeSaysWhatIsMissing()
     TReportEditor report;
     TTable *customers = addTable(report, u"CUSTOMER"_s, u"LITE"_s);
     TAddFieldForm form(*customers, report.FTables, {});
-    form.Edit1->setText(u"BONUS"_s);
+    control<QLineEdit>(form, "Edit1")->setText(u"BONUS"_s);
     QString message;
     try {
-        form.DoneClick();
+        trigger(form, "DoneClick");
     } catch (const EDatabaseError &error) {
         message = error.message();
     }
@@ -351,11 +355,11 @@ void TestFieldsAndFormulas::badSizeAddsNothing()
     TTable *customers = addTable(report, u"CUSTOMER"_s, u"LITE"_s);
     TFieldsForm fields(*customers, report.FTables);
     TAddFieldForm form(*customers, report.FTables, {});
-    form.ComboBox2->setCurrentIndex(ftInteger);
-    form.Edit2->setText(size);
-    QVERIFY_THROWS_EXCEPTION(EConvertError, form.DoneClick());
+    control<QComboBox>(form, "ComboBox2")->setCurrentIndex(ftInteger);
+    control<QLineEdit>(form, "Edit2")->setText(size);
+    QVERIFY_THROWS_EXCEPTION(EConvertError, trigger(form, "DoneClick"));
     QCOMPARE(customers->FieldCount(), 3);
-    QCOMPARE(form.addedField(), nullptr);
+    QVERIFY(form.result() != QDialog::Accepted); // no field to hand back
 }
 
 void TestFieldsAndFormulas::buildFields_data()
@@ -374,12 +378,12 @@ void TestFieldsAndFormulas::buildFields()
     TTable *customers = addTable(report, u"CUSTOMER"_s, u"LITE"_s);
     DialogUser user;
     user.buildFields = [&](TFieldBuildForm &form) {
-        pick(form.ListBox1, u"NAME"_s);
-        form.ListBox1DblClick();
-        pick(form.ListBox1, u"CITY"_s);
-        form.ListBox1DblClick();
-        QCOMPARE(form.Edit1->text(), u";NAME;CITY"_s);
-        done ? form.DoneClick() : form.CancelClick();
+        pick(control<QListWidget>(form, "ListBox1"), u"NAME"_s);
+        trigger(form, "ListBox1DblClick");
+        pick(control<QListWidget>(form, "ListBox1"), u"CITY"_s);
+        trigger(form, "ListBox1DblClick");
+        QCOMPARE(control<QLineEdit>(form, "Edit1")->text(), u";NAME;CITY"_s);
+        done ? trigger(form, "DoneClick") : trigger(form, "CancelClick");
     };
     QCOMPARE(BuildFields(*customers), result);
 }
@@ -392,16 +396,16 @@ void TestFieldsAndFormulas::buildFormulaShowsTheLabel()
     TRepLabel *label = calculationLabel(report);
     label->Running = true;
     TCalcForm form(*label, report.FTables);
-    form.ComboBox1Change();
-    form.FormActivate();
-    QCOMPARE(form.Edit1->text(), u"ORDERS:AMOUNT"_s);
-    QCOMPARE(form.ComboBox1->currentText(), u"ORDERS"_s);
-    QCOMPARE(listItems(form.ListBox1),
+    trigger(form, "ComboBox1Change");
+    trigger(form, "FormActivate");
+    QCOMPARE(control<QLineEdit>(form, "Edit1")->text(), u"ORDERS:AMOUNT"_s);
+    QCOMPARE(control<QComboBox>(form, "ComboBox1")->currentText(), u"ORDERS"_s);
+    QCOMPARE(listItems(control<QListWidget>(form, "ListBox1")),
              (QStringList{u"ORDERNO"_s, u"CUSTNO"_s, u"AMOUNT"_s, u"SALEDATE"_s}));
-    QVERIFY(form.CheckBox1->isChecked());
-    QVERIFY(form.CheckBox2->isChecked());
-    QVERIFY(form.GroupBox1->isHidden());
-    const QStringList functions = listItems(form.ListBox2);
+    QVERIFY(control<QCheckBox>(form, "CheckBox1")->isChecked());
+    QVERIFY(control<QCheckBox>(form, "CheckBox2")->isChecked());
+    QVERIFY(control<QGroupBox>(form, "GroupBox1")->isHidden());
+    const QStringList functions = listItems(control<QListWidget>(form, "ListBox2"));
     QCOMPARE(functions.size(), 33);
     QCOMPARE(functions, TCalcForm::functionEntries());
     QStringList sorted = functions;
@@ -454,10 +458,10 @@ void TestFieldsAndFormulas::buildFormulaDone()
     TRepLabel *label = calculationLabel(report);
     ScopedPrompts prompts;
     TCalcForm form(*label, report.FTables);
-    form.FormActivate();
-    form.Edit1->setText(typed);
-    form.CheckBox1->setChecked(true);
-    form.DoneClick();
+    trigger(form, "FormActivate");
+    control<QLineEdit>(form, "Edit1")->setText(typed);
+    control<QCheckBox>(form, "CheckBox1")->setChecked(true);
+    trigger(form, "DoneClick");
     QCOMPARE(prompts->messages(), messages);
     QCOMPARE(form.result() == QDialog::Accepted, messages.isEmpty());
     QCOMPARE(label->Calc, calc);
@@ -473,18 +477,18 @@ void TestFieldsAndFormulas::buildFormulaInserts()
     addTable(report, u"ITEMS"_s, u"LITE"_s);
     auto *label = new TRepLabel(&report);
     TCalcForm form(*label, report.FTables);
-    QVERIFY(form.Edit1->text().isEmpty());
-    pick(form.ListBox2, u"SUM()"_s);
-    form.ListBox2DblClick();
-    QCOMPARE(form.Edit1->text(), u"SUM()"_s);
-    form.Edit1->setCursorPosition(4);
-    form.ComboBox1->setCurrentIndex(1);
-    form.ComboBox1Change();
-    pick(form.ListBox1, u"PRICE"_s);
-    form.ListBox1DblClick();
-    QCOMPARE(form.Edit1->text(), u"SUM(ITEMS:PRICE)"_s);
-    QTest::keyClick(form.ListBox1, Qt::Key_Return);
-    QCOMPARE(form.Edit1->text(), u"SUM(ITEMS:PRICE)|PRICE@1|"_s);
+    QVERIFY(control<QLineEdit>(form, "Edit1")->text().isEmpty());
+    pick(control<QListWidget>(form, "ListBox2"), u"SUM()"_s);
+    trigger(form, "ListBox2DblClick");
+    QCOMPARE(control<QLineEdit>(form, "Edit1")->text(), u"SUM()"_s);
+    control<QLineEdit>(form, "Edit1")->setCursorPosition(4);
+    control<QComboBox>(form, "ComboBox1")->setCurrentIndex(1);
+    trigger(form, "ComboBox1Change");
+    pick(control<QListWidget>(form, "ListBox1"), u"PRICE"_s);
+    trigger(form, "ListBox1DblClick");
+    QCOMPARE(control<QLineEdit>(form, "Edit1")->text(), u"SUM(ITEMS:PRICE)"_s);
+    QTest::keyClick(control<QListWidget>(form, "ListBox1"), Qt::Key_Return);
+    QCOMPARE(control<QLineEdit>(form, "Edit1")->text(), u"SUM(ITEMS:PRICE)|PRICE@1|"_s);
     QCOMPARE(form.storedFormula(), u"SUM(|PRICE@1|)|PRICE@1|"_s);
 }
 
@@ -494,9 +498,9 @@ void TestFieldsAndFormulas::buildFormulaCancelChangesNothing()
     addTable(report, u"ORDERS"_s, u"LITE"_s);
     TRepLabel *label = calculationLabel(report);
     TCalcForm form(*label, report.FTables);
-    form.Edit1->setText(u"ORDERS:AMOUNT * 3"_s);
-    form.CheckBox1->setChecked(true);
-    form.CancelClick();
+    control<QLineEdit>(form, "Edit1")->setText(u"ORDERS:AMOUNT * 3"_s);
+    control<QCheckBox>(form, "CheckBox1")->setChecked(true);
+    trigger(form, "CancelClick");
     QCOMPARE(label->Calc, u"|AMOUNT@0|"_s);
     QCOMPARE(label->LCaption(), u"ORDERS:AMOUNT"_s);
     QVERIFY(!label->Running);
@@ -511,9 +515,9 @@ void TestFieldsAndFormulas::showCalcsRunsForTheLabelsReport()
     DialogUser user;
     QStringList shownFields;
     user.calcs = [&](TCalcForm &form) {
-        shownFields = listItems(form.ListBox1);
-        form.Edit1->setText(u"ORDERS:AMOUNT + ITEMS:PRICE"_s);
-        form.DoneClick();
+        shownFields = listItems(control<QListWidget>(form, "ListBox1"));
+        control<QLineEdit>(form, "Edit1")->setText(u"ORDERS:AMOUNT + ITEMS:PRICE"_s);
+        trigger(form, "DoneClick");
     };
     ShowCalcs(*label);
     QCOMPARE(shownFields, (QStringList{u"ORDERNO"_s, u"CUSTNO"_s, u"AMOUNT"_s, u"SALEDATE"_s}));
@@ -535,6 +539,7 @@ void TestFieldsAndFormulas::sqlEditor_data()
         << u"done"_s << u"SELECT * FROM \"NOSUCH\""_s << false << false
         << u"SELECT * FROM \"NOSUCH\""_s;
     QTest::newRow("close box keeps the SQL") << u"close"_s << valid << false << true << before;
+    QTest::newRow("Esc is the close box") << u"escape"_s << valid << false << true << before;
 }
 
 void TestFieldsAndFormulas::sqlEditor()
@@ -550,25 +555,25 @@ void TestFieldsAndFormulas::sqlEditor()
     DialogUser user;
     bool wasClosed = false;
     user.sql = [&](TSQLForm &form) {
-        QCOMPARE(form.Memo1->toPlainText(), u"SELECT * FROM \"ORDERS\""_s);
+        QCOMPARE(control<QPlainTextEdit>(form, "Memo1")->toPlainText(),
+                 u"SELECT * FROM \"ORDERS\""_s);
         QCOMPARE(form.windowTitle(), u"SQLForm"_s);
-        form.Memo1->setPlainText(typed);
+        control<QPlainTextEdit>(form, "Memo1")->setPlainText(typed);
         if (action == u"cancel"_s) {
-            form.CancelClick();
+            trigger(form, "CancelClick");
         } else if (action == u"done"_s) {
             try {
-                form.DoneClick();
+                trigger(form, "DoneClick");
             } catch (const EDatabaseError &) {
             }
+        } else if (action == u"escape"_s) {
+            QTest::keyClick(control<QPlainTextEdit>(form, "Memo1"), Qt::Key_Escape);
         } else {
             form.done(QDialog::Rejected);
         }
         wasClosed = form.result() != QDialog::Accepted ? action != u"done"_s : true;
     };
-    TQuery *edited = &query;
-    bool flag = !canceled;
-    ShowSQLForm(edited, flag);
-    QCOMPARE(flag, canceled);
+    QCOMPARE(ShowSQLForm(&query), canceled);
     QCOMPARE(wasClosed, closed);
     QCOMPARE(query.SQL().join(u'\n'), sqlAfter);
     QVERIFY(!query.Active());

@@ -6,6 +6,7 @@
 #include "filterform.h"
 #include "loadfilter.h"
 #include "modalexec.h"
+#include "namedactions.h"
 #include "scopedprompts.h"
 #include "table.h"
 
@@ -34,14 +35,14 @@ public:
 
     ScopedModalDriver driver{[this](QDialog &dialog) {
         if (auto *form = qobject_cast<TFilterForm *>(&dialog)) {
-            loadFilterEnabled = form->LoadFilterButton->isEnabled();
+            loadFilterEnabled = control<QPushButton>(*form, "LoadFilterButton")->isEnabled();
             if (wizard)
                 wizard(*form);
             return form->result();
         }
         if (auto *list = qobject_cast<TLoadFilter *>(&dialog)) {
-            list->ListBox1->setCurrentRow(loadRow);
-            list->ListBox1DblClick();
+            control<QListWidget>(*list, "ListBox1")->setCurrentRow(loadRow);
+            trigger(*list, "ListBox1DblClick");
             return list->result();
         }
         return int(QDialog::Rejected);
@@ -50,9 +51,10 @@ public:
 
 void choose(TFilterForm &form, const QString &field, const QString &op, const QString &value)
 {
-    form.FieldBox->setCurrentText(field);
-    form.OperatorBox->setCurrentIndex(int(TFilterForm::Operators.indexOf(op)));
-    form.ValueEdit->setText(value);
+    control<QComboBox>(form, "FieldBox")->setCurrentText(field);
+    control<QComboBox>(form, "OperatorBox")
+        ->setCurrentIndex(int(TFilterForm::Operators.indexOf(op)));
+    control<QLineEdit>(form, "ValueEdit")->setText(value);
 }
 
 int rowCount(TDataSet &dataSet)
@@ -140,7 +142,7 @@ void TestFilter::cleanup()
 void TestFilter::missingFileDisablesLoadAndIsCreated()
 {
     WizardUser user;
-    user.wizard = [](TFilterForm &form) { form.CancelClick(); };
+    user.wizard = [](TFilterForm &form) { trigger(form, "CancelClick"); };
     const QString fileName = path(QStringLiteral("Filter.flt"));
     Execute(m_table.get(), fileName);
     QVERIFY(!user.loadFilterEnabled);
@@ -172,9 +174,9 @@ void TestFilter::doneBuildsTheCondition()
     QFETCH(int, rows);
     WizardUser user;
     user.wizard = [&](TFilterForm &form) {
-        QCOMPARE(form.FieldBox->itemText(0), QStringLiteral("Id"));
+        QCOMPARE(control<QComboBox>(form, "FieldBox")->itemText(0), QStringLiteral("Id"));
         choose(form, QStringLiteral("CITY"), op, value);
-        form.DoneClick();
+        trigger(form, "DoneClick");
         QCOMPARE(form.result(), int(QDialog::Accepted));
     };
     Execute(m_table.get(), path(QStringLiteral("Filter.flt")));
@@ -189,8 +191,8 @@ void TestFilter::doneTwiceAppendsTheConditionOnce()
     WizardUser user;
     user.wizard = [](TFilterForm &form) {
         choose(form, QStringLiteral("CITY"), QStringLiteral("="), QStringLiteral("Paris"));
-        form.DoneClick();
-        form.DoneClick();
+        trigger(form, "DoneClick");
+        trigger(form, "DoneClick");
     };
     Execute(m_table.get(), path(QStringLiteral("Filter.flt")));
     QCOMPARE(m_table->Filter(), QStringLiteral("[CITY]='Paris'"));
@@ -201,14 +203,14 @@ void TestFilter::connectivesFollowTheClicks()
     WizardUser user;
     user.wizard = [](TFilterForm &form) {
         choose(form, QStringLiteral("CITY"), QStringLiteral("="), QStringLiteral("Paris"));
-        form.AddConditionClick();
-        form.OrClick();
-        form.NotClick();
+        trigger(form, "AddConditionClick");
+        trigger(form, "OrClick");
+        trigger(form, "NotClick");
         choose(form, QStringLiteral("Name"), QStringLiteral("="), QStringLiteral("Bob"));
-        form.AddConditionClick();
-        form.AndClick();
+        trigger(form, "AddConditionClick");
+        trigger(form, "AndClick");
         choose(form, QStringLiteral("Id"), QStringLiteral(">"), QStringLiteral("1"));
-        form.DoneClick();
+        trigger(form, "DoneClick");
     };
     Execute(m_table.get(), path(QStringLiteral("Filter.flt")));
     QCOMPARE(m_table->Filter(), QStringLiteral("[CITY]='Paris' OR  NOT [Name]='Bob' AND [Id]>'1'"));
@@ -225,12 +227,12 @@ void TestFilter::sameNameTwiceListsBoth()
         WizardUser user;
         user.wizard = [](TFilterForm &form) {
             choose(form, QStringLiteral("CITY"), QStringLiteral("="), QStringLiteral("Paris"));
-            form.SaveFilterClick();
-            QVERIFY(form.LoadFilterButton->isEnabled());
-            form.ClearFilterClick();
+            trigger(form, "SaveFilterClick");
+            QVERIFY(control<QPushButton>(form, "LoadFilterButton")->isEnabled());
+            trigger(form, "ClearFilterClick");
             choose(form, QStringLiteral("CITY"), QStringLiteral("="), QStringLiteral("Rome"));
-            form.SaveFilterClick();
-            form.CancelClick();
+            trigger(form, "SaveFilterClick");
+            trigger(form, "CancelClick");
         };
         Execute(m_table.get(), fileName);
     }
@@ -247,10 +249,10 @@ void TestFilter::sameNameTwiceListsBoth()
         user.loadRow = row;
         QString loaded;
         user.wizard = [&](TFilterForm &form) {
-            QVERIFY(form.LoadFilterButton->isEnabled());
-            form.LoadFilterClick();
-            loaded = form.FilterEdit->text();
-            form.DoneClick();
+            QVERIFY(control<QPushButton>(form, "LoadFilterButton")->isEnabled());
+            trigger(form, "LoadFilterClick");
+            loaded = control<QLineEdit>(form, "FilterEdit")->text();
+            trigger(form, "DoneClick");
         };
         Execute(m_table.get(), fileName);
         QCOMPARE(loaded, expected);
@@ -264,9 +266,9 @@ void TestFilter::emptyFilterTurnsFilteringOff()
     m_table->SetFiltered(true);
     WizardUser user;
     user.wizard = [](TFilterForm &form) {
-        QCOMPARE(form.FilterEdit->text(), QStringLiteral("[CITY]='Paris'"));
-        form.ClearFilterClick();
-        form.DoneClick();
+        QCOMPARE(control<QLineEdit>(form, "FilterEdit")->text(), QStringLiteral("[CITY]='Paris'"));
+        trigger(form, "ClearFilterClick");
+        trigger(form, "DoneClick");
     };
     Execute(m_table.get(), path(QStringLiteral("Filter.flt")));
     QCOMPARE(m_table->Filter(), QString());
@@ -279,16 +281,16 @@ void TestFilter::invalidFilterKeepsTheWizardOpen()
     ScopedPrompts prompts;
     WizardUser user;
     user.wizard = [&](TFilterForm &form) {
-        form.FilterEdit->setText(QStringLiteral("[NoSuchField]='x'"));
-        form.DoneClick();
+        control<QLineEdit>(form, "FilterEdit")->setText(QStringLiteral("[NoSuchField]='x'"));
+        trigger(form, "DoneClick");
         QCOMPARE(prompts->messages(), QStringList(QStringLiteral("Invalid Filter")));
         QCOMPARE(form.result(), int(QDialog::Rejected));
         QVERIFY(!m_table->Active());
         QCOMPARE(m_table->Filter(), QStringLiteral("[NoSuchField]='x'"));
         QVERIFY(m_table->Filtered());
         // Corrected, it applies.
-        form.FilterEdit->setText(QStringLiteral("[Name]='Cy'"));
-        form.DoneClick();
+        control<QLineEdit>(form, "FilterEdit")->setText(QStringLiteral("[Name]='Cy'"));
+        trigger(form, "DoneClick");
         QCOMPARE(form.result(), int(QDialog::Accepted));
     };
     Execute(m_table.get(), path(QStringLiteral("Filter.flt")));
@@ -302,9 +304,9 @@ void TestFilter::cancelLeavesTheFilterAsItWas()
     m_table->SetFilter(QStringLiteral("[CITY]='Rome'"));
     WizardUser user;
     user.wizard = [](TFilterForm &form) {
-        form.FilterEdit->setText(QStringLiteral("[CITY]="));
-        form.DoneClick();
-        form.CancelClick();
+        control<QLineEdit>(form, "FilterEdit")->setText(QStringLiteral("[CITY]="));
+        trigger(form, "DoneClick");
+        trigger(form, "CancelClick");
     };
     Execute(m_table.get(), path(QStringLiteral("Filter.flt")));
     QCOMPARE(m_table->Filter(), QStringLiteral("[CITY]='Rome'"));
@@ -317,14 +319,14 @@ void TestFilter::oddLineCountListsANameWithoutText()
     const QStringList lines{QStringLiteral("First"), QStringLiteral("[Id]>'1'"),
                             QStringLiteral("Dangling")};
     TLoadFilter list(lines);
-    QCOMPARE(list.ListBox1->count(), 2);
-    QCOMPARE(list.ListBox1->item(1)->text(), QStringLiteral("Dangling"));
+    QCOMPARE(control<QListWidget>(list, "ListBox1")->count(), 2);
+    QCOMPARE(control<QListWidget>(list, "ListBox1")->item(1)->text(), QStringLiteral("Dangling"));
 
     WizardUser user;
     user.loadRow = 1;
-    QString text = QStringLiteral("unchanged");
-    QVERIFY(LFilter(lines, text));
-    QCOMPARE(text, QString());
+    const std::optional<QString> text = LFilter(lines);
+    QVERIFY(text);
+    QCOMPARE(*text, QString());
 }
 
 void TestFilter::filterComponentRunsTheWizard()
@@ -336,7 +338,7 @@ void TestFilter::filterComponentRunsTheWizard()
     WizardUser user;
     user.wizard = [](TFilterForm &form) {
         choose(form, QStringLiteral("Name"), QStringLiteral("="), QStringLiteral("Ann"));
-        form.DoneClick();
+        trigger(form, "DoneClick");
     };
     filter.ExecuteFilter();
     QCOMPARE(m_table->Filter(), QStringLiteral("[Name]='Ann'"));

@@ -1,4 +1,4 @@
-// "Report Tables", "Table Definition" and "Link Tables" driven through their handlers, on an
+// "Report Tables", "Table Definition" and "Link Tables" driven through their commands, on an
 // SQLite file and on a live PostgreSQL database with the same tables.
 #include "dataaccessregistration.h"
 #include "databaseerror.h"
@@ -7,6 +7,7 @@
 #include "editor.h"
 #include "field.h"
 #include "modalexec.h"
+#include "namedactions.h"
 #include "query.h"
 #include "querydateparameter.h"
 #include "reporttablesform.h"
@@ -19,7 +20,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -64,24 +67,24 @@ void tabFocus(QWidget *widget, QEvent::Type type)
 void defineTable(TNewForm2 &form, const QString &database, const QString &tableName,
                  const QString &name = QString(), const QString &index = QString())
 {
-    form.TableKind->setChecked(true);
-    form.ComboBox1->setEditText(database);
-    tabFocus(form.ComboBox2, QEvent::FocusIn);
-    form.ComboBox2->setEditText(tableName);
-    form.ComboBox2Change();
-    tabFocus(form.ComboBox2, QEvent::FocusOut);
+    control<QRadioButton>(form, "TableKind")->setChecked(true);
+    control<QComboBox>(form, "ComboBox1")->setEditText(database);
+    tabFocus(control<QComboBox>(form, "ComboBox2"), QEvent::FocusIn);
+    control<QComboBox>(form, "ComboBox2")->setEditText(tableName);
+    trigger(form, "ComboBox2Change");
+    tabFocus(control<QComboBox>(form, "ComboBox2"), QEvent::FocusOut);
     if (!name.isNull())
-        form.Edit1->setText(name);
-    form.ComboBox3->setEditText(index);
+        control<QLineEdit>(form, "Edit1")->setText(name);
+    control<QComboBox>(form, "ComboBox3")->setEditText(index);
 }
 
 void defineQuery(TNewForm2 &form, const QString &database, const QString &sql,
                  const QString &name = QString())
 {
-    form.QueryKind->setChecked(true);
-    form.ComboBox1->setEditText(database);
-    form.Memo1->setPlainText(sql);
-    form.Edit1->setText(name);
+    control<QRadioButton>(form, "QueryKind")->setChecked(true);
+    control<QComboBox>(form, "ComboBox1")->setEditText(database);
+    control<QPlainTextEdit>(form, "Memo1")->setPlainText(sql);
+    control<QLineEdit>(form, "Edit1")->setText(name);
 }
 
 // Adds a table to the report the way "Add Table" does, without the dialogs.
@@ -117,6 +120,15 @@ QStringList listItems(const QListWidget *list)
     for (int i = 0; i < list->count(); ++i)
         items.append(list->item(i)->text());
     return items;
+}
+
+// The datasets among the report's components, also those still being defined.
+int dataSetsOf(const TReportEditor &report)
+{
+    int count = 0;
+    for (const TComponent *component : report.components())
+        count += dynamic_cast<const TDataSet *>(component) != nullptr;
+    return count;
 }
 
 void selectText(QListWidget *list, const QString &text)
@@ -161,6 +173,8 @@ private slots:
     void databaseFileBesideTheReportIsNamedRelatively_data();
     void databaseFileBesideTheReportIsNamedRelatively();
     void databaseBoxOffersTheReportsDatabases();
+    void tableBoxSaysWhyItListsNoTables_data();
+    void tableBoxSaysWhyItListsNoTables();
 
     void linkCustnoOrderno_data();
     void linkCustnoOrderno();
@@ -225,20 +239,20 @@ void TestReportTables::namingRule()
                         typed);
         else
             defineTable(form, QStringLiteral("LITE"), QStringLiteral("CUSTOMER"));
-        form.Edit1->setText(typed);
-        form.BitBtn1Click();
+        control<QLineEdit>(form, "Edit1")->setText(typed);
+        trigger(form, "BitBtn1Click");
     };
     TOTableForm tables(report);
-    tables.FormShow();
-    tables.AddTableClick();
+    trigger(tables, "FormShow");
+    trigger(tables, "AddTableClick");
     QCOMPARE(prompts->messages(), QStringList());
     QCOMPARE(report.FTables.Count(), 1);
     QCOMPARE(report.FTables.Strings(0), expected);
     QCOMPARE(report.FTables.Objects(0)->Name(), expected);
     QCOMPARE(report.FDataSources.Strings(0), expected + QStringLiteral("Source"));
     QCOMPARE(report.FDataSources.Objects(0)->DataSet(), report.FTables.Objects(0));
-    QCOMPARE(listItems(tables.ListBox1), QStringList{expected});
-    QCOMPARE(tables.ComboBox1->currentText(), expected);
+    QCOMPARE(listItems(control<QListWidget>(tables, "ListBox1")), QStringList{expected});
+    QCOMPARE(control<QComboBox>(tables, "ComboBox1")->currentText(), expected);
 }
 
 void TestReportTables::addTableOnEachEngine_data()
@@ -258,20 +272,20 @@ void TestReportTables::addTableOnEachEngine()
     QStringList indexNames;
     user.definition = [&](TNewForm2 &form) {
         defineTable(form, database, QStringLiteral("ORDERS"));
-        tableNames = comboItems(form.ComboBox2);
-        form.ComboBox3Enter();
-        indexNames = comboItems(form.ComboBox3);
-        form.ComboBox3->setEditText(QStringLiteral("ORDERS_BYCUST"));
-        form.Edit2->setText(QStringLiteral("[AMOUNT]>'20'"));
-        form.BitBtn1Click();
+        tableNames = comboItems(control<QComboBox>(form, "ComboBox2"));
+        trigger(form, "ComboBox3Enter");
+        indexNames = comboItems(control<QComboBox>(form, "ComboBox3"));
+        control<QComboBox>(form, "ComboBox3")->setEditText(QStringLiteral("ORDERS_BYCUST"));
+        control<QLineEdit>(form, "Edit2")->setText(QStringLiteral("[AMOUNT]>'20'"));
+        trigger(form, "BitBtn1Click");
     };
     OTable::LAT = &report.FTables;
     {
         TOTableForm tables(report);
-        tables.FormShow();
-        tables.AddTableClick();
-        tables.ComboBox1->setCurrentIndex(0);
-        QCOMPARE(tables.masterTableText(), QStringLiteral("ORDERS"));
+        trigger(tables, "FormShow");
+        trigger(tables, "AddTableClick");
+        control<QComboBox>(tables, "ComboBox1")->setCurrentIndex(0);
+        QCOMPARE(control<QComboBox>(tables, "ComboBox1")->currentText(), QStringLiteral("ORDERS"));
     }
     QCOMPARE(prompts->messages(), QStringList());
     QCOMPARE(tableNames, (QStringList{u"CUSTOMER"_s, u"ITEMS"_s, u"ORDERS"_s}));
@@ -308,11 +322,11 @@ void TestReportTables::addQueryOnEachEngine()
         defineQuery(form, database,
                     QStringLiteral("SELECT \"CUSTNO\", \"NAME\"\nFROM \"CUSTOMER\""),
                     QStringLiteral("Clients"));
-        form.BitBtn1Click();
+        trigger(form, "BitBtn1Click");
     };
     TOTableForm tables(report);
-    tables.FormShow();
-    tables.AddTableClick();
+    trigger(tables, "FormShow");
+    trigger(tables, "AddTableClick");
     QCOMPARE(prompts->messages(), QStringList());
     QCOMPARE(report.FTables.Count(), 1);
     auto *query = dynamic_cast<TQuery *>(report.FTables.Objects(0));
@@ -333,16 +347,16 @@ void TestReportTables::cancelAddsNothing()
     DefinitionUser user;
     user.definition = [&](TNewForm2 &form) {
         defineTable(form, QStringLiteral("LITE"), QStringLiteral("CUSTOMER"));
-        form.BitBtn2Click();
+        trigger(form, "BitBtn2Click");
     };
     TOTableForm tables(report);
-    tables.FormShow();
-    tables.AddTableClick();
+    trigger(tables, "FormShow");
+    trigger(tables, "AddTableClick");
     QCOMPARE(report.FTables.Count(), 0);
     QCOMPARE(report.FDataSources.Count(), 0);
     QCOMPARE(report.ComponentCount(), components);
-    QCOMPARE(tables.ListBox1->count(), 0);
-    QCOMPARE(tables.ComboBox1->count(), 0);
+    QCOMPARE(control<QListWidget>(tables, "ListBox1")->count(), 0);
+    QCOMPARE(control<QComboBox>(tables, "ComboBox1")->count(), 0);
 }
 
 // Link Tables and Edit Fields act on the selected table: after Add Table, the one just added.
@@ -354,31 +368,33 @@ void TestReportTables::addedTableIsSelected()
     QString next = QStringLiteral("CUSTOMER");
     user.definition = [&](TNewForm2 &form) {
         defineTable(form, QStringLiteral("LITE"), next);
-        form.BitBtn1Click();
+        trigger(form, "BitBtn1Click");
     };
     TOTableForm tables(report);
-    tables.FormShow();
-    tables.AddTableButton->click();
+    trigger(tables, "FormShow");
+    control<QPushButton>(tables, "AddTableButton")->click();
     next = QStringLiteral("ORDERS");
-    tables.AddTableButton->click();
+    control<QPushButton>(tables, "AddTableButton")->click();
     QCOMPARE(prompts->messages(), QStringList());
-    QCOMPARE(listItems(tables.ListBox1), (QStringList{u"CUSTOMER"_s, u"ORDERS"_s}));
-    QVERIFY(tables.ListBox1->currentItem());
-    QCOMPARE(tables.ListBox1->currentItem()->text(), u"ORDERS"_s);
+    QCOMPARE(listItems(control<QListWidget>(tables, "ListBox1")),
+             (QStringList{u"CUSTOMER"_s, u"ORDERS"_s}));
+    QVERIFY(control<QListWidget>(tables, "ListBox1")->currentItem());
+    QCOMPARE(control<QListWidget>(tables, "ListBox1")->currentItem()->text(), u"ORDERS"_s);
     // The master table stays the first one chosen.
-    QCOMPARE(tables.ComboBox1->currentText(), u"CUSTOMER"_s);
+    QCOMPARE(control<QComboBox>(tables, "ComboBox1")->currentText(), u"CUSTOMER"_s);
 }
 
 void TestReportTables::filterBoxCapitalsOutsideQuotes()
 {
-    auto *table = new TTable;
-    auto *query = new TQuery;
-    TNewForm2 form(table, query);
-    QTest::keyClicks(form.Edit2, QStringLiteral("[city]='Paris' and [name]<>'o''hara'"));
-    QCOMPARE(form.Edit2->text(), QStringLiteral("[CITY]='Paris' AND [NAME]<>'o''hara'"));
-    form.BitBtn2Click();
-    QCOMPARE(form.table(), nullptr);
-    QCOMPARE(form.query(), nullptr);
+    TReportEditor report;
+    TNewForm2 form(report);
+    QTest::keyClicks(control<QLineEdit>(form, "Edit2"),
+                     QStringLiteral("[city]='Paris' and [name]<>'o''hara'"));
+    QCOMPARE(control<QLineEdit>(form, "Edit2")->text(),
+             QStringLiteral("[CITY]='Paris' AND [NAME]<>'o''hara'"));
+    QCOMPARE(dataSetsOf(report), 2);
+    trigger(form, "BitBtn2Click");
+    QCOMPARE(dataSetsOf(report), 0);
 }
 
 void TestReportTables::okRefusals_data()
@@ -429,14 +445,14 @@ void TestReportTables::okRefusals()
             defineQuery(form, QStringLiteral("LITE"), tableOrSql, name);
         else
             defineTable(form, QStringLiteral("LITE"), tableOrSql, name, index);
-        form.BitBtn1Click();
-        closedByOk = form.mayClose();
-        QCOMPARE(form.Edit1->text(), nameAfter);
-        form.BitBtn2Click();
+        trigger(form, "BitBtn1Click");
+        closedByOk = form.result() == QDialog::Accepted;
+        QCOMPARE(control<QLineEdit>(form, "Edit1")->text(), nameAfter);
+        trigger(form, "BitBtn2Click");
     };
     TOTableForm tables(report);
-    tables.FormShow();
-    tables.AddTableClick();
+    trigger(tables, "FormShow");
+    trigger(tables, "AddTableClick");
     QVERIFY(!closedByOk);
     const QStringList shownMessages = prompts->messages();
     QCOMPARE(shownMessages.size(), messages.size());
@@ -474,11 +490,11 @@ void TestReportTables::dateMarker()
     user.definition = [&](TNewForm2 &form) {
         defineQuery(form, QStringLiteral("LITE"),
                     QStringLiteral("SELECT * FROM \"ORDERS\"\nWHERE ") + condition);
-        form.BitBtn1Click();
+        trigger(form, "BitBtn1Click");
     };
     TOTableForm tables(report);
-    tables.FormShow();
-    tables.AddTableClick();
+    trigger(tables, "FormShow");
+    trigger(tables, "AddTableClick");
     QCOMPARE(prompts->messages(), QStringList());
     auto *query = dynamic_cast<TQuery *>(report.FTables.Objects(0));
     QVERIFY(query);
@@ -520,17 +536,17 @@ void TestReportTables::deleteAsksFirst()
     ScopedPrompts prompts;
     prompts->answerNext(confirm ? mrOk : mrCancel);
     DefinitionUser user;
-    user.definition = [](TNewForm2 &form) { form.BitBtn2Click(); };
+    user.definition = [](TNewForm2 &form) { trigger(form, "BitBtn2Click"); };
     const QString deleted = report.FTables.Strings(selected);
     QPointer<QObject> guard;
     {
         TOTableForm tables(report);
-        tables.FormShow();
-        tables.ListBox1->setCurrentRow(selected);
-        tables.DeleteClick();
-        QCOMPARE(listItems(tables.ListBox1), remaining);
-        QCOMPARE(comboItems(tables.ComboBox1), remaining);
-        report.FMasterTable = tables.masterTableText();
+        trigger(tables, "FormShow");
+        control<QListWidget>(tables, "ListBox1")->setCurrentRow(selected);
+        trigger(tables, "DeleteClick");
+        QCOMPARE(listItems(control<QListWidget>(tables, "ListBox1")), remaining);
+        QCOMPARE(comboItems(control<QComboBox>(tables, "ComboBox1")), remaining);
+        report.FMasterTable = control<QComboBox>(tables, "ComboBox1")->currentText();
     }
     QCOMPARE(prompts->messages(), QStringList{u"Delete Selected Table : "_s + deleted});
     QCOMPARE(report.FMasterTable, master);
@@ -550,51 +566,53 @@ void TestReportTables::linkTablesNeedsTwoDataSets()
     addTable(report, QStringLiteral("ORDERS"), QStringLiteral("LITE"), QStringLiteral("ORDERS"));
     DefinitionUser user;
     TOTableForm tables(report);
-    tables.FormShow();
-    tables.ListBox1->setCurrentRow(0);
-    tables.LinkTablesClick();
+    trigger(tables, "FormShow");
+    control<QListWidget>(tables, "ListBox1")->setCurrentRow(0);
+    trigger(tables, "LinkTablesClick");
     QCOMPARE(user.otherDialogs, 0);
     addTable(report, QStringLiteral("ITEMS"), QStringLiteral("LITE"), QStringLiteral("ITEMS"));
-    tables.FormShow();
-    tables.ListBox1->setCurrentRow(1);
-    tables.LinkTablesClick();
+    trigger(tables, "FormShow");
+    control<QListWidget>(tables, "ListBox1")->setCurrentRow(1);
+    trigger(tables, "LinkTablesClick");
     QCOMPARE(user.otherDialogs, 1);
 }
 
 void TestReportTables::editKeepsMasterListInStep()
 {
     TReportEditor report;
-    addTable(report, QStringLiteral("CUSTOMER"), QStringLiteral("LITE"),
-             QStringLiteral("CUSTOMER"));
+    TTable *customers = addTable(report, QStringLiteral("CUSTOMER"), QStringLiteral("LITE"),
+                                 QStringLiteral("CUSTOMER"));
     addTable(report, QStringLiteral("ORDERS"), QStringLiteral("LITE"), QStringLiteral("ORDERS"));
     report.FMasterTable = QStringLiteral("CUSTOMER");
     ScopedPrompts prompts;
     DefinitionUser user;
     QString rename;
     user.definition = [&](TNewForm2 &form) {
-        QVERIFY(!form.RadioGroup1->isEnabled());
-        QCOMPARE(form.ComboBox2->currentText(), form.table()->TableName());
-        form.Edit1->setText(rename);
-        form.BitBtn1Click();
+        QVERIFY(!control<QGroupBox>(form, "RadioGroup1")->isEnabled());
+        QCOMPARE(control<QComboBox>(form, "ComboBox2")->currentText(), customers->TableName());
+        control<QLineEdit>(form, "Edit1")->setText(rename);
+        trigger(form, "BitBtn1Click");
     };
     OpenTables(report); // opens and closes with nothing done: the master stays
     QCOMPARE(report.FMasterTable, QStringLiteral("CUSTOMER"));
     {
         TOTableForm tables(report);
-        tables.FormShow();
+        trigger(tables, "FormShow");
         // The master is renamed: the list and the master name follow it.
         rename = QStringLiteral("Clients");
-        tables.ListBox1->setCurrentRow(0);
-        tables.EditTableClick();
-        QCOMPARE(comboItems(tables.ComboBox1), (QStringList{u"Clients"_s, u"ORDERS"_s}));
-        QCOMPARE(tables.masterTableText(), QStringLiteral("Clients"));
+        control<QListWidget>(tables, "ListBox1")->setCurrentRow(0);
+        trigger(tables, "EditTableClick");
+        QCOMPARE(comboItems(control<QComboBox>(tables, "ComboBox1")),
+                 (QStringList{u"Clients"_s, u"ORDERS"_s}));
+        QCOMPARE(control<QComboBox>(tables, "ComboBox1")->currentText(), QStringLiteral("Clients"));
         // Another master picked before a table is edited stays picked.
-        tables.ComboBox1->setCurrentIndex(1);
+        control<QComboBox>(tables, "ComboBox1")->setCurrentIndex(1);
         rename = QStringLiteral("Sales");
-        tables.ListBox1->setCurrentRow(0);
-        tables.EditTableClick();
-        QCOMPARE(comboItems(tables.ComboBox1), (QStringList{u"Sales"_s, u"ORDERS"_s}));
-        report.FMasterTable = tables.masterTableText();
+        control<QListWidget>(tables, "ListBox1")->setCurrentRow(0);
+        trigger(tables, "EditTableClick");
+        QCOMPARE(comboItems(control<QComboBox>(tables, "ComboBox1")),
+                 (QStringList{u"Sales"_s, u"ORDERS"_s}));
+        report.FMasterTable = control<QComboBox>(tables, "ComboBox1")->currentText();
     }
     QCOMPARE(prompts->messages(), QStringList());
     QCOMPARE(report.FMasterTable, QStringLiteral("ORDERS"));
@@ -610,12 +628,12 @@ void TestReportTables::cancelledEditKeepsTheName()
     user.definition = [&](TNewForm2 &form) {
         defineTable(form, QStringLiteral("LITE"), QStringLiteral("CUSTOMER"),
                     QStringLiteral("Other"));
-        form.BitBtn2Click();
+        trigger(form, "BitBtn2Click");
     };
     TOTableForm tables(report);
-    tables.FormShow();
-    tables.ListBox1->setCurrentRow(0);
-    tables.EditTableClick();
+    trigger(tables, "FormShow");
+    control<QListWidget>(tables, "ListBox1")->setCurrentRow(0);
+    trigger(tables, "EditTableClick");
     QCOMPARE(table->Name(), QStringLiteral("CUSTOMER"));
     QCOMPARE(report.FTables.Strings(0), QStringLiteral("CUSTOMER"));
     QCOMPARE(report.FTables.Objects(0), table);
@@ -637,12 +655,12 @@ void TestReportTables::newTableFileDropsPersistentFields()
         defineTable(form, QStringLiteral("LITE"), QStringLiteral("ORDERS"),
                     QStringLiteral("Orders"));
         fieldsAfterLeavingTheBox = table->FieldCount();
-        form.BitBtn1Click();
+        trigger(form, "BitBtn1Click");
     };
     TOTableForm tables(report);
-    tables.FormShow();
-    tables.ListBox1->setCurrentRow(0);
-    tables.EditTableClick();
+    trigger(tables, "FormShow");
+    control<QListWidget>(tables, "ListBox1")->setCurrentRow(0);
+    trigger(tables, "EditTableClick");
     QCOMPARE(prompts->messages(), QStringList());
     QCOMPARE(fieldsAfterLeavingTheBox, 0);
     QCOMPARE(table->TableName(), QStringLiteral("ORDERS"));
@@ -675,14 +693,14 @@ void TestReportTables::escapeAsksBeforeDroppingTheDefinition()
     ScopedPrompts prompts;
     if (answer != mrNone)
         prompts->answerNext(TModalResult(answer));
-    TNewForm2 form(new TTable(&report), new TQuery(&report));
-    form.FormActivate();
+    TNewForm2 form(report);
+    trigger(form, "FormActivate");
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     if (typed) {
-        form.ComboBox1->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(form.ComboBox1->lineEdit(), QStringLiteral("LITE"));
+        control<QComboBox>(form, "ComboBox1")->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(control<QComboBox>(form, "ComboBox1")->lineEdit(), QStringLiteral("LITE"));
     }
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
@@ -690,7 +708,7 @@ void TestReportTables::escapeAsksBeforeDroppingTheDefinition()
     QCOMPARE(prompts->messages(),
              answer == mrNone ? QStringList() : QStringList{u"Discard this table definition?"_s});
     QCOMPARE(form.isVisible(), !closes);
-    QCOMPARE(form.table() == nullptr, closes);
+    QCOMPARE(dataSetsOf(report) == 0, closes);
 }
 
 // OK after editing another box keeps a stored filter's switch as it was; a filter typed anew
@@ -713,13 +731,13 @@ void TestReportTables::okKeepsAFilterSwitchedOff()
     table->SetFilter(QStringLiteral("[AMOUNT]>'20'"));
     table->SetFiltered(false);
     ScopedPrompts prompts;
-    TNewForm2 form(table, nullptr);
-    form.FormActivate();
-    form.Edit1->setText(QStringLiteral("Sales"));
+    TNewForm2 form(*table);
+    trigger(form, "FormActivate");
+    control<QLineEdit>(form, "Edit1")->setText(QStringLiteral("Sales"));
     if (!filter.isEmpty())
-        form.Edit2->setText(filter);
+        control<QLineEdit>(form, "Edit2")->setText(filter);
 
-    form.BitBtn1->click();
+    control<QPushButton>(form, "BitBtn1")->click();
 
     QCOMPARE(prompts->messages(), QStringList());
     QCOMPARE(table->Name(), QStringLiteral("Sales"));
@@ -750,14 +768,15 @@ void TestReportTables::databaseFileBesideTheReportIsNamedRelatively()
     TReportEditor report;
     ScopedPrompts prompts;
     prompts->queueFileName(file);
-    TNewForm2 form(new TTable(&report), new TQuery(&report));
-    form.FormActivate();
+    TNewForm2 form(report);
+    trigger(form, "FormActivate");
 
-    form.Button1->click();
+    control<QPushButton>(form, "Button1")->click();
 
-    QCOMPARE(form.ComboBox1->currentText(), stored.isEmpty() ? file : stored);
+    QCOMPARE(control<QComboBox>(form, "ComboBox1")->currentText(),
+             stored.isEmpty() ? file : stored);
     Session.setReportDirectory(QString());
-    form.BitBtn2Click();
+    trigger(form, "BitBtn2Click");
 }
 
 // The next table mostly reads the database the last one does: the report's databases are
@@ -768,11 +787,61 @@ void TestReportTables::databaseBoxOffersTheReportsDatabases()
     addTable(report, QStringLiteral("CUSTOMER"), m_fixture.sqliteFile(),
              QStringLiteral("CUSTOMER"));
     addTable(report, QStringLiteral("ORDERS"), m_fixture.sqliteFile(), QStringLiteral("ORDERS"));
-    TNewForm2 form(new TTable(&report), new TQuery(&report));
-    form.FormActivate();
-    QCOMPARE(comboItems(form.ComboBox1), QStringList{m_fixture.sqliteFile()} + m_fixture.aliases());
-    QVERIFY(form.ComboBox1->currentText().isEmpty());
-    form.BitBtn2Click();
+    TNewForm2 form(report);
+    trigger(form, "FormActivate");
+    QCOMPARE(comboItems(control<QComboBox>(form, "ComboBox1")),
+             QStringList{m_fixture.sqliteFile()} + m_fixture.aliases());
+    QVERIFY(control<QComboBox>(form, "ComboBox1")->currentText().isEmpty());
+    trigger(form, "BitBtn2Click");
+}
+
+// A database that cannot be read lists no tables, and the table box says why instead of staying
+// silently empty; a database that can be read takes the reason away again.
+void TestReportTables::tableBoxSaysWhyItListsNoTables_data()
+{
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QStringList>("tables");
+    QTest::addColumn<QString>("reason"); // a part of the reason shown; empty: none shown
+    QTest::newRow("alias") << u"LITE"_s << QStringList{u"CUSTOMER"_s, u"ITEMS"_s, u"ORDERS"_s}
+                           << QString();
+    QTest::newRow("neither an alias nor a file")
+        << u"NOSUCH"_s << QStringList() << u"Database NOSUCH is neither an alias"_s;
+    QTest::newRow("no database chosen") << QString() << QStringList() << u"No database name"_s;
+    QTest::newRow("a file that is no database")
+        << u"FILE:notadatabase.sqlite"_s << QStringList() << u"notadatabase.sqlite"_s;
+}
+
+void TestReportTables::tableBoxSaysWhyItListsNoTables()
+{
+    QFETCH(QString, database);
+    QFETCH(QStringList, tables);
+    QFETCH(QString, reason);
+    if (database.startsWith(u"FILE:"_s)) {
+        database = m_fixture.directory() + u'/' + database.mid(5);
+        QFile file(database);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    TReportEditor report;
+    TNewForm2 form(report);
+    trigger(form, "FormActivate");
+    auto *shown = form.findChild<QLabel *>(u"tableListReason"_s);
+    QVERIFY2(shown, "the table box has no place for the reason");
+    QVERIFY(shown->isHidden());
+
+    control<QComboBox>(form, "ComboBox1")->setEditText(database);
+    tabFocus(control<QComboBox>(form, "ComboBox2"), QEvent::FocusIn);
+
+    QCOMPARE(comboItems(control<QComboBox>(form, "ComboBox2")), tables);
+    QCOMPARE(shown->isHidden(), reason.isEmpty());
+    QVERIFY2(shown->text().contains(reason), qPrintable(shown->text()));
+    // The next database that can be read takes the reason away.
+    tabFocus(control<QComboBox>(form, "ComboBox2"), QEvent::FocusOut);
+    control<QComboBox>(form, "ComboBox1")->setEditText(u"LITE"_s);
+    tabFocus(control<QComboBox>(form, "ComboBox2"), QEvent::FocusIn);
+    QCOMPARE(comboItems(control<QComboBox>(form, "ComboBox2")).size(), 3);
+    QVERIFY(shown->isHidden());
+    trigger(form, "BitBtn2Click");
 }
 
 void TestReportTables::linkCustnoOrderno_data()
@@ -789,25 +858,26 @@ void TestReportTables::linkCustnoOrderno()
     ScopedPrompts prompts;
     {
         TLinkForm form(report.FTables, report.FDataSources, 1);
-        form.FormShow();
-        QCOMPARE(comboItems(form.ComboBox1), QStringList{u"ORDERS_Table"_s});
-        QCOMPARE(form.ComboBox1->currentIndex(), -1);
-        QCOMPARE(form.ListBox3->count(), 0);
-        form.ComboBox1->setCurrentIndex(0);
-        form.ComboBox1Change();
-        QCOMPARE(listItems(form.ListBox1),
+        trigger(form, "FormShow");
+        QCOMPARE(comboItems(control<QComboBox>(form, "ComboBox1")), QStringList{u"ORDERS_Table"_s});
+        QCOMPARE(control<QComboBox>(form, "ComboBox1")->currentIndex(), -1);
+        QCOMPARE(control<QListWidget>(form, "ListBox3")->count(), 0);
+        control<QComboBox>(form, "ComboBox1")->setCurrentIndex(0);
+        trigger(form, "ComboBox1Change");
+        QCOMPARE(listItems(control<QListWidget>(form, "ListBox1")),
                  (QStringList{u"ORDERNO"_s, u"CUSTNO"_s, u"AMOUNT"_s, u"SALEDATE"_s}));
-        form.ComboBox2->setCurrentIndex(0);
-        form.ComboBox2Change();
-        QCOMPARE(listItems(form.ListBox2), (QStringList{u"CUSTNO"_s, u"ORDERNO"_s, u"ITEMNO"_s}));
+        control<QComboBox>(form, "ComboBox2")->setCurrentIndex(0);
+        trigger(form, "ComboBox2Change");
+        QCOMPARE(listItems(control<QListWidget>(form, "ListBox2")),
+                 (QStringList{u"CUSTNO"_s, u"ORDERNO"_s, u"ITEMNO"_s}));
         for (const QString &field : {u"CUSTNO"_s, u"ORDERNO"_s}) {
-            selectText(form.ListBox1, field);
-            selectText(form.ListBox2, field);
-            form.AddLinkClick();
+            selectText(control<QListWidget>(form, "ListBox1"), field);
+            selectText(control<QListWidget>(form, "ListBox2"), field);
+            trigger(form, "AddLinkClick");
         }
-        QCOMPARE(listItems(form.ListBox3),
+        QCOMPARE(listItems(control<QListWidget>(form, "ListBox3")),
                  (QStringList{u"CUSTNO <-=> CUSTNO"_s, u"ORDERNO <-=> ORDERNO"_s}));
-        form.OKClick();
+        trigger(form, "OKClick");
     }
     QCOMPARE(prompts->messages(), QStringList());
     QCOMPARE(items->MasterSource(), report.FDataSources.Objects(0));
@@ -816,10 +886,10 @@ void TestReportTables::linkCustnoOrderno()
 
     // Opened again, the dialog shows the link it made.
     TLinkForm again(report.FTables, report.FDataSources, 1);
-    again.FormShow();
-    QCOMPARE(again.ComboBox1->currentIndex(), 0);
-    QCOMPARE(again.ComboBox2->currentText(), QStringLiteral("Primary Key"));
-    QCOMPARE(listItems(again.ListBox3),
+    trigger(again, "FormShow");
+    QCOMPARE(control<QComboBox>(again, "ComboBox1")->currentIndex(), 0);
+    QCOMPARE(control<QComboBox>(again, "ComboBox2")->currentText(), QStringLiteral("Primary Key"));
+    QCOMPARE(listItems(control<QListWidget>(again, "ListBox3")),
              (QStringList{u"CUSTNO <-=> CUSTNO"_s, u"ORDERNO <-=> ORDERNO"_s}));
     QCOMPARE(prompts->messages(), QStringList());
 }
@@ -837,14 +907,16 @@ void TestReportTables::indexesListPrimaryKey()
     addTable(report, QStringLiteral("ORDERS.DB"), database, QStringLiteral("ORDERS"));
     addTable(report, QStringLiteral("ITEMS"), database, QStringLiteral("ITEMS"));
     TLinkForm form(report.FTables, report.FDataSources, 1);
-    form.FormShow();
-    QCOMPARE(comboItems(form.ComboBox2), (QStringList{u"Primary Key"_s, u"ORDERS_BYCUST"_s}));
-    QCOMPARE(comboItems(form.ComboBox1), (QStringList{u"CUSTOMER_Table"_s, u"ITEMS_Table"_s}));
+    trigger(form, "FormShow");
+    QCOMPARE(comboItems(control<QComboBox>(form, "ComboBox2")),
+             (QStringList{u"Primary Key"_s, u"ORDERS_BYCUST"_s}));
+    QCOMPARE(comboItems(control<QComboBox>(form, "ComboBox1")),
+             (QStringList{u"CUSTOMER_Table"_s, u"ITEMS_Table"_s}));
     QCOMPARE(form.masterPosition(0), 0);
     QCOMPARE(form.masterPosition(1), 2);
-    form.ComboBox2->setCurrentIndex(1);
-    form.ComboBox2Change();
-    QCOMPARE(listItems(form.ListBox2), QStringList{u"CUSTNO"_s});
+    control<QComboBox>(form, "ComboBox2")->setCurrentIndex(1);
+    trigger(form, "ComboBox2Change");
+    QCOMPARE(listItems(control<QListWidget>(form, "ListBox2")), QStringList{u"CUSTNO"_s});
 }
 
 void TestReportTables::addLinkRefusals_data()
@@ -874,21 +946,22 @@ void TestReportTables::addLinkRefusals()
     addTable(report, QStringLiteral("ITEMS"), QStringLiteral("LITE"), QStringLiteral("ITEMS"));
     ScopedPrompts prompts;
     TLinkForm form(report.FTables, report.FDataSources, 1);
-    form.FormShow();
-    form.AddLinkClick(); // nothing chosen: nothing happens
-    QCOMPARE(form.ListBox3->count(), 0);
-    form.ComboBox1->setCurrentIndex(0);
-    form.ComboBox1Change();
-    form.ComboBox2->setCurrentIndex(0);
-    form.ComboBox2Change();
-    selectText(form.ListBox1, QStringLiteral("CUSTNO"));
-    selectText(form.ListBox2, QStringLiteral("CUSTNO"));
-    form.AddLinkClick();
-    selectText(form.ListBox1, masterField);
-    selectText(form.ListBox2, detailField);
-    form.AddLinkClick();
+    trigger(form, "FormShow");
+    trigger(form, "AddLinkClick"); // nothing chosen: nothing happens
+    QCOMPARE(control<QListWidget>(form, "ListBox3")->count(), 0);
+    control<QComboBox>(form, "ComboBox1")->setCurrentIndex(0);
+    trigger(form, "ComboBox1Change");
+    control<QComboBox>(form, "ComboBox2")->setCurrentIndex(0);
+    trigger(form, "ComboBox2Change");
+    selectText(control<QListWidget>(form, "ListBox1"), QStringLiteral("CUSTNO"));
+    selectText(control<QListWidget>(form, "ListBox2"), QStringLiteral("CUSTNO"));
+    trigger(form, "AddLinkClick");
+    selectText(control<QListWidget>(form, "ListBox1"), masterField);
+    selectText(control<QListWidget>(form, "ListBox2"), detailField);
+    trigger(form, "AddLinkClick");
     QCOMPARE(prompts->messages(), messages);
-    QCOMPARE(listItems(form.ListBox3), QStringList{u"CUSTNO <-=> CUSTNO"_s});
+    QCOMPARE(listItems(control<QListWidget>(form, "ListBox3")),
+             QStringList{u"CUSTNO <-=> CUSTNO"_s});
 }
 
 void TestReportTables::changingMasterWithLinksAsks_data()
@@ -920,26 +993,27 @@ void TestReportTables::changingMasterWithLinksAsks()
     // The detail (CUSTOMER) lies between the two masters: the drop-down leaves it out, so the
     // second master's place in the list is one less than in the report's tables.
     TLinkForm form(report.FTables, report.FDataSources, 1);
-    form.FormShow();
-    QCOMPARE(comboItems(form.ComboBox1), (QStringList{u"ORDERS_Table"_s, u"ITEMS_Table"_s}));
-    form.ComboBox1->setCurrentIndex(1); // ITEMS
-    form.ComboBox1Change();
-    form.ComboBox2->setCurrentIndex(0); // CUSTOMER's primary key, CUSTNO
-    form.ComboBox2Change();
+    trigger(form, "FormShow");
+    QCOMPARE(comboItems(control<QComboBox>(form, "ComboBox1")),
+             (QStringList{u"ORDERS_Table"_s, u"ITEMS_Table"_s}));
+    control<QComboBox>(form, "ComboBox1")->setCurrentIndex(1); // ITEMS
+    trigger(form, "ComboBox1Change");
+    control<QComboBox>(form, "ComboBox2")->setCurrentIndex(0); // CUSTOMER's primary key, CUSTNO
+    trigger(form, "ComboBox2Change");
     if (withLink) {
-        selectText(form.ListBox1, QStringLiteral("CUSTNO"));
-        selectText(form.ListBox2, QStringLiteral("CUSTNO"));
-        form.AddLinkClick();
+        selectText(control<QListWidget>(form, "ListBox1"), QStringLiteral("CUSTNO"));
+        selectText(control<QListWidget>(form, "ListBox2"), QStringLiteral("CUSTNO"));
+        trigger(form, "AddLinkClick");
     }
-    form.ComboBox1->setCurrentIndex(0); // ORDERS
-    form.ComboBox1Change();
+    control<QComboBox>(form, "ComboBox1")->setCurrentIndex(0); // ORDERS
+    trigger(form, "ComboBox1Change");
     QCOMPARE(prompts->messages().size(), questions);
     if (questions)
         QCOMPARE(prompts->messages().first(),
                  QStringLiteral("Changing table will DELETE selected links!! Proceed?"));
-    QCOMPARE(form.ComboBox1->currentIndex(), masterAfter);
-    QCOMPARE(form.ListBox3->count(), linksAfter);
-    QCOMPARE(form.ListBox1->item(0)->text(),
+    QCOMPARE(control<QComboBox>(form, "ComboBox1")->currentIndex(), masterAfter);
+    QCOMPARE(control<QListWidget>(form, "ListBox3")->count(), linksAfter);
+    QCOMPARE(control<QListWidget>(form, "ListBox1")->item(0)->text(),
              masterAfter == 0 ? QStringLiteral("ORDERNO") : QStringLiteral("CUSTNO"));
 }
 
@@ -956,15 +1030,16 @@ void TestReportTables::okWithoutLinksKeepsTheLink()
     ScopedPrompts prompts;
     prompts->answerNext(mrYes);
     TLinkForm form(report.FTables, report.FDataSources, 1);
-    form.FormShow();
-    QCOMPARE(form.ComboBox2->currentText(), QStringLiteral("ORDERS_BYCUST"));
-    QCOMPARE(listItems(form.ListBox3), QStringList{u"CUSTNO <-=> CUSTNO"_s});
-    form.ListBox3->setCurrentRow(0);
-    form.DeleteLinkClick();
+    trigger(form, "FormShow");
+    QCOMPARE(control<QComboBox>(form, "ComboBox2")->currentText(), QStringLiteral("ORDERS_BYCUST"));
+    QCOMPARE(listItems(control<QListWidget>(form, "ListBox3")),
+             QStringList{u"CUSTNO <-=> CUSTNO"_s});
+    control<QListWidget>(form, "ListBox3")->setCurrentRow(0);
+    trigger(form, "DeleteLinkClick");
     QCOMPARE(prompts->messages(), QStringList{u"Are you sure you want to delete this link?"_s});
-    form.ClearLinksClick(); // no links left: nothing asked
+    trigger(form, "ClearLinksClick"); // no links left: nothing asked
     QCOMPARE(prompts->messages().size(), 1);
-    form.OKClick();
+    trigger(form, "OKClick");
     QCOMPARE(orders->MasterSource(), report.FDataSources.Objects(0));
     QCOMPARE(orders->MasterFields(), QStringLiteral("CUSTNO"));
     QCOMPARE(orders->IndexFieldNames(), QStringLiteral("CUSTNO"));

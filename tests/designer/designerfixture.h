@@ -1,8 +1,10 @@
 // What the designer tests share: a designer window whose settings and history files live in a
-// temporary directory, the unit state reset, a scripted prompts double, and small report files.
+// temporary directory, a scripted prompts double, small report files, and the window's surface
+// and timer reached as its user reaches them.
 #pragma once
 
 #include "designersettings.h"
+#include "namedactions.h"
 #include "opform.h"
 #include "quillreports.h"
 #include "repform.h"
@@ -10,22 +12,34 @@
 #include "reportfile.h"
 #include "scopedprompts.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTimerEvent>
 
 #include <memory>
 
-inline void resetDesignerState()
+// The design surface the window shows now (New and Load replace it).
+inline TReportEditor *surface(const TRepForm &form)
 {
-    RepUnit::RepForm = nullptr;
-    RepUnit::RepFileName.clear();
-    RepUnit::LoadName.clear();
-    RepUnit::RepChanged = false;
-    RepUnit::RepBusy = false;
-    RepUnit::RepPreview = nullptr;
-    RepUnit::BackCount = 0;
-    OpUnit::BackTime = 5;
+    const QList<QWidget *> shown
+        = control<QWidget>(form, "ScrollBox1")->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *widget : shown) {
+        if (auto *report = dynamic_cast<TReportEditor *>(widget))
+            return report;
+    }
+    return nullptr;
+}
+
+// One second of the window's backup timer, as the timer's own event delivers it.
+inline void tick(TRepForm &form)
+{
+    QTimer *timer = control<QTimer>(form, "Timer1");
+    QVERIFY(timer->isActive());
+    QTimerEvent event(timer->timerId());
+    QCoreApplication::sendEvent(timer, &event);
 }
 
 // A report of two bands, the first with two text labels.
@@ -56,22 +70,16 @@ inline QByteArray fileBytes(const QString &fileName)
 
 class DesignerFixture {
 public:
-    DesignerFixture()
-    {
-        resetDesignerState();
-        DesignerFiles::setSettingsDirectoryOverride(dir.path());
-    }
+    DesignerFixture() { DesignerFiles::setSettingsDirectoryOverride(dir.path()); }
     ~DesignerFixture()
     {
         form.reset();
         DesignerFiles::setSettingsDirectoryOverride(QString());
-        resetDesignerState();
     }
 
     TRepForm &open()
     {
         form = std::make_unique<TRepForm>();
-        RepUnit::RepForm = form.get();
         return *form;
     }
     QString path(const QString &name) const { return dir.filePath(name); }

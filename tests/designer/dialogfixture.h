@@ -9,10 +9,12 @@
 #include "table.h"
 
 #include <QDialog>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QUuid>
 
 #include <functional>
@@ -81,4 +83,20 @@ template <class Form> ScopedModalDriver playing(std::function<void(Form &)> play
         play(form);
         return dialog.result();
     });
+}
+
+// Shows `dialog`, gives `focused` the keyboard focus and presses `key` there, as the user does;
+// the result is how the dialog ended (-1: it is still open).
+inline int pressKeyIn(QDialog &dialog, QWidget *focused, Qt::Key key)
+{
+    QSignalSpy finished(&dialog, &QDialog::finished);
+    dialog.show();
+    dialog.activateWindow();
+    if (!QTest::qWaitForWindowActive(&dialog))
+        return -2;
+    focused->setFocus(Qt::TabFocusReason);
+    if (!QTest::qWaitFor([focused] { return focused->hasFocus(); }))
+        return -3;
+    QTest::keyClick(focused, key);
+    return finished.isEmpty() ? -1 : finished.first().first().toInt();
 }

@@ -1,15 +1,18 @@
 // "Label Properties": the layout by kind, the format a field type brings, the character range
-// checks, and what Done and Cancel leave on the label, driven through the dialog's handlers.
+// checks, and what Done and Cancel leave on the label, driven through the dialog's named
+// commands and controls.
 #include "captionform.h"
 #include "designerdialogs.h"
 #include "dialogfixture.h"
 #include "formatsettings.h"
 #include "formulaform.h"
+#include "namedactions.h"
 #include "repedit.h"
 #include "reporttablesform.h"
 #include "scopedprompts.h"
 #include "scriptedprompts.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -19,13 +22,24 @@
 #include <QPushButton>
 #include <QTest>
 
-using namespace CapUnit;
+namespace {
+
+// The "Label Properties" dialogs that exist now, shown or not.
+int captionForms()
+{
+    int count = 0;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget *window : windows)
+        count += dynamic_cast<const TCaptionForm *>(window) != nullptr;
+    return count;
+}
+
+} // namespace
 
 class TestCaptionForm : public QObject {
     Q_OBJECT
 
 private slots:
-    void init();
     void cleanup();
     void layoutByKind_data();
     void layoutByKind();
@@ -44,16 +58,14 @@ private slots:
     void pictureChosenIsKept_data();
     void pictureChosenIsKept();
     void unreadablePictureKeepsPreviewAndOtherValues();
+    void secondOpenWhileOpenShowsNothing_data();
     void secondOpenWhileOpenShowsNothing();
     void labelCommandOpensDialogThroughHook();
     void calculationButtonOpensBuildFormula();
     void tablesCommandOpensReportTables();
+    void enterIsDoneEscIsCancel_data();
+    void enterIsDoneEscIsCancel();
 };
-
-void TestCaptionForm::init()
-{
-    CapCancelled = false;
-}
 
 void TestCaptionForm::cleanup()
 {
@@ -61,7 +73,8 @@ void TestCaptionForm::cleanup()
     TRepEdit::setPanelFormHook() = nullptr;
     TCaptionForm::showCalcsHook() = nullptr;
     TReportEditor::tablesDialogHook() = nullptr;
-    QCOMPARE(CaptionForm, nullptr);
+    // Every dialog is released when its call returns.
+    QCOMPARE(captionForms(), 0);
 }
 
 void TestCaptionForm::layoutByKind_data()
@@ -105,21 +118,23 @@ void TestCaptionForm::layoutByKind()
     DialogFixture fixture;
     TRepLabel *label = fixture.label(TTypes(kind));
     TCaptionForm form(*label, label->FieldType);
-    QCOMPARE(!form.Panel1->isHidden(), general);
-    QCOMPARE(!form.Panel2->isHidden(), tableAndField);
-    QCOMPARE(!form.Panel3->isHidden(), picture);
-    QCOMPARE(!form.Panel5->isHidden(), system);
-    QCOMPARE(!form.Button6->isHidden(), calculationButton);
-    QCOMPARE(form.Edit1->isEnabled(), captionEditable);
+    const auto shown
+        = [&form](const char *name) { return !control<QWidget>(form, name)->isHidden(); };
+    QCOMPARE(shown("Panel1"), general);
+    QCOMPARE(shown("Panel2"), tableAndField);
+    QCOMPARE(shown("Panel3"), picture);
+    QCOMPARE(shown("Panel5"), system);
+    QCOMPARE(shown("Button6"), calculationButton);
+    QCOMPARE(control<QLineEdit>(form, "Edit1")->isEnabled(), captionEditable);
     QCOMPARE(form.width(), width);
     QCOMPARE(form.height(), 505);
     if (secondPanelLeft >= 0) {
-        QWidget *shown = tableAndField ? form.Panel2 : picture ? form.Panel3 : form.Panel5;
-        QCOMPARE(shown->x(), secondPanelLeft);
+        const char *second = tableAndField ? "Panel2" : picture ? "Panel3" : "Panel5";
+        QCOMPARE(control<QWidget>(form, second)->x(), secondPanelLeft);
     }
     // Every kind offers the tables; the first is chosen and its fields listed.
-    QCOMPARE(form.ComboBox2->currentText(), QStringLiteral("ORDERS"));
-    QCOMPARE(form.ComboBox3->currentText(), QStringLiteral("ORDERNO"));
+    QCOMPARE(control<QComboBox>(form, "ComboBox2")->currentText(), QStringLiteral("ORDERS"));
+    QCOMPARE(control<QComboBox>(form, "ComboBox3")->currentText(), QStringLiteral("ORDERNO"));
 }
 
 void TestCaptionForm::openingOnTextFieldOffersRange_data()
@@ -157,10 +172,10 @@ void TestCaptionForm::openingOnTextFieldOffersRange()
     label->PrintStart = 2;
     label->PrintStop = 5;
     TCaptionForm form(*label, label->FieldType);
-    QCOMPARE(form.ComboBox3->currentText(), field);
-    QCOMPARE(!form.GroupBox1->isHidden(), rangeShown);
-    QCOMPARE(form.Edit7->text(), from);
-    QCOMPARE(form.Edit5->text(), format);
+    QCOMPARE(control<QComboBox>(form, "ComboBox3")->currentText(), field);
+    QCOMPARE(!control<QGroupBox>(form, "GroupBox1")->isHidden(), rangeShown);
+    QCOMPARE(control<QLineEdit>(form, "Edit7")->text(), from);
+    QCOMPARE(control<QLineEdit>(form, "Edit5")->text(), format);
 }
 
 void TestCaptionForm::formatByFieldType_data()
@@ -202,11 +217,10 @@ void TestCaptionForm::formatByFieldType()
     DialogFixture fixture;
     TRepLabel *label = fixture.label(tyDBField);
     TCaptionForm form(*label, label->FieldType);
-    form.Edit5->setText(QStringLiteral("before"));
-    form.ComboBox3->setCurrentText(field);
-    form.ComboBox3Change();
-    QCOMPARE(form.Edit5->text(), format);
-    QCOMPARE(!form.GroupBox1->isHidden(), rangeShown);
+    control<QLineEdit>(form, "Edit5")->setText(QStringLiteral("before"));
+    chooseItem(control<QComboBox>(form, "ComboBox3"), field);
+    QCOMPARE(control<QLineEdit>(form, "Edit5")->text(), format);
+    QCOMPARE(!control<QGroupBox>(form, "GroupBox1")->isHidden(), rangeShown);
 }
 
 void TestCaptionForm::characterRange_data()
@@ -245,17 +259,19 @@ void TestCaptionForm::characterRange()
     DialogFixture fixture;
     TRepLabel *label = fixture.label(tyDBField);
     label->FieldName = QStringLiteral("CUSTOMER");
-    CapCancelled = true;
-    TCaptionForm form(*label, label->FieldType);
-    QVERIFY(!form.GroupBox1->isHidden());
-    form.Edit7->setText(from);
-    form.Edit8->setText(to);
-    form.Button2Click();
-    QCOMPARE(form.isClosed(), message.isEmpty());
-    QCOMPARE(CapCancelled, !message.isEmpty());
-    QCOMPARE(prompts->messages(), message.isEmpty() ? QStringList() : QStringList{message});
+    const auto driver = playing<TCaptionForm>([&](TCaptionForm &form) {
+        QVERIFY(!control<QGroupBox>(form, "GroupBox1")->isHidden());
+        control<QLineEdit>(form, "Edit7")->setText(from);
+        control<QLineEdit>(form, "Edit8")->setText(to);
+        trigger(form, "Button2Click");
+        QCOMPARE(form.isClosed(), message.isEmpty());
+        QCOMPARE(form.result() == QDialog::Accepted, message.isEmpty());
+        QCOMPARE(prompts->messages(), message.isEmpty() ? QStringList() : QStringList{message});
+        if (!form.isClosed())
+            trigger(form, "Button3Click");
+    });
+    QCOMPARE(ShowCapForm(*label, label->FieldType), message.isEmpty());
     if (message.isEmpty()) {
-        form.ApplyTo(*label);
         QCOMPARE(label->PrintStart, from.toInt());
         QCOMPARE(label->PrintStop, to.toInt());
     }
@@ -323,10 +339,10 @@ void TestCaptionForm::doneSetsCaptionByKind()
 
     const auto driver = playing<TCaptionForm>([&](TCaptionForm &form) {
         if (!system.isEmpty())
-            form.ComboBox4->setCurrentText(system);
+            control<QComboBox>(form, "ComboBox4")->setCurrentText(system);
         if (!typed.isEmpty())
-            form.Edit1->setText(typed);
-        form.Button2Click();
+            control<QLineEdit>(form, "Edit1")->setText(typed);
+        trigger(form, "Button2Click");
     });
     DoRepLabelProps(*label);
     QCOMPARE(label->LCaption(), caption);
@@ -350,19 +366,17 @@ void TestCaptionForm::doneAppliesEveryValue()
     label->YOffs = -2;
     label->ShadowColor = clGray;
     const auto driver = playing<TCaptionForm>([](TCaptionForm &form) {
-        form.ComboBox2->setCurrentText(QStringLiteral("ITEMS"));
-        form.ComboBox2Exit();
-        form.ComboBox3->setCurrentText(QStringLiteral("PART"));
-        form.ComboBox3Change();
-        form.Edit7->setText(QStringLiteral("2"));
-        form.Edit8->setText(QStringLiteral("4"));
-        form.Edit6->setText(QStringLiteral("90"));
-        form.ComboBox1->setCurrentIndex(2);
-        form.Button5Click();
-        form.Button1Click();
-        form.CheckBox1->setChecked(false);
-        form.CheckBox2->setChecked(true);
-        form.Button2Click();
+        chooseItem(control<QComboBox>(form, "ComboBox2"), QStringLiteral("ITEMS"));
+        chooseItem(control<QComboBox>(form, "ComboBox3"), QStringLiteral("PART"));
+        control<QLineEdit>(form, "Edit7")->setText(QStringLiteral("2"));
+        control<QLineEdit>(form, "Edit8")->setText(QStringLiteral("4"));
+        control<QLineEdit>(form, "Edit6")->setText(QStringLiteral("90"));
+        control<QComboBox>(form, "ComboBox1")->setCurrentIndex(2);
+        trigger(form, "Button5Click"); // "..." beside the colour
+        trigger(form, "Button1Click"); // "Font"
+        control<QCheckBox>(form, "CheckBox1")->setChecked(false);
+        control<QCheckBox>(form, "CheckBox2")->setChecked(true);
+        trigger(form, "Button2Click");
     });
     DoRepLabelProps(*label);
 
@@ -416,19 +430,18 @@ void TestCaptionForm::cancelLeavesLabelUnchanged()
     };
     const QStringList before = snapshot();
     const auto driver = playing<TCaptionForm>([](TCaptionForm &form) {
-        form.ComboBox2->setCurrentText(QStringLiteral("ITEMS"));
-        form.ComboBox2Exit();
-        form.Edit6->setText(QStringLiteral("45"));
-        form.Edit7->setText(QStringLiteral("3"));
-        form.ComboBox1->setCurrentIndex(1);
-        form.Button5Click();
-        form.Button1Click();
-        form.CheckBox1->setChecked(false);
-        form.reject(); // Esc
+        chooseItem(control<QComboBox>(form, "ComboBox2"), QStringLiteral("ITEMS"));
+        control<QLineEdit>(form, "Edit6")->setText(QStringLiteral("45"));
+        control<QLineEdit>(form, "Edit7")->setText(QStringLiteral("3"));
+        control<QComboBox>(form, "ComboBox1")->setCurrentIndex(1);
+        trigger(form, "Button5Click");
+        trigger(form, "Button1Click");
+        control<QCheckBox>(form, "CheckBox1")->setChecked(false);
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QVERIFY(form.isClosed());
     });
-    DoRepLabelProps(*label);
+    QVERIFY(!ShowCapForm(*label, label->FieldType)); // cancelled
     QCOMPARE(snapshot(), before);
-    QVERIFY(CapCancelled);
 }
 
 void TestCaptionForm::wrongAngleKeepsDialogOpen()
@@ -438,8 +451,8 @@ void TestCaptionForm::wrongAngleKeepsDialogOpen()
     TRepLabel *label = fixture.label(tyCaption);
     label->SetAngle(30);
     TCaptionForm form(*label, label->FieldType);
-    form.Edit6->setText(QStringLiteral("ninety"));
-    form.Button2Click();
+    control<QLineEdit>(form, "Edit6")->setText(QStringLiteral("ninety"));
+    trigger(form, "Button2Click");
     QVERIFY(!form.isClosed());
     QCOMPARE(prompts->messages(),
              QStringList{QStringLiteral("'ninety' is not a valid integer value")});
@@ -452,22 +465,23 @@ void TestCaptionForm::calculationButton()
     TRepLabel *label = fixture.label(tyCalculation);
     label->Calc = QStringLiteral("|WEIGHT@0|");
     label->SetLCaption(QStringLiteral("ORDERS:WEIGHT"));
-    TCaptionForm form(*label, label->FieldType);
+    const auto driver = playing<TCaptionForm>([&](TCaptionForm &form) {
+        QLineEdit *caption = control<QLineEdit>(form, "Edit1");
+        // No formula builder bound: the formula stays, the caption box shows the label's again.
+        caption->setText(QStringLiteral("typed"));
+        trigger(form, "Button6Click");
+        QCOMPARE(label->Calc, QStringLiteral("|WEIGHT@0|"));
+        QCOMPARE(caption->text(), QStringLiteral("ORDERS:WEIGHT"));
 
-    // No formula builder bound: the formula stays, the caption box shows the label's again.
-    form.Edit1->setText(QStringLiteral("typed"));
-    form.Button6Click();
-    QCOMPARE(label->Calc, QStringLiteral("|WEIGHT@0|"));
-    QCOMPARE(form.Edit1->text(), QStringLiteral("ORDERS:WEIGHT"));
-
-    TCaptionForm::showCalcsHook() = [](TRepLabel &edited) {
-        edited.Calc = QStringLiteral("|WEIGHT@0|*2");
-        edited.SetLCaption(QStringLiteral("ORDERS:WEIGHT*2"));
-    };
-    form.Button6Click();
-    QCOMPARE(form.Edit1->text(), QStringLiteral("ORDERS:WEIGHT*2"));
-    form.Button2Click();
-    form.ApplyTo(*label);
+        TCaptionForm::showCalcsHook() = [](TRepLabel &edited) {
+            edited.Calc = QStringLiteral("|WEIGHT@0|*2");
+            edited.SetLCaption(QStringLiteral("ORDERS:WEIGHT*2"));
+        };
+        trigger(form, "Button6Click");
+        QCOMPARE(caption->text(), QStringLiteral("ORDERS:WEIGHT*2"));
+        trigger(form, "Button2Click");
+    });
+    DoRepLabelProps(*label);
     QCOMPARE(label->LCaption(), QStringLiteral("ORDERS:WEIGHT*2"));
     QCOMPARE(label->Calc, QStringLiteral("|WEIGHT@0|*2"));
 }
@@ -495,10 +509,10 @@ void TestCaptionForm::pictureChosenIsKept()
     DialogFixture fixture;
     TRepLabel *label = fixture.label(tyPicture);
     const auto driver = playing<TCaptionForm>([&](TCaptionForm &form) {
-        form.Button4Click();
-        QCOMPARE(form.Edit4->text(), fileName);
-        QVERIFY(!form.Image1->pixmap().isNull());
-        form.Button2Click();
+        trigger(form, "Button4Click");
+        QCOMPARE(control<QLineEdit>(form, "Edit4")->text(), fileName);
+        QVERIFY(!control<QLabel>(form, "Image1")->pixmap().isNull());
+        trigger(form, "Button2Click");
     });
     DoRepLabelProps(*label);
     QCOMPARE(label->PicName, fileName);
@@ -523,13 +537,14 @@ void TestCaptionForm::unreadablePictureKeepsPreviewAndOtherValues()
     old.fill(Qt::green);
     label->Pic().setImage(old);
     const auto driver = playing<TCaptionForm>([&](TCaptionForm &form) {
-        QVERIFY(!form.Image1->pixmap().isNull());
-        form.Button4Click();
-        QCOMPARE(form.Edit4->text(), fileName);
-        QCOMPARE(form.Image1->pixmap().size(), QSize(5, 5));
+        QLabel *preview = control<QLabel>(form, "Image1");
+        QVERIFY(!preview->pixmap().isNull());
+        trigger(form, "Button4Click");
+        QCOMPARE(control<QLineEdit>(form, "Edit4")->text(), fileName);
+        QCOMPARE(preview->pixmap().size(), QSize(5, 5));
         QVERIFY(prompts->messages().isEmpty());
-        form.Edit6->setText(QStringLiteral("180"));
-        form.Button2Click();
+        control<QLineEdit>(form, "Edit6")->setText(QStringLiteral("180"));
+        trigger(form, "Button2Click");
     });
     DoRepLabelProps(*label);
     QCOMPARE(prompts->messages().size(), 1);
@@ -538,23 +553,38 @@ void TestCaptionForm::unreadablePictureKeepsPreviewAndOtherValues()
     QCOMPARE(label->Angle(), 180);
 }
 
+void TestCaptionForm::secondOpenWhileOpenShowsNothing_data()
+{
+    QTest::addColumn<QByteArray>("lastLeftWith");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("the dialog before was cancelled") << QByteArray("Button3Click") << false;
+    QTest::newRow("the dialog before was left with Done") << QByteArray("Button2Click") << true;
+}
+
 void TestCaptionForm::secondOpenWhileOpenShowsNothing()
 {
+    QFETCH(QByteArray, lastLeftWith);
+    QFETCH(bool, answer);
     DialogFixture fixture;
     TRepLabel *label = fixture.label(tyCaption);
     TRepLabel *other = fixture.label(tyCaption);
     other->SetLCaption(QStringLiteral("other"));
+    QVERIFY(label->LCaption() != other->LCaption());
+    {
+        const auto before = playing<TCaptionForm>(
+            [&lastLeftWith](TCaptionForm &form) { trigger(form, lastLeftWith.constData()); });
+        DoRepLabelProps(*label);
+    }
     const auto driver = playing<TCaptionForm>([&](TCaptionForm &form) {
-        TCaptionForm *open = CaptionForm;
-        CapCancelled = true;
-        QCOMPARE(ShowCapForm(*other, other->FieldType), false);
-        CapCancelled = false;
-        QCOMPARE(ShowCapForm(*other, other->FieldType), true);
+        // A call while the dialog is open answers how the dialog before was left.
+        QCOMPARE(ShowCapForm(*other, other->FieldType), answer);
         DoRepLabelProps(*other);
-        QCOMPARE(CaptionForm, open);
-        QCOMPARE(CapLabel, label);
-        form.Edit1->setText(QStringLiteral("mine"));
-        form.Button2Click();
+        // Still the one dialog, for the first label.
+        QCOMPARE(captionForms(), 1);
+        QLineEdit *caption = control<QLineEdit>(form, "Edit1");
+        QCOMPARE(caption->text(), label->LCaption());
+        caption->setText(QStringLiteral("mine"));
+        trigger(form, "Button2Click");
     });
     DoRepLabelProps(*label);
     QCOMPARE(label->LCaption(), QStringLiteral("mine"));
@@ -567,8 +597,8 @@ void TestCaptionForm::labelCommandOpensDialogThroughHook()
     TRepLabel *label = fixture.label(tySystem);
     bindDesignerDialogs();
     const auto driver = playing<TCaptionForm>([](TCaptionForm &form) {
-        form.ComboBox4->setCurrentText(QStringLiteral("Time"));
-        form.Button2Click();
+        control<QComboBox>(form, "ComboBox4")->setCurrentText(QStringLiteral("Time"));
+        trigger(form, "Button2Click");
     });
     label->DoRepLabelProps();
     QCOMPARE(label->SSystem, QStringLiteral("Time"));
@@ -583,12 +613,12 @@ void TestCaptionForm::calculationButtonOpensBuildFormula()
     QString captionAfterBuilder;
     const ScopedModalDriver driver([&captionAfterBuilder](QDialog &dialog) {
         if (auto *form = qobject_cast<TCalcForm *>(&dialog)) {
-            form->Edit1->setText(QStringLiteral("ITEMS:ITEMNO * 2"));
-            form->DoneClick();
+            control<QLineEdit>(*form, "Edit1")->setText(QStringLiteral("ITEMS:ITEMNO * 2"));
+            trigger(*form, "DoneClick");
         } else if (auto *form = dynamic_cast<TCaptionForm *>(&dialog)) {
-            form->Button6Click();
-            captionAfterBuilder = form->Edit1->text();
-            form->Button2Click();
+            trigger(*form, "Button6Click");
+            captionAfterBuilder = control<QLineEdit>(*form, "Edit1")->text();
+            trigger(*form, "Button2Click");
         }
         return dialog.result();
     });
@@ -604,11 +634,40 @@ void TestCaptionForm::tablesCommandOpensReportTables()
     fixture.report().FMasterTable = QStringLiteral("ORDERS");
     bindDesignerDialogs();
     const auto driver = playing<TOTableForm>([](TOTableForm &form) {
-        form.ComboBox1->setCurrentIndex(1);
-        form.CloseClick();
+        control<QComboBox>(form, "ComboBox1")->setCurrentIndex(1);
+        trigger(form, "CloseClick");
     });
     fixture.report().EditTables();
     QCOMPARE(fixture.report().FMasterTable, QStringLiteral("ITEMS"));
+}
+
+void TestCaptionForm::enterIsDoneEscIsCancel_data()
+{
+    QTest::addColumn<QByteArray>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Enter in the caption is Done")
+        << QByteArray("Edit1") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("Enter on Cancel is Done all the same")
+        << QByteArray("Button3") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("Enter on the Font panel is Done")
+        << QByteArray("Panel6") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("Esc is Cancel")
+        << QByteArray("Edit1") << int(Qt::Key_Escape) << int(QDialog::Rejected);
+}
+
+void TestCaptionForm::enterIsDoneEscIsCancel()
+{
+    QFETCH(QByteArray, focused);
+    QFETCH(int, key);
+    QFETCH(int, result);
+    ScopedPrompts prompts;
+    DialogFixture fixture;
+    TRepLabel *label = fixture.label(tyCaption);
+    TCaptionForm form(*label, label->FieldType);
+
+    QCOMPARE(pressKeyIn(form, control<QWidget>(form, focused.constData()), Qt::Key(key)), result);
+    QCOMPARE(prompts->events(), QList<PromptEvent>());
 }
 
 QTEST_MAIN(TestCaptionForm)

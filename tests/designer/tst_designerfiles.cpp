@@ -3,6 +3,7 @@
 #include "designerfixture.h"
 
 #include <QAction>
+#include <QFile>
 #include <QMenu>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -19,10 +20,18 @@ void writeFile(const QString &fileName, const QByteArray &bytes)
 QStringList historyItems(const TRepForm &form)
 {
     QStringList captions;
-    const QList<QAction *> items = form.Load1->actions();
+    const QList<QAction *> items = control<QMenu>(form, "Load1")->actions();
     for (qsizetype i = 2; i < items.size(); ++i)
         captions << items.at(i)->data().toString();
     return captions;
+}
+
+// Makes the window active, as the user's return to it does: it reads the settings again.
+void activate(TRepForm &form)
+{
+    form.show();
+    form.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
 }
 
 } // namespace
@@ -77,11 +86,11 @@ void TestDesignerFiles::settingsRead()
     writeFile(fixture.settingsFile(), contents);
     TRepForm &form = fixture.open();
 
-    form.FormActivate();
+    activate(form);
 
-    const TReportEditor &report = *form.ReportEditor1();
+    const TReportEditor &report = *surface(form);
     QCOMPARE((QList<int>{report.FGridX, report.FGridY, report.FStepX, report.FStepY,
-                         int(OpUnit::BackTime)}),
+                         int(form.backupMinutes())}),
              expected);
     QVERIFY(fixture.prompts->events().isEmpty());
 }
@@ -90,12 +99,12 @@ void TestDesignerFiles::missingSettingsAreWrittenWithDefaultsOnClose()
 {
     DesignerFixture fixture;
     TRepForm &form = fixture.open();
-    form.FormActivate();
-    QCOMPARE(form.ReportEditor1()->FGridX, 10);
-    QCOMPARE(form.ReportEditor1()->FStepY, 1);
-    QCOMPARE(OpUnit::BackTime, quint8(5));
+    activate(form);
+    QCOMPARE(surface(form)->FGridX, 10);
+    QCOMPARE(surface(form)->FStepY, 1);
+    QCOMPARE(form.backupMinutes(), quint8(5));
 
-    QVERIFY(form.FormClose());
+    QVERIFY(form.close());
 
     QCOMPARE(fileBytes(fixture.settingsFile()), QByteArray("10\r\n10\r\n1\r\n1\r\n5\r\n"));
 }
@@ -127,7 +136,8 @@ void TestDesignerFiles::historyStartsEmptyWithoutAFile()
     DesignerFixture fixture;
     TRepForm &form = fixture.open();
     QVERIFY(fixture.prompts->events().isEmpty());
-    QCOMPARE(form.Load1->actions().size(), 2); // "&Load Other ..." and the separator
+    QCOMPARE(control<QMenu>(form, "Load1")->actions().size(),
+             2); // "&Load Other ..." and the separator
     fixture.form.reset();
     QVERIFY(QFile::exists(fixture.historyFile()));
 }
@@ -139,8 +149,7 @@ void TestDesignerFiles::historyKeepsSevenNewestFirst()
     QStringList names;
     for (int i = 1; i <= 8; ++i) {
         names << saveSmallReport(fixture.path(QStringLiteral("r%1.QLR").arg(i)));
-        RepUnit::LoadName = names.last();
-        form.Load1Click();
+        form.loadReport(names.last());
     }
 
     QStringList newestFirst = names.mid(1);
@@ -163,15 +172,18 @@ void TestDesignerFiles::knownNamesDoNotMove()
 {
     QFETCH(QString, again);
     DesignerFixture fixture;
-    writeFile(fixture.historyFile(), "a.QLR\r\nb.QLR\r\nc.QLR\r\n");
+    const QStringList known{fixture.path(QStringLiteral("a.QLR")),
+                            fixture.path(QStringLiteral("b.QLR")),
+                            fixture.path(QStringLiteral("c.QLR"))};
+    writeFile(fixture.historyFile(),
+              (known.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toLocal8Bit());
     TRepForm &form = fixture.open();
 
-    form.UpDateMenus(again);
+    // Opening a report adds its name to the history.
+    form.loadReport(saveSmallReport(fixture.path(again)));
 
-    QCOMPARE(
-        form.history().entries(),
-        (QStringList{QStringLiteral("a.QLR"), QStringLiteral("b.QLR"), QStringLiteral("c.QLR")}));
-    QCOMPARE(historyItems(form).first(), QStringLiteral("c.QLR"));
+    QCOMPARE(form.history().entries(), known);
+    QCOMPARE(historyItems(form).first(), known.last());
 }
 
 void TestDesignerFiles::tenNamesInTheFileKeepNine()
@@ -184,11 +196,12 @@ void TestDesignerFiles::tenNamesInTheFileKeepNine()
     TRepForm &form = fixture.open();
     QCOMPARE(form.history().entries().size(), 9);
     QCOMPARE(form.history().entries().first(), QStringLiteral("name1.QLR"));
+    const QString opened = saveSmallReport(fixture.path(QStringLiteral("new.QLR")));
 
-    form.UpDateMenus(QStringLiteral("new.QLR"));
+    form.loadReport(opened);
 
     QCOMPARE(form.history().entries().size(), 9);
-    QCOMPARE(form.history().entries().last(), QStringLiteral("new.QLR"));
+    QCOMPARE(form.history().entries().last(), opened);
 }
 
 void TestDesignerFiles::backupName_data()

@@ -1,14 +1,17 @@
 // The options dialog, the rulers and scrolling, the reports component and the Demo program's
 // buttons, as a user would click them.
 #include "designerfixture.h"
+#include "dialogfixture.h"
 
 #include "modalexec.h"
+#include "namedactions.h"
 #include "printform.h"
 #include "quillpreview.h"
 #include "rulers.h"
 #include "testunit.h"
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPageLayout>
@@ -30,6 +33,8 @@ private slots:
     void optionsTypedBackupInterval();
     void optionsRefuseANonInteger();
     void printerSetupSizesTheReportAtOnce();
+    void optionsEnterIsDoneEscIsCancel_data();
+    void optionsEnterIsDoneEscIsCancel();
     void reportOptionsAppliesReadOnly();
 
     void rulerTicks();
@@ -57,28 +62,33 @@ void TestDesignerParts::optionsDone()
     QFETCH(QString, backupText);
     QFETCH(int, backTime);
     ScopedPrompts<> prompts;
-    OpUnit::BackTime = 5;
     TReportEditor report;
     report.FStepX = 2; // steps that differ tell the two boxes apart
     report.FStepY = 4;
     PrinterSettingsRecord printer;
-    TOpForm form(report, printer);
-    QCOMPARE(form.Edit1->text(), QStringLiteral("10"));
-    QCOMPARE(form.Edit3->text(), QStringLiteral("2")); // "Step Width"
-    QCOMPARE(form.Edit4->text(), QStringLiteral("4")); // "Step Height"
-    form.Edit1->setText(QStringLiteral("12"));
-    form.Edit4->setText(QStringLiteral("3"));
-    form.CheckBox1->setChecked(true);
-    form.SpinEdit1->findChild<QLineEdit *>()->setText(backupText);
+    const auto driver = playing<TOpForm>([&](TOpForm &form) {
+        QCOMPARE(control<QLineEdit>(form, "Edit1")->text(), QStringLiteral("10"));
+        QCOMPARE(control<QLineEdit>(form, "Edit3")->text(), QStringLiteral("2")); // "Step Width"
+        QCOMPARE(control<QLineEdit>(form, "Edit4")->text(), QStringLiteral("4")); // "Step Height"
+        QCOMPARE(control<QSpinBox>(form, "SpinEdit1")->value(), 5);
+        control<QLineEdit>(form, "Edit1")->setText(QStringLiteral("12"));
+        control<QLineEdit>(form, "Edit4")->setText(QStringLiteral("3"));
+        control<QCheckBox>(form, "CheckBox1")->setChecked(true);
+        control<QSpinBox>(form, "SpinEdit1")->findChild<QLineEdit *>()->setText(backupText);
 
-    form.Button1Click();
+        trigger(form, "Button1Click");
 
-    QCOMPARE(form.result(), int(QDialog::Accepted));
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+    });
+
+    const std::optional<quint8> taken = ShowOptionsForm(report, printer, 5);
+
     QCOMPARE(report.FGridX, 12);
     QCOMPARE(report.FStepX, 2);
     QCOMPARE(report.FStepY, 3);
     QVERIFY(report.AskFilter);
-    QCOMPARE(int(OpUnit::BackTime), backTime);
+    QVERIFY(taken);
+    QCOMPARE(int(*taken), backTime);
 }
 
 // Typed into the box and left by clicking Done, as a user does: the box brings the number into
@@ -100,25 +110,30 @@ void TestDesignerParts::optionsTypedBackupInterval()
     QFETCH(int, backTime);
     QFETCH(QString, shown);
     ScopedPrompts<> prompts;
-    OpUnit::BackTime = 5;
     TReportEditor report;
     PrinterSettingsRecord printer;
-    TOpForm form(report, printer);
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    QLineEdit *box = form.SpinEdit1->findChild<QLineEdit *>();
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTRY_VERIFY(form.SpinEdit1->hasFocus());
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(box, Qt::Key_Backspace);
-    QTest::keyClicks(box, typed);
+    const auto driver = playing<TOpForm>([&](TOpForm &form) {
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto *spinBox = control<QSpinBox>(form, "SpinEdit1");
+        QLineEdit *box = spinBox->findChild<QLineEdit *>();
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTRY_VERIFY(spinBox->hasFocus());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, typed);
 
-    QTest::mouseClick(form.Button1, Qt::LeftButton);
+        QTest::mouseClick(control<QPushButton>(form, "Button1"), Qt::LeftButton);
 
-    QCOMPARE(box->text(), shown);
-    QCOMPARE(form.result(), int(QDialog::Accepted));
-    QCOMPARE(int(OpUnit::BackTime), backTime);
+        QCOMPARE(box->text(), shown);
+        QCOMPARE(form.result(), int(QDialog::Accepted));
+    });
+
+    const std::optional<quint8> taken = ShowOptionsForm(report, printer, 5);
+
+    QVERIFY(taken);
+    QCOMPARE(int(*taken), backTime);
 }
 
 void TestDesignerParts::optionsRefuseANonInteger()
@@ -126,12 +141,12 @@ void TestDesignerParts::optionsRefuseANonInteger()
     ScopedPrompts<> prompts;
     TReportEditor report;
     PrinterSettingsRecord printer;
-    TOpForm form(report, printer);
-    form.Edit1->setText(QStringLiteral("15"));
-    form.Edit2->setText(QStringLiteral("wide"));
-    form.CheckBox2->setChecked(true);
+    TOpForm form(report, printer, 5);
+    control<QLineEdit>(form, "Edit1")->setText(QStringLiteral("15"));
+    control<QLineEdit>(form, "Edit2")->setText(QStringLiteral("wide"));
+    control<QCheckBox>(form, "CheckBox2")->setChecked(true);
 
-    form.Button1Click();
+    trigger(form, "Button1Click");
 
     QCOMPARE(prompts->messages(),
              QStringList{QStringLiteral("'wide' is not a valid integer value")});
@@ -152,13 +167,40 @@ void TestDesignerParts::printerSetupSizesTheReportAtOnce()
     });
     TReportEditor report;
     PrinterSettingsRecord printer;
-    TOpForm form(report, printer);
+    TOpForm form(report, printer, 5);
 
-    form.Button3Click();
-    form.Button2Click();
+    trigger(form, "Button3Click");
+    trigger(form, "Button2Click");
 
     QCOMPARE(report.Width(), 729);
     QCOMPARE(report.Height(), 1031);
+}
+
+void TestDesignerParts::optionsEnterIsDoneEscIsCancel_data()
+{
+    QTest::addColumn<QByteArray>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("result");
+    QTest::newRow("Enter in the grid width is Done")
+        << QByteArray("Edit1") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("Enter on Cancel is Done all the same")
+        << QByteArray("Button2") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("Esc is Cancel")
+        << QByteArray("Edit1") << int(Qt::Key_Escape) << int(QDialog::Rejected);
+}
+
+void TestDesignerParts::optionsEnterIsDoneEscIsCancel()
+{
+    QFETCH(QByteArray, focused);
+    QFETCH(int, key);
+    QFETCH(int, result);
+    ScopedPrompts<> prompts;
+    TReportEditor report;
+    PrinterSettingsRecord printer;
+    TOpForm form(report, printer, 5);
+
+    QCOMPARE(pressKeyIn(form, control<QWidget>(form, focused.constData()), Qt::Key(key)), result);
+    QCOMPARE(prompts->events(), QList<PromptEvent>());
 }
 
 void TestDesignerParts::reportOptionsAppliesReadOnly()
@@ -169,17 +211,17 @@ void TestDesignerParts::reportOptionsAppliesReadOnly()
         auto *options = qobject_cast<TOpForm *>(&dialog);
         if (!options)
             return int(QDialog::Rejected);
-        options->CheckBox2->setChecked(true);
-        options->Edit1->setText(QStringLiteral("8"));
-        options->Button1Click();
+        control<QCheckBox>(*options, "CheckBox2")->setChecked(true);
+        control<QLineEdit>(*options, "Edit1")->setText(QStringLiteral("8"));
+        trigger(*options, "Button1Click");
         return options->result();
     });
 
-    form.Report1Click();
+    trigger(form, "Report1Click");
 
-    QVERIFY(RepUnit::RepChanged);
-    QVERIFY(!form.ReportEditor1()->isEnabled());
-    QVERIFY(!form.ToolBar2->isEnabled());
+    QVERIFY(form.isReportChanged());
+    QVERIFY(!surface(form)->isEnabled());
+    QVERIFY(!control<QToolBar>(form, "ToolBar2")->isEnabled());
     QCOMPARE(fileBytes(fixture.settingsFile()), QByteArray("8\r\n10\r\n1\r\n1\r\n5\r\n"));
 }
 
@@ -212,13 +254,15 @@ void TestDesignerParts::scrollMaxima()
     form.resize(2000, 2000);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QVERIFY(form.ScrollBox1->height() - 50 >= form.ReportEditor1()->Height());
+    QVERIFY(control<QWidget>(form, "ScrollBox1")->height() - 50 >= surface(form)->Height());
+    auto *vertical = control<QScrollBar>(form, "ScrollBar1");
+    auto *horizontal = control<QScrollBar>(form, "ScrollBar2");
 
-    form.ScrollBar1Scroll(10);
-    form.ScrollBar2Scroll(10);
+    vertical->setValue(10);
+    horizontal->setValue(10);
 
-    QCOMPARE(form.ScrollBar1->maximum(), 0);
-    QCOMPARE(form.ScrollBar2->maximum(), 100);
+    QCOMPARE(vertical->maximum(), 0);
+    QCOMPARE(horizontal->maximum(), 100);
 }
 
 void TestDesignerParts::newResetsTheScrolling()
@@ -228,24 +272,28 @@ void TestDesignerParts::newResetsTheScrolling()
     form.resize(600, 400);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const QPoint reportAt = form.ReportEditor1()->pos();
-    form.ScrollBar1->setValue(50);
-    form.ScrollBar2->setValue(30);
-    QCOMPARE(form.ReportEditor1()->pos(), reportAt - QPoint(30, 50));
-    QCOMPARE(form.Panel2->y(), 0);
-    QCOMPARE(form.Panel3->x(), 0);
+    const QPoint reportAt = surface(form)->pos();
+    auto *vertical = control<QScrollBar>(form, "ScrollBar1");
+    auto *horizontal = control<QScrollBar>(form, "ScrollBar2");
+    auto *topRuler = control<QFrame>(form, "Panel2");
+    auto *leftRuler = control<QFrame>(form, "Panel3");
+    vertical->setValue(50);
+    horizontal->setValue(30);
+    QCOMPARE(surface(form)->pos(), reportAt - QPoint(30, 50));
+    QCOMPARE(topRuler->y(), 0);
+    QCOMPARE(leftRuler->x(), 0);
 
-    form.New1->trigger();
+    trigger(form, "New1Click");
 
-    QCOMPARE(form.ScrollBar1->value(), 0);
-    QCOMPARE(form.ScrollBar2->value(), 0);
-    QCOMPARE(form.ScrollBar1->maximum(), 100);
-    QCOMPARE(form.ScrollBar2->maximum(), 100);
-    QCOMPARE(form.ReportEditor1()->pos(), reportAt);
-    QCOMPARE(form.Panel2->pos(), QPoint(28, 0));
-    QCOMPARE(form.Panel3->pos(), QPoint(0, 28));
+    QCOMPARE(vertical->value(), 0);
+    QCOMPARE(horizontal->value(), 0);
+    QCOMPARE(vertical->maximum(), 100);
+    QCOMPARE(horizontal->maximum(), 100);
+    QCOMPARE(surface(form)->pos(), reportAt);
+    QCOMPARE(topRuler->pos(), QPoint(28, 0));
+    QCOMPARE(leftRuler->pos(), QPoint(0, 28));
     // The corner button is back in its corner, not over the page.
-    QCOMPARE(form.Button1->pos(), QPoint(0, 0));
+    QCOMPARE(control<QPushButton>(form, "Button1")->pos(), QPoint(0, 0));
 }
 
 void TestDesignerParts::newReportNeedsAPreviewComponent()
@@ -274,7 +322,7 @@ void TestDesignerParts::secondNewReportWhileOpenDoesNothing()
     bool formIsTheOpenOne = false;
     ScopedModalDriver driver([&](QDialog &dialog) {
         ++windows;
-        formIsTheOpenOne = RepUnit::RepForm == qobject_cast<TRepForm *>(&dialog);
+        formIsTheOpenOne = TRepForm::openWindow() == qobject_cast<TRepForm *>(&dialog);
         reports.NewReport(); // a second designer is not opened
         return int(QDialog::Accepted);
     });
@@ -283,8 +331,7 @@ void TestDesignerParts::secondNewReportWhileOpenDoesNothing()
 
     QCOMPARE(windows, 1);
     QVERIFY(formIsTheOpenOne);
-    QCOMPARE(RepUnit::RepForm, nullptr);
-    QVERIFY(RepUnit::RepFileName.isEmpty());
+    QCOMPARE(TRepForm::openWindow(), nullptr);
 }
 
 void TestDesignerParts::loadReportFromAMissingFileOpensAnEmptySurface()
@@ -297,8 +344,8 @@ void TestDesignerParts::loadReportFromAMissingFileOpensAnEmptySurface()
     ScopedModalDriver driver([&](QDialog &dialog) {
         auto *form = qobject_cast<TRepForm *>(&dialog);
         caption = form->windowTitle();
-        bands = int(form->ReportEditor1()->Bands().size());
-        form->ToolButton9Click(); // Preview without a preview component does nothing
+        bands = int(surface(*form)->Bands().size());
+        trigger(*form, "ToolButton9Click"); // Preview without a preview component does nothing
         return int(QDialog::Accepted);
     });
 
@@ -324,26 +371,26 @@ void TestDesignerParts::demoButtons()
         if (auto *form = qobject_cast<TRepForm *>(&dialog)) {
             seen << QStringLiteral("designer: ") + form->windowTitle();
             // Preview from the designer goes through the demo's preview component.
-            form->ToolButton9Click();
+            trigger(*form, "ToolButton9Click");
             return int(QDialog::Accepted);
         }
         if (auto *preview = qobject_cast<TPrintForm *>(&dialog)) {
             seen << QStringLiteral("preview");
             preview->startBuild();
             if (!preview->isClosed())
-                preview->ToolButton7Click();
+                trigger(*preview, "ToolButton7Click");
             return preview->result();
         }
         return int(QDialog::Rejected);
     });
 
-    demo.Button1->click();
+    control<QPushButton>(demo, "Button1")->click(); // "New Report"
     fixture.prompts->queueFileName(file);
-    demo.Button3->click();
+    control<QPushButton>(demo, "Button3")->click(); // "Load Report"
     fixture.prompts->queueFileName(file);
-    demo.Button2->click();
+    control<QPushButton>(demo, "Button2")->click(); // "Preview Report"
     fixture.prompts->queueFileName(std::nullopt);
-    demo.Button2->click(); // a cancelled open dialog does nothing
+    control<QPushButton>(demo, "Button2")->click(); // a cancelled open dialog does nothing
 
     // Each preview reached the run, which refuses a report without tables in its own words.
     QCOMPARE(seen,

@@ -1,14 +1,16 @@
-// The designer window driven through its handlers: the file commands with every answer to
-// their questions, loading what cannot or may not be loaded, the backup timer, the band
-// commands, the caption editor, and the tools that follow the selection.
+// The designer window driven through its named commands and its controls: the file commands
+// with every answer to their questions, loading what cannot or may not be loaded, the backup
+// timer, the band commands, the caption editor, and the tools that follow the selection.
 #include "designerfixture.h"
 #include "modalexec.h"
+#include "namedactions.h"
 #include "reporttablesform.h"
 #include "session.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
@@ -59,10 +61,8 @@ private slots:
     void enablingFollowsTheSelection_data();
     void enablingFollowsTheSelection();
     void toolBarHints();
-    void addLabelButtonsArmTheirKind_data();
-    void addLabelButtonsArmTheirKind();
-    void justifyButtonsAlignTheSelectedCaptions_data();
-    void justifyButtonsAlignTheSelectedCaptions();
+    void toolButtonsRunTheirNamedCommands_data();
+    void toolButtonsRunTheirNamedCommands();
 };
 
 void TestRepForm::newReport_data()
@@ -101,33 +101,32 @@ void TestRepForm::newReport()
     const QString file = fixture.path(QStringLiteral("named.QLR"));
     const QString chosen = fixture.path(QStringLiteral("chosen.QLR"));
     if (named) {
-        RepUnit::LoadName = saveSmallReport(file);
-        form.Load1Click();
+        form.loadReport(saveSmallReport(file));
         QFile::remove(file);
     }
-    TReportEditor *before = form.ReportEditor1();
+    TReportEditor *before = surface(form);
     const QString captionBefore = form.windowTitle();
-    RepUnit::RepChanged = changed;
+    form.setReportChanged(changed);
     fixture.prompts->clear();
     if (answer != mrNone)
         fixture.prompts->answerNext(TModalResult(answer));
     fixture.prompts->queueFileName(saveDialogAnswered ? std::optional<QString>(chosen)
                                                       : std::nullopt);
 
-    form.New1Click();
+    trigger(form, "New1Click");
 
     const QStringList expectedQuestions = answer == mrNone
         ? QStringList()
         : QStringList{QStringLiteral("Report is not saved. Save now?")};
     QCOMPARE(fixture.prompts->messages(), expectedQuestions);
-    QCOMPARE(form.ReportEditor1() != before, replaced);
+    QCOMPARE(surface(form) != before, replaced);
     QCOMPARE(QFile::exists(named ? file : chosen), written);
     if (replaced) {
         // An untouched new report is no unsaved one, whatever was answered.
-        QVERIFY(!RepUnit::RepChanged);
+        QVERIFY(!form.isReportChanged());
         QCOMPARE(form.windowTitle(), QStringLiteral("Quill Reports V0.20 : (Nothing Loaded)"));
-        QVERIFY(RepUnit::RepFileName.isEmpty());
-        QVERIFY(form.ReportEditor1()->Bands().isEmpty());
+        QVERIFY(form.reportFileName().isEmpty());
+        QVERIFY(surface(form)->Bands().isEmpty());
     } else {
         QCOMPARE(form.windowTitle(), captionBefore);
     }
@@ -136,26 +135,27 @@ void TestRepForm::newReport()
 void TestRepForm::save_data()
 {
     QTest::addColumn<bool>("named");
-    QTest::addColumn<QString>("sender");
+    QTest::addColumn<QByteArray>("command");
     QTest::addColumn<bool>("dialogAnswered");
     QTest::addColumn<bool>("dialogShown");
     QTest::addColumn<QString>("expectedFile"); // "named", "chosen" or "" for nothing written
 
     QTest::newRow("a named report saves without asking")
-        << true << "Save1" << false << false << "named";
+        << true << QByteArray("Save1Click") << false << false << "named";
     QTest::newRow("a never-saved report asks for a name")
-        << false << "Save1" << true << true << "chosen";
+        << false << QByteArray("Save1Click") << true << true << "chosen";
     QTest::newRow("a never-saved report, dialog cancelled")
-        << false << "Save1" << false << true << "";
-    QTest::newRow("Save As asks even with a name") << true << "SaveAs1" << true << true << "chosen";
+        << false << QByteArray("Save1Click") << false << true << "";
+    QTest::newRow("Save As asks even with a name")
+        << true << QByteArray("SaveAs1Click") << true << true << "chosen";
     QTest::newRow("Save As cancelled writes nothing and keeps the name")
-        << true << "SaveAs1" << false << true << "";
+        << true << QByteArray("SaveAs1Click") << false << true << "";
 }
 
 void TestRepForm::save()
 {
     QFETCH(bool, named);
-    QFETCH(QString, sender);
+    QFETCH(QByteArray, command);
     QFETCH(bool, dialogAnswered);
     QFETCH(bool, dialogShown);
     QFETCH(QString, expectedFile);
@@ -164,18 +164,14 @@ void TestRepForm::save()
     TRepForm &form = fixture.open();
     const QString file = fixture.path(QStringLiteral("named.QLR"));
     const QString chosen = fixture.path(QStringLiteral("chosen.QLR"));
-    if (named) {
-        RepUnit::LoadName = file; // no such file yet: the name is taken for the next save
-        form.Load1Click();
-    }
+    if (named)
+        form.loadReport(file); // no such file yet: the name is taken for the next save
     const QString captionBefore = form.windowTitle();
-    RepUnit::RepChanged = true;
+    form.setReportChanged(true);
     fixture.prompts->clear();
     fixture.prompts->queueFileName(dialogAnswered ? std::optional<QString>(chosen) : std::nullopt);
-    QObject senderObject;
-    senderObject.setObjectName(sender);
 
-    form.Save1Click(&senderObject);
+    trigger(form, command.constData());
 
     const bool asked = !fixture.prompts->events().isEmpty()
         && fixture.prompts->events().first().kind == PromptEvent::SaveFile;
@@ -184,29 +180,29 @@ void TestRepForm::save()
     QCOMPARE(QFile::exists(chosen), expectedFile == QLatin1String("chosen"));
     if (expectedFile.isEmpty()) {
         QCOMPARE(form.windowTitle(), captionBefore);
-        QCOMPARE(RepUnit::RepFileName, named ? file : QString());
+        QCOMPARE(form.reportFileName(), named ? file : QString());
     } else {
         const QString written = expectedFile == QLatin1String("named") ? file : chosen;
-        QCOMPARE(RepUnit::RepFileName, written);
+        QCOMPARE(form.reportFileName(), written);
         QCOMPARE(form.windowTitle(), QStringLiteral("Quill Reports V0.20 : ") + written);
-        QVERIFY(!RepUnit::RepChanged);
+        QVERIFY(!form.isReportChanged());
         QVERIFY(form.history().entries().contains(written));
     }
-    QVERIFY(!RepUnit::RepBusy);
+    QVERIFY(!form.isBusy());
 }
 
 void TestRepForm::failedSaveKeepsTheReportMarkedChanged()
 {
     DesignerFixture fixture;
     TRepForm &form = fixture.open();
-    RepUnit::RepFileName = fixture.path(QStringLiteral("no-such-folder/report.QLR"));
-    RepUnit::RepChanged = true;
+    form.loadReport(fixture.path(QStringLiteral("no-such-folder/report.QLR")));
+    form.setReportChanged(true);
 
-    form.Save1Click(form.Save1);
+    trigger(form, "Save1Click");
 
     QCOMPARE(fixture.prompts->messages(), QStringList{QStringLiteral("The report failed to save")});
-    QVERIFY(RepUnit::RepChanged);
-    QVERIFY(!RepUnit::RepBusy);
+    QVERIFY(form.isReportChanged());
+    QVERIFY(!form.isBusy());
 }
 
 void TestRepForm::close_data()
@@ -234,8 +230,8 @@ void TestRepForm::close()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QString file = fixture.path(QStringLiteral("report.QLR"));
-    RepUnit::RepFileName = file;
-    RepUnit::RepChanged = changed;
+    form.loadReport(file);
+    form.setReportChanged(changed);
     if (answer != mrNone)
         fixture.prompts->answerNext(TModalResult(answer));
 
@@ -246,7 +242,7 @@ void TestRepForm::close()
     QCOMPARE(fixture.prompts->unusedAnswerCount(), 0);
     QCOMPARE(QFile::exists(file), written);
     // The backups stop with the window; a cancelled close leaves them running.
-    QCOMPARE(form.Timer1->isActive(), !closes);
+    QCOMPARE(control<QTimer>(form, "Timer1")->isActive(), !closes);
     // The settings are written when the window closes.
     QCOMPARE(QFile::exists(fixture.settingsFile()), closes);
 }
@@ -256,21 +252,21 @@ void TestRepForm::escapeDoesNotCloseTheWindow()
 {
     DesignerFixture fixture;
     TRepForm &form = fixture.open();
-    form.SpeedButton4->click();
-    TRepEdit *band = form.ReportEditor1()->Bands().first();
+    control<QToolButton>(form, "SpeedButton4")->click();
+    TRepEdit *band = surface(form)->Bands().first();
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
     band->setFocus(Qt::MouseFocusReason);
     QTRY_VERIFY(band->hasFocus());
-    RepUnit::RepChanged = true;
+    form.setReportChanged(true);
 
     QTest::keyClick(band, Qt::Key_Escape);
     QTest::keyClick(&form, Qt::Key_Escape);
 
     QVERIFY(form.isVisible());
     QCOMPARE(fixture.prompts->messages(), QStringList());
-    QVERIFY(form.Timer1->isActive());
+    QVERIFY(control<QTimer>(form, "Timer1")->isActive());
 }
 
 // New takes the grid, step and backup settings of the settings file, and Close writes back
@@ -286,14 +282,14 @@ void TestRepForm::newReportTakesTheUsersSettings()
     }
     TRepForm &form = fixture.open();
 
-    form.New1->trigger();
+    trigger(form, "New1Click");
 
-    const TReportEditor &report = *form.ReportEditor1();
+    const TReportEditor &report = *surface(form);
     QCOMPARE((QList<int>{report.FGridX, report.FGridY, report.FStepX, report.FStepY,
-                         int(OpUnit::BackTime)}),
+                         int(form.backupMinutes())}),
              (QList<int>{20, 15, 2, 3, 9}));
-    QVERIFY(!RepUnit::RepChanged);
-    QVERIFY(form.FormClose());
+    QVERIFY(!form.isReportChanged());
+    QVERIFY(form.close());
     QCOMPARE(fileBytes(fixture.settingsFile()), settings);
 }
 
@@ -303,26 +299,27 @@ void TestRepForm::fontBoxOffersPlainFamiliesAndTheDefault()
 {
     DesignerFixture fixture;
     TRepForm &form = fixture.open();
+    QComboBox *fontBox = control<QComboBox>(form, "ComboBox1");
     // A family that sorts before the default one: the first item is not what new labels take.
-    form.ComboBox1->addItem(QStringLiteral("Aaa Face"));
+    fontBox->addItem(QStringLiteral("Aaa Face"));
     form.show();
     form.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&form));
-    QCOMPARE(form.ComboBox1->itemText(0), QStringLiteral("Aaa Face"));
+    QCOMPARE(fontBox->itemText(0), QStringLiteral("Aaa Face"));
 
     QStringList items;
-    for (int i = 0; i < form.ComboBox1->count(); ++i)
-        items.append(form.ComboBox1->itemText(i));
+    for (int i = 0; i < fontBox->count(); ++i)
+        items.append(fontBox->itemText(i));
     for (const QString &item : std::as_const(items))
         QVERIFY2(!item.contains(u'['), qPrintable(item));
     QCOMPARE(items.count(QStringLiteral("Arial")), 1);
     QVERIFY(items.indexOf(QStringLiteral("Sans Serif"))
             > items.indexOf(QStringLiteral("Liberation Serif")));
-    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("Arial"));
+    QCOMPARE(fontBox->currentText(), QStringLiteral("Arial"));
 
-    form.SpeedButton4->click();
-    TRepEdit *band = form.ReportEditor1()->Bands().first();
-    form.BitBtn4->click(); // "Add Text Label"
+    control<QToolButton>(form, "SpeedButton4")->click();
+    TRepEdit *band = surface(form)->Bands().first();
+    control<QToolButton>(form, "BitBtn4")->click(); // "Add Text Label"
     // The new label's properties dialog opens at once; it is closed unchanged.
     const ScopedModalDriver closeProperties([](QDialog &) { return int(QDialog::Rejected); });
     QTest::mouseClick(band, Qt::LeftButton, {}, QPoint(40, 20));
@@ -335,19 +332,19 @@ void TestRepForm::tablesCommandMarksTheReportChanged()
 {
     DesignerFixture fixture;
     TRepForm &form = fixture.open();
-    RepUnit::RepFileName = fixture.path(QStringLiteral("report.QLR"));
+    form.loadReport(fixture.path(QStringLiteral("report.QLR")));
     int dialogs = 0;
     ScopedModalDriver driver([&dialogs](QDialog &) {
         ++dialogs;
         return int(QDialog::Rejected);
     });
 
-    form.Tables1->trigger();
+    trigger(form, "Tables1Click");
 
     QCOMPARE(dialogs, 1);
-    QVERIFY(RepUnit::RepChanged);
+    QVERIFY(form.isReportChanged());
     fixture.prompts->answerNext(mrCancel);
-    QVERIFY(!form.FormClose());
+    QVERIFY(!form.close());
     QCOMPARE(fixture.prompts->messages(),
              QStringList{QStringLiteral("Report is not saved. Save now?")});
 }
@@ -369,11 +366,11 @@ void TestRepForm::tableDialogsOpenOverTheDesigner()
                            + QLatin1String(parent->window()->metaObject()->className())
                           : QStringLiteral(" alone"));
         if (auto *tables = qobject_cast<TOTableForm *>(&dialog))
-            tables->AddTableButton->click(); // "Table Definition"
+            control<QPushButton>(*tables, "AddTableButton")->click(); // "Table Definition"
         return int(QDialog::Rejected);
     });
 
-    form.Tables1->trigger();
+    trigger(form, "Tables1Click");
 
     QCOMPARE(parents, (QStringList{u"TOTableForm over TRepForm"_s, u"TNewForm2 over TRepForm"_s}));
 }
@@ -388,19 +385,21 @@ void TestRepForm::historyItemWhoseFileIsGoneRenamesTheWindow()
         history.write(gone.toLocal8Bit() + "\r\n");
     }
     TRepForm &form = fixture.open();
-    QCOMPARE(form.Load1->actions().size(), 3);
-    QAction *item = form.Load1->actions().at(2);
+    const QList<QAction *> loadMenu = control<QMenu>(form, "Load1")->actions();
+    QCOMPARE(loadMenu.size(), 3);
+    QAction *item = loadMenu.at(2);
     QCOMPARE(item->text(), gone);
-    form.SpeedButton4Click();
-    TReportEditor *shown = form.ReportEditor1();
+    QCOMPARE(item->objectName(), QStringLiteral("HistOnClick"));
+    trigger(form, "SpeedButton4Click");
+    TReportEditor *shown = surface(form);
 
-    form.HistOnClick(item);
+    item->trigger();
 
-    QCOMPARE(form.ReportEditor1(), shown);
-    QCOMPARE(RepUnit::RepFileName, gone);
+    QCOMPARE(surface(form), shown);
+    QCOMPARE(form.reportFileName(), gone);
     QCOMPARE(form.windowTitle(), QStringLiteral("Quill Reports V0.20 : ") + gone);
     QVERIFY(fixture.prompts->messages().isEmpty());
-    form.Save1Click(form.Save1);
+    trigger(form, "Save1Click");
     QVERIFY(QFile::exists(gone));
     ReportFileResult reloaded = ReportFile::LoadForDesigner(gone, nullptr);
     std::unique_ptr<TReportEditor> report(std::move(reloaded.report));
@@ -412,9 +411,8 @@ void TestRepForm::refusedVersionKeepsTheNameAndTheReport()
     DesignerFixture fixture;
     TRepForm &form = fixture.open();
     const QString current = fixture.path(QStringLiteral("current.QLR"));
-    RepUnit::LoadName = saveSmallReport(current);
-    form.Load1Click();
-    TReportEditor *shown = form.ReportEditor1();
+    form.loadReport(saveSmallReport(current));
+    TReportEditor *shown = surface(form);
     const QString old = fixture.path(QStringLiteral("old.QLR"));
     QByteArray bytes = fileBytes(current);
     bytes[0] = 19; // a version below the oldest the designer reads
@@ -426,14 +424,14 @@ void TestRepForm::refusedVersionKeepsTheNameAndTheReport()
     fixture.prompts->clear();
     fixture.prompts->queueFileName(old);
 
-    form.Load1Click(form.Load2);
+    trigger(form, "Load1Click"); // "Load Other ..."
 
     QCOMPARE(fixture.prompts->messages(), QStringList{QStringLiteral("Incorrect report version")});
-    QCOMPARE(form.ReportEditor1(), shown);
-    QCOMPARE(RepUnit::RepFileName, current);
+    QCOMPARE(surface(form), shown);
+    QCOMPARE(form.reportFileName(), current);
     QCOMPARE(form.windowTitle(), QStringLiteral("Quill Reports V0.20 : ") + current);
     // A later save writes the report on screen under its own name, not over the refused file.
-    form.Save1Click(form.Save1);
+    trigger(form, "Save1Click");
     QCOMPARE(fileBytes(old), bytes);
 }
 
@@ -441,16 +439,18 @@ void TestRepForm::readOnlyReportLoadsDisabled()
 {
     DesignerFixture fixture;
     TRepForm &form = fixture.open();
-    RepUnit::LoadName = saveSmallReport(fixture.path(QStringLiteral("locked.QLR")), true);
 
-    form.Load1Click();
+    form.loadReport(saveSmallReport(fixture.path(QStringLiteral("locked.QLR")), true));
 
     QCOMPARE(fixture.prompts->messages(), QStringList{QStringLiteral("This Report is ReadOnly")});
-    QVERIFY(!form.ReportEditor1()->isEnabled());
-    QVERIFY(!form.ToolBar2->isEnabled());
-    QVERIFY(form.ToolBar1->isEnabled());
+    QVERIFY(!surface(form)->isEnabled());
+    QVERIFY(!control<QToolBar>(form, "ToolBar2")->isEnabled());
+    QVERIFY(control<QToolBar>(form, "ToolBar1")->isEnabled());
+    // Nor do the bar's commands run by name: Add Band adds nothing.
+    trigger(form, "SpeedButton4Click");
+    QCOMPARE(surface(form)->Bands().size(), 2);
     // Save still works.
-    form.Save1Click(form.Save1);
+    trigger(form, "Save1Click");
     QCOMPARE(fixture.prompts->messages().size(), 1);
 }
 
@@ -458,22 +458,24 @@ void TestRepForm::loadedBandsReportToTheWindow()
 {
     DesignerFixture fixture;
     TRepForm &form = fixture.open();
-    RepUnit::LoadName = saveSmallReport(fixture.path(QStringLiteral("bound.QLR")));
-    form.Load1Click();
-    QCOMPARE(form.ReportEditor1()->Bands().size(), 2);
-    QCOMPARE(form.ReportEditor1()->pos(), QPoint(29, 29));
-    QVERIFY(RepUnit::LoadName.isEmpty());
+    form.loadReport(saveSmallReport(fixture.path(QStringLiteral("bound.QLR"))));
+    QCOMPARE(surface(form)->Bands().size(), 2);
+    QCOMPARE(surface(form)->pos(), QPoint(29, 29));
     // Relative database names now resolve beside the file, so that F9 finds the data.
     QCOMPARE(TSession::instance().reportDirectory(),
              QFileInfo(fixture.path(QStringLiteral("bound.QLR"))).absolutePath());
-    RepUnit::RepChanged = false;
+    // The name to load was used up: "Load Other ..." asks for a file again.
+    fixture.prompts->queueFileName(std::nullopt);
+    trigger(form, "Load1Click");
+    QCOMPARE(fixture.prompts->events().last().kind, PromptEvent::OpenFile);
+    form.setReportChanged(false);
 
-    TRepEdit *band = form.ReportEditor1()->Bands().first();
+    TRepEdit *band = surface(form)->Bands().first();
     band->SelectAll();
     band->OnComponentSelected(band);
 
-    QVERIFY(RepUnit::RepChanged);
-    QVERIFY(form.ToolButton10->isEnabled());
+    QVERIFY(form.isReportChanged());
+    QVERIFY(control<QToolButton>(form, "ToolButton10")->isEnabled());
 }
 
 void TestRepForm::backupAfterThreeHundredSeconds()
@@ -481,70 +483,97 @@ void TestRepForm::backupAfterThreeHundredSeconds()
     DesignerFixture fixture;
     TRepForm &form = fixture.open();
     const QString file = fixture.path(QStringLiteral("SALES.QLR"));
-    RepUnit::LoadName = saveSmallReport(file);
-    form.Load1Click();
-    form.FormActivate();
-    QCOMPARE(OpUnit::BackTime, quint8(5));
+    form.loadReport(saveSmallReport(file));
+    QCOMPARE(form.backupMinutes(), quint8(5));
     const QString backup = fixture.path(QStringLiteral("SALES.Bak"));
-    RepUnit::RepChanged = true;
+    form.setReportChanged(true);
 
     for (int second = 1; second < 300; ++second)
-        form.Timer1Timer();
+        tick(form);
     QVERIFY(!QFile::exists(backup));
-    form.Timer1Timer();
+    tick(form);
 
     QVERIFY(QFile::exists(backup));
-    QCOMPARE(RepUnit::RepFileName, file);
+    QCOMPARE(form.reportFileName(), file);
     QCOMPARE(form.windowTitle(), QStringLiteral("Quill Reports V0.20 : ") + file);
     QVERIFY(!form.history().entries().contains(backup));
     // The report file itself is still behind the report on screen.
-    QVERIFY(RepUnit::RepChanged);
+    QVERIFY(form.isReportChanged());
     QVERIFY(QFile::remove(backup));
     for (int second = 0; second < 300; ++second)
-        form.Timer1Timer();
+        tick(form);
     QVERIFY(QFile::exists(backup));
 }
+
+namespace {
+
+// Runs `whileOpen` while the save dialog is open, as the timer fires while the dialog runs its
+// own event loop.
+class PromptsDuringSave : public ScriptedPrompts {
+public:
+    std::function<void()> whileOpen;
+
+    std::optional<QString> SaveDialog(const FileDialogOptions &options) override
+    {
+        if (whileOpen)
+            whileOpen();
+        return ScriptedPrompts::SaveDialog(options);
+    }
+};
+
+} // namespace
 
 void TestRepForm::backupSkipsNeverSavedAndBusyReports()
 {
     DesignerFixture fixture;
+    {
+        QFile settings(fixture.settingsFile());
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("10\r\n10\r\n1\r\n1\r\n0\r\n"); // every tick is a backup tick
+    }
     TRepForm &form = fixture.open();
-    OpUnit::BackTime = 0; // every tick is a backup tick
-    form.Timer1Timer();
+    trigger(form, "New1Click"); // takes the settings
+    QCOMPARE(form.backupMinutes(), quint8(0));
+    fixture.prompts->clear();
+    tick(form);
     QVERIFY(fixture.prompts->events().isEmpty()); // a never-saved report gets no backup
 
-    RepUnit::RepFileName = fixture.path(QStringLiteral("busy.QLR"));
-    RepUnit::RepBusy = true;
-    form.Timer1Timer();
-    QVERIFY(!QFile::exists(fixture.path(QStringLiteral("busy.Bak"))));
+    const QString backup = fixture.path(QStringLiteral("busy.Bak"));
+    form.loadReport(fixture.path(QStringLiteral("busy.QLR")));
+    {
+        ScopedPrompts<PromptsDuringSave> prompts;
+        prompts->whileOpen = [&form] { tick(form); };
+        trigger(form, "SaveAs1Click"); // the dialog is cancelled
+        QCOMPARE(prompts->events().size(), 1);
+    }
+    QVERIFY(!QFile::exists(backup));
 
-    RepUnit::RepBusy = false;
-    form.Timer1Timer();
-    QVERIFY(QFile::exists(fixture.path(QStringLiteral("busy.Bak"))));
+    QVERIFY(!form.isBusy());
+    tick(form);
+    QVERIFY(QFile::exists(backup));
 }
 
 void TestRepForm::newBandNameTakesTheFirstFreeNumber()
 {
     DesignerFixture fixture;
     TRepForm &form = fixture.open();
-    form.SpeedButton4Click();
-    form.SpeedButton4Click();
-    form.SpeedButton4Click();
-    QCOMPARE(form.ReportEditor1()->Bands().size(), 3);
-    delete form.ReportEditor1()->FindComponent(QStringLiteral("Panel1"));
+    trigger(form, "SpeedButton4Click");
+    trigger(form, "SpeedButton4Click");
+    trigger(form, "SpeedButton4Click");
+    QCOMPARE(surface(form)->Bands().size(), 3);
+    delete surface(form)->FindComponent(QStringLiteral("Panel1"));
     QCOMPARE(form.NewBandName(), QStringLiteral("Panel1"));
 
-    form.SpeedButton4Click();
+    trigger(form, "SpeedButton4Click");
 
-    auto *band
-        = dynamic_cast<TRepEdit *>(form.ReportEditor1()->FindComponent(QStringLiteral("Panel1")));
+    auto *band = dynamic_cast<TRepEdit *>(surface(form)->FindComponent(QStringLiteral("Panel1")));
     QVERIFY(band);
     QCOMPARE(band->Tag(), 1);
     QCOMPARE(band->Caption(), QStringLiteral("Panel1"));
     QVERIFY(band->OnComponentSelected);
     QVERIFY(band->OnHasAdded);
     QVERIFY(band->FOnResized);
-    QCOMPARE(band->FGridBitmap, &form.ReportEditor1()->FGridBitmap);
+    QCOMPARE(band->FGridBitmap, &surface(form)->FGridBitmap);
 }
 
 namespace {
@@ -583,14 +612,14 @@ void TestRepForm::moveBandToBottomOnTheLastBandKeepsItLast()
     DesignerFixture fixture;
     TRepForm &form = fixture.open();
     for (int i = 0; i < 3; ++i)
-        form.SpeedButton4Click();
-    TReportEditor &report = *form.ReportEditor1();
+        trigger(form, "SpeedButton4Click");
+    TReportEditor &report = *surface(form);
     const QStringList before = bandOrder(report);
     TRepEdit *last = stacked(report).last();
     focusBand(form, last);
     const int top = last->Top();
 
-    form.SpeedButton7->click();
+    control<QToolButton>(form, "SpeedButton7")->click();
 
     QCOMPARE(bandOrder(report), before);
     QCOMPARE(stacked(report).last(), last);
@@ -598,7 +627,7 @@ void TestRepForm::moveBandToBottomOnTheLastBandKeepsItLast()
 
     TRepEdit *first = stacked(report).first();
     focusBand(form, first);
-    form.SpeedButton7->click();
+    control<QToolButton>(form, "SpeedButton7")->click();
     QCOMPARE(stacked(report).last(), first);
 }
 
@@ -607,21 +636,21 @@ void TestRepForm::moveBandUpOne()
     DesignerFixture fixture;
     TRepForm &form = fixture.open();
     for (int i = 0; i < 3; ++i)
-        form.SpeedButton4Click();
-    TReportEditor &report = *form.ReportEditor1();
+        trigger(form, "SpeedButton4Click");
+    TReportEditor &report = *surface(form);
     TRepEdit *top = stacked(report).first();
     focusBand(form, top);
     const QStringList before = bandOrder(report);
     const int topBefore = top->Top();
 
-    form.SpeedButton6->click(); // the top band has nothing above it
+    control<QToolButton>(form, "SpeedButton6")->click(); // the top band has nothing above it
 
     QCOMPARE(bandOrder(report), before);
     QCOMPARE(top->Top(), topBefore);
 
     TRepEdit *third = stacked(report).at(2);
     focusBand(form, third);
-    form.SpeedButton6->click();
+    control<QToolButton>(form, "SpeedButton6")->click();
     QCOMPARE(bandOrder(report), (QStringList{before.at(0), before.at(2), before.at(1)}));
 }
 
@@ -639,17 +668,17 @@ void TestRepForm::deleteBandAsksFirst()
     QFETCH(bool, deleted);
     DesignerFixture fixture;
     TRepForm &form = fixture.open();
-    form.SpeedButton4Click();
-    form.SpeedButton4Click();
-    TRepEdit *band = form.ReportEditor1()->Bands().first();
+    trigger(form, "SpeedButton4Click");
+    trigger(form, "SpeedButton4Click");
+    TRepEdit *band = surface(form)->Bands().first();
     focusBand(form, band);
     fixture.prompts->answerNext(TModalResult(answer));
 
-    form.SpeedButton5Click();
+    trigger(form, "SpeedButton5Click");
 
     QCOMPARE(fixture.prompts->messages(),
              QStringList{QStringLiteral("Delete Selected Band : Panel0")});
-    QCOMPARE(form.ReportEditor1()->FindComponent(QStringLiteral("Panel0")) == nullptr, deleted);
+    QCOMPARE(surface(form)->FindComponent(QStringLiteral("Panel0")) == nullptr, deleted);
 }
 
 void TestRepForm::captionEditorKeys_data()
@@ -664,24 +693,24 @@ void TestRepForm::captionEditorKeys()
     QFETCH(int, key);
     DesignerFixture fixture;
     TRepForm &form = fixture.open();
-    RepUnit::LoadName = saveSmallReport(fixture.path(QStringLiteral("edit.QLR")));
-    form.Load1Click();
-    TRepEdit *band = form.ReportEditor1()->Bands().first();
+    form.loadReport(saveSmallReport(fixture.path(QStringLiteral("edit.QLR"))));
+    TRepEdit *band = surface(form)->Bands().first();
     TRepLabel *label = band->Labels().first();
+    QLineEdit *editor = control<QLineEdit>(form, "Edit1");
     focusBand(form, band);
     band->FSelected.Add(QString::number(label->Tag()), label);
     QTest::keyClick(band, Qt::Key_Return);
-    QVERIFY(form.Edit1->isVisible());
-    QCOMPARE(form.Edit1->parentWidget(), band);
-    QCOMPARE(form.Edit1->text(), QStringLiteral("Title"));
+    QVERIFY(editor->isVisible());
+    QCOMPARE(editor->parentWidget(), band);
+    QCOMPARE(editor->text(), QStringLiteral("Title"));
 
-    form.Edit1->selectAll();
-    QTest::keyClicks(form.Edit1, QStringLiteral("Renamed"));
-    QTest::keyClick(form.Edit1, Qt::Key(key));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Renamed"));
+    QTest::keyClick(editor, Qt::Key(key));
 
     QCOMPARE(label->LCaption(), QStringLiteral("Renamed"));
-    QVERIFY(!form.Edit1->isVisible());
-    QCOMPARE(form.Edit1->parentWidget(), form.ScrollBox1);
+    QVERIFY(!editor->isVisible());
+    QCOMPARE(editor->parentWidget(), control<QWidget>(form, "ScrollBox1"));
     // The key ends the editing only: the window neither closes nor asks to.
     QVERIFY(form.isVisible());
     QCOMPARE(fixture.prompts->messages(), QStringList());
@@ -691,21 +720,22 @@ void TestRepForm::deleteKeyWithTheCaptionEditorOpen()
 {
     DesignerFixture fixture;
     TRepForm &form = fixture.open();
-    RepUnit::LoadName = saveSmallReport(fixture.path(QStringLiteral("delete.QLR")));
-    form.Load1Click();
-    TRepEdit *band = form.ReportEditor1()->Bands().first();
+    form.loadReport(saveSmallReport(fixture.path(QStringLiteral("delete.QLR"))));
+    TRepEdit *band = surface(form)->Bands().first();
     TRepLabel *label = band->Labels().first();
+    QLineEdit *editor = control<QLineEdit>(form, "Edit1");
     focusBand(form, band);
     band->FSelected.Add(QString::number(label->Tag()), label);
     QTest::keyClick(band, Qt::Key_Return);
-    QVERIFY(form.Edit1->hasFocus());
-    form.Edit1->setCursorPosition(0);
+    QVERIFY(editor->hasFocus());
+    editor->setCursorPosition(0);
 
-    QTest::keyClick(form.Edit1, Qt::Key_Delete);
+    QTest::keyClick(editor, Qt::Key_Delete);
 
     QCOMPARE(band->Labels().size(), 1); // the selected label is gone
-    QCOMPARE(form.Edit1->text(), QStringLiteral("Title")); // the text was not edited
-    form.EndCaptionEdit();
+    QCOMPARE(editor->text(), QStringLiteral("Title")); // the text was not edited
+    // A tool button ends the editing first ("Left Justify Text", with no label selected now).
+    trigger(form, "BitBtn9Click");
     QCOMPARE(band->Labels().first()->LCaption(), QStringLiteral("Subtitle"));
 }
 
@@ -739,123 +769,93 @@ void TestRepForm::enablingFollowsTheSelection()
     for (int i = 0; i < selected; ++i)
         band->FSelected.Add(QString::number(band->Labels().at(i)->Tag()), band->Labels().at(i));
     // The window's test reads the surface's selection; the report shown is replaced for it.
-    RepUnit::LoadName.clear();
     const QString file = fixture.path(QStringLiteral("sel.QLR"));
     ReportFile::Save(*report, file, PrinterSettingsRecord());
-    RepUnit::LoadName = file;
-    form.Load1Click();
-    TRepEdit *shownBand = form.ReportEditor1()->Bands().first();
+    form.loadReport(file);
+    TRepEdit *shownBand = surface(form)->Bands().first();
     for (int i = 0; i < selected; ++i)
         shownBand->FSelected.Add(QString::number(shownBand->Labels().at(i)->Tag()),
                                  shownBand->Labels().at(i));
 
-    form.ReportEditor1ComponentSelected(shownBand);
+    // The band tells the window that its selection changed.
+    shownBand->OnComponentSelected(shownBand);
 
-    QVERIFY(RepUnit::RepChanged);
-    QCOMPARE(form.ToolButton20->isEnabled(), snap);
-    QCOMPARE(form.ToolButton14->isEnabled(), center);
-    QCOMPARE(form.ToolButton15->isEnabled(), center);
-    for (QToolButton *button : {form.ToolButton10, form.ToolButton11, form.ToolButton12,
-                                form.ToolButton13, form.BitBtn20, form.BitBtn21})
-        QCOMPARE(button->isEnabled(), align);
-    QCOMPARE(form.ToolButton17->isEnabled(), space);
-    QCOMPARE(form.ToolButton18->isEnabled(), space);
-    QVERIFY(form.SpeedButton1->isEnabled());
+    const auto enabled
+        = [&form](const char *name) { return control<QToolButton>(form, name)->isEnabled(); };
+    QVERIFY(form.isReportChanged());
+    QCOMPARE(enabled("ToolButton20"), snap);
+    QCOMPARE(enabled("ToolButton14"), center);
+    QCOMPARE(enabled("ToolButton15"), center);
+    for (const char *name :
+         {"ToolButton10", "ToolButton11", "ToolButton12", "ToolButton13", "BitBtn20", "BitBtn21"})
+        QCOMPARE(enabled(name), align);
+    QCOMPARE(enabled("ToolButton17"), space);
+    QCOMPARE(enabled("ToolButton18"), space);
+    QVERIFY(enabled("SpeedButton1"));
 }
 
 void TestRepForm::toolBarHints()
 {
     DesignerFixture fixture;
     TRepForm &form = fixture.open();
-    const QList<std::pair<QToolButton *, QString>> hints = {
-        {form.BitBtn1, QStringLiteral("New Report")},
-        {form.BitBtn2, QStringLiteral("Open Existing Report")},
-        {form.BitBtn3, QStringLiteral("Save Report")},
-        {form.ToolButton14, QStringLiteral("Center Horizontaly")},
-        {form.ToolButton17, QStringLiteral("Space Equally Vertical")},
-        {form.ToolButton18, QStringLiteral("Sapce Equally Horizontal")},
-        {form.ToolButton2, QStringLiteral("Exit Quill Reports")},
-        {form.SpeedButton7, QStringLiteral("Move Band To Bottom")},
+    const QList<std::pair<const char *, QString>> hints = {
+        {"BitBtn1", QStringLiteral("New Report")},
+        {"BitBtn2", QStringLiteral("Open Existing Report")},
+        {"BitBtn3", QStringLiteral("Save Report")},
+        {"BitBtn8", QStringLiteral("Preview")},
+        {"ToolButton14", QStringLiteral("Center Horizontaly")},
+        {"ToolButton17", QStringLiteral("Space Equally Vertical")},
+        {"ToolButton18", QStringLiteral("Sapce Equally Horizontal")},
+        {"ToolButton2", QStringLiteral("Exit Quill Reports")},
+        {"SpeedButton7", QStringLiteral("Move Band To Bottom")},
     };
     for (const auto &[button, hint] : hints)
-        QCOMPARE(button->toolTip(), hint);
+        QCOMPARE(control<QToolButton>(form, button)->toolTip(), hint);
     const QList<QToolButton *> buttons = form.findChildren<QToolButton *>();
     for (QToolButton *button : buttons) {
         if (!button->objectName().isEmpty() && !button->objectName().startsWith(u"qt_"))
             QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
     }
-    QCOMPARE(form.Print1->shortcut(), QKeySequence(Qt::Key_F8));
-    QCOMPARE(form.Preview1->shortcut(), QKeySequence(Qt::Key_F9));
-    QVERIFY(!form.CreateFrom1->isEnabled());
-    QVERIFY(!form.ReportWizard1->isEnabled());
+    QCOMPARE(findCommand(form, "Print1Click")->shortcut(), QKeySequence(Qt::Key_F8));
+    QCOMPARE(findCommand(form, "ToolButton9Click")->shortcut(), QKeySequence(Qt::Key_F9));
+    QVERIFY(!findCommand(form, "CreateFrom1Click")->isEnabled());
+    QVERIFY(!control<QAction>(form, "ReportWizard1")->isEnabled());
 }
 
-// The small report loaded into the window, its first label selected.
-static TRepLabel *loadSmallReportSelectingALabel(DesignerFixture &fixture, TRepForm &form)
-{
-    RepUnit::LoadName = saveSmallReport(fixture.path(QStringLiteral("small.QLR")));
-    form.Load1Click();
-    TRepEdit *header = form.ReportEditor1()->Bands().first();
-    TRepLabel *label = header->Labels().first();
-    header->FSelected.Add(QString::number(label->Tag()), label);
-    return label;
-}
-
-void TestRepForm::addLabelButtonsArmTheirKind_data()
+// Each tool button runs the command named after the handler the form gives it, whatever the
+// button's own name: "Save Report" is BitBtn3 and runs ToolButton4Click.
+void TestRepForm::toolButtonsRunTheirNamedCommands_data()
 {
     QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("kind");
-    QTest::newRow("Add Text Label") << "BitBtn4" << int(tyCaption);
-    QTest::newRow("Add Database Label") << "BitBtn5" << int(tyDBField);
-    QTest::newRow("Add Picture") << "BitBtn6" << int(tyPicture);
-    QTest::newRow("Add Database Picture") << "BitBtn17" << int(tyDBPicture);
-    QTest::newRow("Add Calculation Label") << "BitBtn7" << int(tyCalculation);
-    QTest::newRow("Add System Label") << "BitBtn19" << int(tySystem);
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Save Report") << "BitBtn3"
+                                 << "ToolButton4Click";
+    QTest::newRow("Cut") << "SpeedButton1"
+                         << "eClick";
+    QTest::newRow("Copy") << "SpeedButton2"
+                          << "fClick";
+    QTest::newRow("Paste") << "SpeedButton3"
+                           << "gClick";
+    QTest::newRow("Add Picture") << "BitBtn6"
+                                 << "ToolButton8ClickToolButton8Click";
+    QTest::newRow("Add Database Picture") << "BitBtn17"
+                                          << "aClick";
+    QTest::newRow("Preview, as the menu item") << "BitBtn8"
+                                               << "ToolButton9Click";
+    QTest::newRow("Add Band") << "SpeedButton4"
+                              << "SpeedButton4Click";
 }
 
-void TestRepForm::addLabelButtonsArmTheirKind()
+void TestRepForm::toolButtonsRunTheirNamedCommands()
 {
     QFETCH(QString, button);
-    QFETCH(int, kind);
+    QFETCH(QString, command);
     DesignerFixture fixture;
     TRepForm &form = fixture.open();
-    loadSmallReportSelectingALabel(fixture, form);
-
-    form.findChild<QToolButton *>(button)->click();
-
-    const QList<TRepEdit *> bands = form.ReportEditor1()->Bands();
-    QCOMPARE(bands.size(), 2);
-    for (const TRepEdit *band : bands) {
-        QVERIFY(band->FAddMode);
-        QCOMPARE(band->FAddKind, typeBit(TTypes(kind)));
-    }
-}
-
-void TestRepForm::justifyButtonsAlignTheSelectedCaptions_data()
-{
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<int>("alignment");
-    QTest::newRow("Left Justify Text") << "BitBtn9" << int(taLeftJustify);
-    QTest::newRow("Center Text") << "BitBtn10" << int(taCenter);
-    QTest::newRow("Right Justify Text") << "BitBtn11" << int(taRightJustify);
-}
-
-void TestRepForm::justifyButtonsAlignTheSelectedCaptions()
-{
-    QFETCH(QString, button);
-    QFETCH(int, alignment);
-    DesignerFixture fixture;
-    TRepForm &form = fixture.open();
-    TRepLabel *selected = loadSmallReportSelectingALabel(fixture, form);
-    TRepLabel *other = form.ReportEditor1()->Bands().first()->Labels().last();
-    const TAlignment before = alignment == taCenter ? taRightJustify : taCenter;
-    selected->SetAlignMent(before);
-    other->SetAlignMent(before);
-
-    form.findChild<QToolButton *>(button)->click();
-
-    QCOMPARE(int(selected->AlignMent()), alignment);
-    QCOMPARE(other->AlignMent(), before);
+    QAction *action = control<QToolButton>(form, qPrintable(button))->defaultAction();
+    QVERIFY(action);
+    QCOMPARE(action->objectName(), command);
+    QCOMPARE(action, findCommand(form, qPrintable(command)));
 }
 
 QTEST_MAIN(TestRepForm)

@@ -1,14 +1,16 @@
 // "Panel Properties" and "Goup Rules": the band type checks, the owner box, the borders and the
 // working copy of the settings record, and the group field with its character range, driven
-// through the dialogs' handlers.
+// through the dialogs' named commands and controls.
 #include "designerdialogs.h"
 #include "dialogfixture.h"
 #include "groupform.h"
+#include "namedactions.h"
 #include "repedit.h"
 #include "scopedprompts.h"
 #include "scriptedprompts.h"
 #include "setpanelform.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -16,6 +18,20 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+
+namespace {
+
+// Dialogs of type Form that exist now, shown or not.
+template <class Form> int openDialogs()
+{
+    int count = 0;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget *window : windows)
+        count += dynamic_cast<const Form *>(window) != nullptr;
+    return count;
+}
+
+} // namespace
 
 class TestSetPanelForm : public QObject {
     Q_OBJECT
@@ -37,14 +53,17 @@ private slots:
     void groupRulesWithoutValidTable_data();
     void groupRulesWithoutValidTable();
     void groupCancelAfterRefusedDoneKeepsStoredValues();
+    void enterIsDoneEscIsCancel_data();
+    void enterIsDoneEscIsCancel();
 };
 
 void TestSetPanelForm::cleanup()
 {
     TRepLabel::repLabelPropsHook() = nullptr;
     TRepEdit::setPanelFormHook() = nullptr;
-    QCOMPARE(SetPUnit::SetPanelForm, nullptr);
-    QCOMPARE(GroupUn::GroupFor, nullptr);
+    // Every dialog is released when its call returns.
+    QCOMPARE(openDialogs<TSetPanelForm>(), 0);
+    QCOMPARE(openDialogs<TGroupFor>(), 0);
 }
 
 void TestSetPanelForm::bandTypeMustBeFree_data()
@@ -83,12 +102,12 @@ void TestSetPanelForm::bandTypeMustBeFree()
     TRepEdit *band = fixture.builder().band(PBandType(editedType), 20);
     TBandSettings settings = band->FSettings;
     const auto driver = playing<TSetPanelForm>([&](TSetPanelForm &form) {
-        form.ComboBox5->setCurrentIndex(chosenType);
-        form.ComboBox5Change();
-        form.Button1Click();
+        QComboBox *type = control<QComboBox>(form, "ComboBox5");
+        chooseItem(type, type->itemText(chosenType));
+        trigger(form, "Button1Click");
         QCOMPARE(form.isClosed(), message.isEmpty());
         if (!form.isClosed())
-            form.Button2Click();
+            trigger(form, "Button2Click");
     });
     ShowSetPanelForm(settings, *band);
     QCOMPARE(prompts->messages(), message.isEmpty() ? QStringList() : QStringList{message});
@@ -120,13 +139,13 @@ void TestSetPanelForm::ownerBoxFollowsType()
     DialogFixture fixture;
     TRepEdit *band = fixture.builder().band(ChildBand, 20, fixture.detail);
     TSetPanelForm form(band->FSettings, *band);
-    QCOMPARE(form.ComboBox6->currentText(), fixture.detail->Caption());
-    form.ComboBox5->setCurrentIndex(type);
-    form.ComboBox5Change();
-    QCOMPARE(form.ComboBox6->isEnabled(), enabled);
-    QCOMPARE(form.ComboBox6->currentText(),
-             enabled ? fixture.detail->Caption() : QStringLiteral("(None)"));
-    QCOMPARE(!form.Button4->isHidden(), groupRules);
+    QComboBox *owner = control<QComboBox>(form, "ComboBox6");
+    QCOMPARE(owner->currentText(), fixture.detail->Caption());
+    QComboBox *types = control<QComboBox>(form, "ComboBox5");
+    chooseItem(types, types->itemText(type));
+    QCOMPARE(owner->isEnabled(), enabled);
+    QCOMPARE(owner->currentText(), enabled ? fixture.detail->Caption() : QStringLiteral("(None)"));
+    QCOMPARE(!control<QPushButton>(form, "Button4")->isHidden(), groupRules);
 }
 
 void TestSetPanelForm::openingShowsBandAndOwners()
@@ -140,28 +159,29 @@ void TestSetPanelForm::openingShowsBandAndOwners()
     band->FSettings.PageBreak = true;
     band->FSettings.BandColor = clAqua;
     TSetPanelForm form(band->FSettings, *band);
+    QComboBox *ownerBox = control<QComboBox>(form, "ComboBox6");
 
     QStringList owners;
-    for (int i = 0; i < form.ComboBox6->count(); ++i)
-        owners.append(form.ComboBox6->itemText(i));
+    for (int i = 0; i < ownerBox->count(); ++i)
+        owners.append(ownerBox->itemText(i));
     // Sorted with letter case ignored; the edited band is offered too.
     QCOMPARE(owners,
              (QStringList{QStringLiteral("(None)"), QStringLiteral("page top"),
                           QStringLiteral("Panel2"), QStringLiteral("Panel3")}));
     QCOMPARE(form.ownerAt(0), nullptr);
     QCOMPARE(form.ownerAt(3), band);
-    QCOMPARE(form.ComboBox6->currentText(), QStringLiteral("(None)"));
-    QVERIFY(form.ComboBox6->isEnabled()); // whatever the type, until the type is changed
-    QCOMPARE(form.Edit5->text(), QStringLiteral("Panel3"));
-    QCOMPARE(form.ComboBox5->currentText(), QStringLiteral("DetailBand"));
-    QCOMPARE(form.CheckBox1->isChecked(), true);
-    QCOMPARE(form.CheckBox2->isChecked(), false);
-    QCOMPARE(form.CheckBox4->isChecked(), true);
-    QCOMPARE(form.ComboBox4->currentText(), QStringLiteral("Double"));
-    QCOMPARE(form.Edit4->text(), QStringLiteral("3"));
-    QCOMPARE(form.Panel1->color(), clAqua);
-    QCOMPARE(form.CheckBox5->isChecked(), true);
-    QVERIFY(form.Button4->isHidden());
+    QCOMPARE(ownerBox->currentText(), QStringLiteral("(None)"));
+    QVERIFY(ownerBox->isEnabled()); // whatever the type, until the type is changed
+    QCOMPARE(control<QLineEdit>(form, "Edit5")->text(), QStringLiteral("Panel3"));
+    QCOMPARE(control<QComboBox>(form, "ComboBox5")->currentText(), QStringLiteral("DetailBand"));
+    QCOMPARE(control<QCheckBox>(form, "CheckBox1")->isChecked(), true);
+    QCOMPARE(control<QCheckBox>(form, "CheckBox2")->isChecked(), false);
+    QCOMPARE(control<QCheckBox>(form, "CheckBox4")->isChecked(), true);
+    QCOMPARE(control<QComboBox>(form, "ComboBox4")->currentText(), QStringLiteral("Double"));
+    QCOMPARE(control<QLineEdit>(form, "Edit4")->text(), QStringLiteral("3"));
+    QCOMPARE(control<ClickPanel>(form, "Panel1")->color(), clAqua);
+    QCOMPARE(control<QCheckBox>(form, "CheckBox5")->isChecked(), true);
+    QVERIFY(control<QPushButton>(form, "Button4")->isHidden());
 }
 
 void TestSetPanelForm::uncheckedBordersKeepStylesAndWidths()
@@ -174,15 +194,15 @@ void TestSetPanelForm::uncheckedBordersKeepStylesAndWidths()
     band->FSettings.Reserved = {7, 8, 9, 10};
     TBandSettings settings = band->FSettings;
     const auto driver = playing<TSetPanelForm>([](TSetPanelForm &form) {
-        for (QCheckBox *box : {form.CheckBox1, form.CheckBox2, form.CheckBox3, form.CheckBox4})
-            box->setChecked(false);
-        form.ComboBox1->setCurrentIndex(1);
-        form.Edit1->setText(QStringLiteral("4"));
-        form.Edit3->setText(QStringLiteral("2"));
-        form.CheckBox5->setChecked(true);
-        form.Button3Click();
-        form.Edit5->setText(QStringLiteral("Lines"));
-        form.Button1Click();
+        for (const char *box : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4"})
+            control<QCheckBox>(form, box)->setChecked(false);
+        control<QComboBox>(form, "ComboBox1")->setCurrentIndex(1);
+        control<QLineEdit>(form, "Edit1")->setText(QStringLiteral("4"));
+        control<QLineEdit>(form, "Edit3")->setText(QStringLiteral("2"));
+        control<QCheckBox>(form, "CheckBox5")->setChecked(true);
+        trigger(form, "Button3Click"); // colour
+        control<QLineEdit>(form, "Edit5")->setText(QStringLiteral("Lines"));
+        trigger(form, "Button1Click");
     });
     QCOMPARE(ShowSetPanelForm(settings, *band), false);
     QCOMPARE(settings.Borders, quint8(0));
@@ -227,13 +247,13 @@ void TestSetPanelForm::cancelAfterRefusedDoneKeepsStoredValues()
     TRepEdit *band = fixture.builder().band(ChildBand, 20);
     TBandSettings settings = band->FSettings;
     const auto driver = playing<TSetPanelForm>([&](TSetPanelForm &form) {
-        form.ComboBox5->setCurrentIndex(Summary);
-        form.Edit5->setText(name);
-        form.Edit1->setText(QStringLiteral("5"));
-        form.Edit2->setText(width);
-        form.Button1Click();
+        control<QComboBox>(form, "ComboBox5")->setCurrentIndex(Summary);
+        control<QLineEdit>(form, "Edit5")->setText(name);
+        control<QLineEdit>(form, "Edit1")->setText(QStringLiteral("5"));
+        control<QLineEdit>(form, "Edit2")->setText(width);
+        trigger(form, "Button1Click");
         QVERIFY(!form.isClosed());
-        form.Button2Click();
+        trigger(form, "Button2Click");
     });
     ShowSetPanelForm(settings, *band);
     QCOMPARE(prompts->messages(), QStringList{message});
@@ -250,8 +270,9 @@ void TestSetPanelForm::rightClickMovesBandUnderNewMaster()
     TRepEdit *calculation = fixture.builder().band(Calculation, 20);
     bindDesignerDialogs();
     const auto driver = playing<TSetPanelForm>([&](TSetPanelForm &form) {
-        form.ComboBox6->setCurrentIndex(form.ComboBox6->findText(fixture.header->Caption()));
-        form.Button1Click();
+        QComboBox *owner = control<QComboBox>(form, "ComboBox6");
+        owner->setCurrentIndex(owner->findText(fixture.header->Caption()));
+        trigger(form, "Button1Click");
     });
     calculation->RepOnMouseDown(calculation, mbRight, {}, 5, 5);
     QCOMPARE(calculation->Master(), fixture.header);
@@ -268,15 +289,17 @@ void TestSetPanelForm::groupRulesButtonOnlyForGroupHeader()
     group->Field = QStringLiteral("PART");
     group->Table = 1;
     TSetPanelForm form(group->FSettings, *group);
-    QVERIFY(!form.Button4->isHidden());
+    QVERIFY(!control<QPushButton>(form, "Button4")->isHidden());
     const auto driver = playing<TGroupFor>([&](TGroupFor &groupForm) {
-        QCOMPARE(GroupUn::GroupBand, group);
-        QCOMPARE(GroupUn::GroupReport, &fixture.report());
-        QCOMPARE(groupForm.ListBox1->currentItem()->text(), QStringLiteral("ITEMS"));
-        QCOMPARE(groupForm.ListBox2->currentItem()->text(), QStringLiteral("PART"));
-        groupForm.Button2Click();
+        // The report's tables, and the band's own table and field chosen.
+        QListWidget *tables = control<QListWidget>(groupForm, "ListBox1");
+        QCOMPARE(tables->count(), fixture.report().FTables.Count());
+        QCOMPARE(tables->currentItem()->text(), QStringLiteral("ITEMS"));
+        QCOMPARE(control<QListWidget>(groupForm, "ListBox2")->currentItem()->text(),
+                 QStringLiteral("PART"));
+        trigger(groupForm, "Button2Click");
     });
-    form.Button4Click();
+    trigger(form, "Button4Click");
 }
 
 void TestSetPanelForm::groupRules_data()
@@ -332,23 +355,27 @@ void TestSetPanelForm::groupRules()
     group->StartSize = 7;
     group->StopSize = 8;
     TGroupFor form(&fixture.report(), *group);
+    QListWidget *tables = control<QListWidget>(form, "ListBox1");
+    QListWidget *fields = control<QListWidget>(form, "ListBox2");
+    QGroupBox *range = control<QGroupBox>(form, "GroupBox1");
+    QLineEdit *start = control<QLineEdit>(form, "Edit1");
     // Opens on the band's table 0 and its first field, a number.
-    QCOMPARE(form.ListBox1->currentRow(), 0);
-    QCOMPARE(form.ListBox2->currentItem()->text(), QStringLiteral("ORDERNO"));
-    QVERIFY(form.GroupBox1->isHidden());
-    QCOMPARE(form.Edit1->text(), QStringLiteral("7"));
+    QCOMPARE(tables->currentRow(), 0);
+    QCOMPARE(fields->currentItem()->text(), QStringLiteral("ORDERNO"));
+    QVERIFY(range->isHidden());
+    QCOMPARE(start->text(), QStringLiteral("7"));
 
-    form.ListBox1->setCurrentRow(table);
-    form.ListBox2->setCurrentItem(form.ListBox2->findItems(field, Qt::MatchExactly).first());
+    tables->setCurrentRow(table);
+    fields->setCurrentItem(fields->findItems(field, Qt::MatchExactly).first());
     const bool text = field != QStringLiteral("WEIGHT");
-    QCOMPARE(!form.GroupBox1->isHidden(), text);
+    QCOMPARE(!range->isHidden(), text);
     if (!text)
-        QCOMPARE(form.Edit1->text(), QStringLiteral("-1"));
+        QCOMPARE(start->text(), QStringLiteral("-1"));
     if (text) {
-        form.Edit1->setText(from);
-        form.Edit2->setText(to);
+        start->setText(from);
+        control<QLineEdit>(form, "Edit2")->setText(to);
     }
-    form.Button1Click();
+    trigger(form, "Button1Click");
     QCOMPARE(form.isClosed(), message.isEmpty());
     QCOMPARE(prompts->messages(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(group->StartSize, startSize);
@@ -380,9 +407,9 @@ void TestSetPanelForm::groupRulesWithoutValidTable()
     group->StartSize = 1;
     group->StopSize = 2;
     TGroupFor form(&fixture.report(), *group);
-    QCOMPARE(form.ListBox2->count(), 0);
-    QVERIFY(!form.GroupBox1->isHidden());
-    form.Button1Click();
+    QCOMPARE(control<QListWidget>(form, "ListBox2")->count(), 0);
+    QVERIFY(!control<QGroupBox>(form, "GroupBox1")->isHidden());
+    trigger(form, "Button1Click");
     QVERIFY(!form.isClosed());
     QCOMPARE(prompts->messages(), QStringList{QStringLiteral("Only integer values allowed")});
     QCOMPARE(group->Table, table);
@@ -399,16 +426,59 @@ void TestSetPanelForm::groupCancelAfterRefusedDoneKeepsStoredValues()
     group->StartSize = 2;
     group->StopSize = 4;
     const auto driver = playing<TGroupFor>([](TGroupFor &form) {
-        QVERIFY(!form.GroupBox1->isHidden());
-        form.Edit1->setText(QStringLiteral("0"));
-        form.Edit2->setText(QStringLiteral("6"));
-        form.Button1Click();
-        form.reject();
+        QVERIFY(!control<QGroupBox>(form, "GroupBox1")->isHidden());
+        control<QLineEdit>(form, "Edit1")->setText(QStringLiteral("0"));
+        control<QLineEdit>(form, "Edit2")->setText(QStringLiteral("6"));
+        trigger(form, "Button1Click");
+        QTest::keyClick(&form, Qt::Key_Escape);
+        QVERIFY(form.isClosed());
     });
     ShowGroupProps(&fixture.report(), *group);
     QCOMPARE(group->StartSize, 0);
     QCOMPARE(group->StopSize, 6);
     QCOMPARE(group->Field, QStringLiteral("PART"));
+}
+
+void TestSetPanelForm::enterIsDoneEscIsCancel_data()
+{
+    QTest::addColumn<bool>("groupRules"); // else "Panel Properties"
+    QTest::addColumn<QByteArray>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("result");
+
+    QTest::newRow("Panel Properties: Enter in the name is Done")
+        << false << QByteArray("Edit5") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("Panel Properties: Enter on Cancel is Done all the same")
+        << false << QByteArray("Button2") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("Panel Properties: Esc is Cancel")
+        << false << QByteArray("Edit5") << int(Qt::Key_Escape) << int(QDialog::Rejected);
+    QTest::newRow("Goup Rules: Enter in the table list is Done")
+        << true << QByteArray("ListBox1") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("Goup Rules: Enter on Cancel is Done all the same")
+        << true << QByteArray("Button2") << int(Qt::Key_Return) << int(QDialog::Accepted);
+    QTest::newRow("Goup Rules: Esc is Cancel")
+        << true << QByteArray("ListBox1") << int(Qt::Key_Escape) << int(QDialog::Rejected);
+}
+
+void TestSetPanelForm::enterIsDoneEscIsCancel()
+{
+    QFETCH(bool, groupRules);
+    QFETCH(QByteArray, focused);
+    QFETCH(int, key);
+    QFETCH(int, result);
+
+    ScopedPrompts prompts;
+    DialogFixture fixture;
+    TRepEdit *band = fixture.builder().band(groupRules ? GroupHeader : ChildBand, 20);
+    std::unique_ptr<QDialog> dialog;
+    if (groupRules)
+        dialog = std::make_unique<TGroupFor>(&fixture.report(), *band);
+    else
+        dialog = std::make_unique<TSetPanelForm>(band->FSettings, *band);
+
+    QCOMPARE(pressKeyIn(*dialog, control<QWidget>(*dialog, focused.constData()), Qt::Key(key)),
+             result);
+    QCOMPARE(prompts->messages(), QStringList());
 }
 
 QTEST_MAIN(TestSetPanelForm)

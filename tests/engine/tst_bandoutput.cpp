@@ -103,11 +103,10 @@ void TestBandOutput::bandsFillThePageToItsLastPixel()
         b.caption(b.addBand(Footer, 50), QStringLiteral("footer"));
 
     RecordingHost host;
-    ReportRun run;
-    run.RunPrint(b.report().FMasterTable, b.report(), host);
+    host.runReport(b.report());
     QStringList actual;
-    for (int page = 0; page < run.pageCount(); ++page)
-        actual << pageBands(run.pages(), page).join(u' ');
+    for (int page = 0; page < host.run.pageCount(); ++page)
+        actual << pageBands(host.run.pages(), page).join(u' ');
     QCOMPARE(actual, pages);
 }
 
@@ -315,11 +314,10 @@ QStringList TestBandOutput::printField(const QString &format, int printStart, in
     label->PrintStop = printStop;
     label->PrintZero = printZero;
     RecordingHost host;
-    ReportRun run;
-    run.RunPrint(b.report().FMasterTable, b.report(), host);
+    const PageStore &pages = host.runPages(b.report());
     if (!host.messages.isEmpty())
         qWarning() << host.messages;
-    return textsOf(run.pages(), label->Tag());
+    return textsOf(pages, label->Tag());
 }
 
 void TestBandOutput::labelsWithoutARuleHaveEmptyTexts()
@@ -332,16 +330,16 @@ void TestBandOutput::labelsWithoutARuleHaveEmptyTexts()
     const int unknownTable
         = b.field(detail, QStringLiteral("Elsewhere"), QStringLiteral("v"))->Tag();
     const int noFieldName = b.field(detail, QStringLiteral("T"), QString())->Tag();
-    const int noKind = b.addLabel(detail, 0)->Tag();
+    TRepLabel *noKind = b.addLabel(detail, tyCaption);
+    noKind->FieldType = 0;
     const int otherSystem = b.system(detail, QStringLiteral("Weather"))->Tag();
 
     RecordingHost host;
-    ReportRun run;
-    run.RunPrint(b.report().FMasterTable, b.report(), host);
+    host.runReport(b.report());
     QCOMPARE(host.messages, QStringList());
     // Every label still stores its item, so that a coloured label is drawn.
-    for (int tag : {emptyCaption, unknownTable, noFieldName, noKind, otherSystem})
-        QCOMPARE(textsOf(run.pages(), tag), QStringList(QString()));
+    for (int tag : {emptyCaption, unknownTable, noFieldName, noKind->Tag(), otherSystem})
+        QCOMPARE(textsOf(host.run.pages(), tag), QStringList(QString()));
 }
 
 // The page number counts pages; the time is the build's start on every page; a "Date" label's
@@ -368,20 +366,19 @@ void TestBandOutput::systemLabels()
             clock = clock.addSecs(3600);
         }
     } movingHost;
-    ReportRun run;
-    run.RunPrint(b.report().FMasterTable, b.report(), movingHost);
+    const PageStore &pages = movingHost.runPages(b.report());
 
-    QCOMPARE(run.pageCount(), 2);
-    QCOMPARE(textsOf(run.pages(), page),
+    QCOMPARE(movingHost.run.pageCount(), 2);
+    QCOMPARE(textsOf(pages, page),
              QStringList({QStringLiteral("Page 1"), QStringLiteral("Page 2")}));
-    QCOMPARE(textsOf(run.pages(), time),
+    QCOMPARE(textsOf(pages, time),
              QStringList({QStringLiteral("2:07:09 PM"), QStringLiteral("2:07:09 PM")}));
-    QCOMPARE(textsOf(run.pages(), dateTime),
+    QCOMPARE(textsOf(pages, dateTime),
              QStringList(
                  {QStringLiteral("3/5/2024 2:07:09 PM"), QStringLiteral("05/03/2024 2:07:09 PM")}));
-    QCOMPARE(textsOf(run.pages(), date),
+    QCOMPARE(textsOf(pages, date),
              QStringList({QStringLiteral("05/03/2024"), QStringLiteral("05/03/2024")}));
-    QCOMPARE(textsOf(run.pages(), field),
+    QCOMPARE(textsOf(pages, field),
              QStringList({QStringLiteral("03/02/2001"), QStringLiteral("04/02/2001")}));
     QCOMPARE(FormatSettings::current().ShortDateFormat, QStringLiteral("dd/mm/yyyy"));
 }
@@ -413,22 +410,20 @@ void TestBandOutput::calculatedFields()
         if (field->FieldName() == u"Twice")
             field->SetAsFloat(dataSet->FieldByName(QStringLiteral("Price"))->AsFloat() * 2);
     };
-    ReportRun run;
-    run.RunPrint(b.report().FMasterTable, b.report(), withHandler);
+    const PageStore &pages = withHandler.runPages(b.report());
     QCOMPARE(withHandler.messages, QStringList());
-    QCOMPARE(textsOf(run.pages(), twice->Tag()),
-             QStringList({QStringLiteral("5"), QStringLiteral("0")}));
-    QCOMPARE(textsOf(run.pages(), notes->Tag()),
+    QCOMPARE(textsOf(pages, twice->Tag()), QStringList({QStringLiteral("5"), QStringLiteral("0")}));
+    QCOMPARE(textsOf(pages, notes->Tag()),
              QStringList({QStringLiteral("Unsupported Type"), QStringLiteral("Unsupported Type")}));
-    for (const PageItem &item : pageItems(run.pages())) {
+    for (const PageItem &item : pageItems(pages)) {
         if (item.tag == notes->Tag())
             QCOMPARE(item.width, 200);
     }
     QCOMPARE(states, QList<TDataSetState>(4, dsEdit));
 
     RecordingHost withoutHandler;
-    run.RunPrint(b.report().FMasterTable, b.report(), withoutHandler);
-    QCOMPARE(textsOf(run.pages(), twice->Tag()), QStringList({QString(), QString()}));
+    QCOMPARE(textsOf(withoutHandler.runPages(b.report()), twice->Tag()),
+             QStringList({QString(), QString()}));
 }
 
 // Pictures become picture items after the page's texts, at the label's place and size.
@@ -442,24 +437,23 @@ void TestBandOutput::pictureLabels()
     TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("P"), QStringLiteral("pics"));
     TRepEdit *detail = b.addBand(DetailBand, 100);
-    TRepLabel *logo = b.addLabel(detail, typeBit(tyPicture), 5, 10, 40, 30);
+    TRepLabel *logo = b.addLabel(detail, tyPicture, 5, 10, 40, 30);
     QImage logoImage(8, 8, QImage::Format_RGB32);
     logoImage.fill(Qt::blue);
     logo->Pic().setImage(logoImage);
-    TRepLabel *photo = b.addLabel(detail, typeBit(tyDBPicture), 5, 60, 50, 50);
+    TRepLabel *photo = b.addLabel(detail, tyDBPicture, 5, 60, 50, 50);
     photo->Table = QStringLiteral("P");
     photo->FieldName = QStringLiteral("Photo");
-    TRepLabel *notAPicture = b.addLabel(detail, typeBit(tyDBPicture), 5, 120, 50, 50);
+    TRepLabel *notAPicture = b.addLabel(detail, tyDBPicture, 5, 120, 50, 50);
     notAPicture->Table = QStringLiteral("P");
     notAPicture->FieldName = QStringLiteral("Name");
     const int name = b.field(detail, QStringLiteral("P"), QStringLiteral("Name"), 60)->Tag();
 
     RecordingHost host;
-    ReportRun run;
-    run.RunPrint(b.report().FMasterTable, b.report(), host);
+    const PageStore &pages = host.runPages(b.report());
     QCOMPARE(host.messages, QStringList());
 
-    const TStore &items = run.pages().items(0);
+    const TStore &items = pages.items(0);
     QStringList kinds;
     for (int i = 0; i < items.count(); ++i)
         kinds << QStringLiteral("%1:%2@%3,%4 %5x%6")
@@ -491,8 +485,7 @@ void TestBandOutput::pictureLabels()
     QCOMPARE(items.picture(3).size(), QSize(3, 2));
     QVERIFY(items.picture(4).isNull()); // a text field holds no picture
     QVERIFY(items.picture(6).isNull()); // no photo in the second record
-    QCOMPARE(textsOf(run.pages(), name),
-             QStringList({QStringLiteral("one"), QStringLiteral("two")}));
+    QCOMPARE(textsOf(pages, name), QStringList({QStringLiteral("one"), QStringLiteral("two")}));
 }
 
 void TestBandOutput::hiddenBandTakesRoomButPrintsNothing()
@@ -506,10 +499,9 @@ void TestBandOutput::hiddenBandTakesRoomButPrintsNothing()
     b.field(b.addBand(DetailBand, 20), QStringLiteral("T"), QStringLiteral("Id"));
 
     RecordingHost host;
-    ReportRun run;
-    run.RunPrint(b.report().FMasterTable, b.report(), host);
-    QCOMPARE(pageBands(run.pages(), 0), QStringList(QStringLiteral("2@40")));
-    QCOMPARE(pageTexts(run.pages(), 0), QStringList(QStringLiteral("1")));
+    const PageStore &pages = host.runPages(b.report());
+    QCOMPARE(pageBands(pages, 0), QStringList(QStringLiteral("2@40")));
+    QCOMPARE(pageTexts(pages, 0), QStringList(QStringLiteral("1")));
 }
 
 QTEST_MAIN(TestBandOutput)

@@ -114,14 +114,13 @@ QStringList TestCalculations::run(int bandType, const QString &formula, bool run
         label->CalcExtra = extraBit(eaSum);
 
     RecordingHost host;
-    ReportRun reportRun;
-    reportRun.calculator().setCompiledFormulasEnabled(compiled);
-    reportRun.RunPrint(b.report().FMasterTable, b.report(), host);
+    host.run.calculator().setCompiledFormulasEnabled(compiled);
+    const PageStore &pages = host.runPages(b.report());
     if (messages)
         *messages = host.messages;
     else if (!host.messages.isEmpty())
         qWarning() << host.messages;
-    return textsOf(reportRun.pages(), label->Tag());
+    return textsOf(pages, label->Tag());
 }
 
 void TestCalculations::labelValues_data()

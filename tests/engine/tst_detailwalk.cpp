@@ -155,10 +155,9 @@ void TestDetailWalk::groups()
     b.calculation(groupFooter, QStringLiteral("COUNT(|Name@0|)"));
 
     RecordingHost host;
-    ReportRun run;
-    run.RunPrint(b.report().FMasterTable, b.report(), host);
+    const PageStore &pages = host.runPages(b.report());
     QCOMPARE(host.messages, QStringList());
-    QCOMPARE(listing(run.pages()), expected);
+    QCOMPARE(listing(pages), expected);
 }
 
 // Customers, their orders (child band), the orders' items (the child band's child band); each
@@ -193,12 +192,11 @@ void TestDetailWalk::masterDetailToDepthTwo()
     b.calculation(summary, QStringLiteral("COUNT(|Name@0|)"));
 
     RecordingHost host;
-    ReportRun run;
-    run.RunPrint(b.report().FMasterTable, b.report(), host);
+    const PageStore &pages = host.runPages(b.report());
     QCOMPARE(host.messages, QStringList());
-    QCOMPARE(run.errorCode(), Errors::erNone);
+    QCOMPARE(host.run.errorCode(), Errors::erNone);
     QCOMPARE(
-        listing(run.pages()),
+        listing(pages),
         QStringList({QStringLiteral("Alpha"), QStringLiteral("O 1"), QStringLiteral("I Mask"),
                      QStringLiteral("I Fins"), QStringLiteral("IC 2"), QStringLiteral("O 2"),
                      QStringLiteral("I Tank"), QStringLiteral("IC 1"), QStringLiteral("OC 30.5 2"),
@@ -260,10 +258,9 @@ void TestDetailWalk::detailMustBeATable()
     b.field(orders, QStringLiteral("Orders"), QStringLiteral("OrderNo"));
 
     RecordingHost host;
-    ReportRun run;
-    run.RunPrint(b.report().FMasterTable, b.report(), host);
-    QCOMPARE(listing(run.pages()), expected);
-    QCOMPARE(int(run.errorCode()), errorCode);
+    const PageStore &pages = host.runPages(b.report());
+    QCOMPARE(listing(pages), expected);
+    QCOMPARE(int(host.run.errorCode()), errorCode);
     QCOMPARE(host.messages, QStringList()); // recorded; the walk itself did not fail
 }
 
@@ -281,9 +278,8 @@ void TestDetailWalk::pageBreakFlagGivesEveryRecordItsPage()
     b.caption(b.addBand(Footer, 50), QStringLiteral("F"));
 
     RecordingHost host;
-    ReportRun run;
-    run.RunPrint(b.report().FMasterTable, b.report(), host);
-    QCOMPARE(pageListings(run.pages()),
+    const PageStore &pages = host.runPages(b.report());
+    QCOMPARE(pageListings(pages),
              QStringList({QStringLiteral("H Alpha F"), QStringLiteral("H Beta F"),
                           QStringLiteral("H Gamma F"), QStringLiteral("H S F")}));
     QCOMPARE(host.storedPages, QList<int>({0, 1, 2, 3}));
@@ -304,12 +300,11 @@ void TestDetailWalk::detailBandWithoutLabelsTakesNoRoom()
     b.calculation(b.addBand(Summary, 20), QStringLiteral("COUNT(|Name@0|)"));
 
     RecordingHost host;
-    ReportRun run;
-    run.RunPrint(b.report().FMasterTable, b.report(), host);
-    QCOMPARE(listing(run.pages()),
+    const PageStore &pages = host.runPages(b.report());
+    QCOMPARE(listing(pages),
              QStringList({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                           QStringLiteral("4"), QStringLiteral("3")}));
-    QCOMPARE(pageBands(run.pages(), 0).first(), QStringLiteral("2@0"));
+    QCOMPARE(pageBands(pages, 0).first(), QStringLiteral("2@0"));
 }
 
 // The page footer's totals are cleared when it is printed at a page break; a running summary
@@ -328,11 +323,9 @@ void TestDetailWalk::pageFooterTotalsStartAgainOnEveryPage()
         = b.calculation(b.addBand(Footer, 50), QStringLiteral("SUM(|Qty@0|)"))->Tag();
 
     RecordingHost host;
-    ReportRun run;
-    run.RunPrint(b.report().FMasterTable, b.report(), host);
-    QCOMPARE(textsOf(run.pages(), pageTotal),
-             QStringList({QStringLiteral("3"), QStringLiteral("7")}));
-    QCOMPARE(textsOf(run.pages(), running->Tag()), QStringList(QStringLiteral("10")));
+    const PageStore &pages = host.runPages(b.report());
+    QCOMPARE(textsOf(pages, pageTotal), QStringList({QStringLiteral("3"), QStringLiteral("7")}));
+    QCOMPARE(textsOf(pages, running->Tag()), QStringList(QStringLiteral("10")));
 }
 
 QTEST_MAIN(TestDetailWalk)

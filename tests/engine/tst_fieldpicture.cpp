@@ -114,15 +114,14 @@ void TestFieldPicture::databasePictureFromAnyBinaryColumn()
     TestReportBuilder builder(db.path());
     builder.addTable(QStringLiteral("P"), QStringLiteral("pics"), QStringLiteral("Id"));
     TRepEdit *detail = builder.addBand(DetailBand, 60);
-    TRepLabel *photo = builder.addLabel(detail, typeBit(tyDBPicture), 0, 0, 50, 50);
+    TRepLabel *photo = builder.addLabel(detail, tyDBPicture, 0, 0, 50, 50);
     photo->Table = QStringLiteral("P");
     photo->FieldName = QStringLiteral("Photo");
 
     for (int run = 0; run < 2; ++run) { // the message comes again in the next run
         RecordingHost host;
-        ReportRun reportRun;
-        reportRun.RunPrint(builder.report().FMasterTable, builder.report(), host);
-        const TStore &items = reportRun.pages().items(0);
+        const PageStore &pages = host.runPages(builder.report());
+        const TStore &items = pages.items(0);
         QCOMPARE(items.count(), 3);
         for (int i = 0; i < items.count(); ++i) {
             QVERIFY(items.isPicture(i));

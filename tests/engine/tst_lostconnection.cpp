@@ -52,11 +52,10 @@ void TestLostConnection::runEndsWhenTheServerStops()
     builder.setMaster(QStringLiteral("Rows"));
 
     StoppingHost host(server);
-    ReportRun run;
-    run.RunPrint(QStringLiteral("Rows"), builder.report(), host);
+    const PageStore &pages = host.runPages(builder.report());
     TSession::instance().CloseDatabases();
 
-    QCOMPARE(run.errorCode(), Errors::erConnectionLost);
+    QCOMPARE(host.run.errorCode(), Errors::erConnectionLost);
     QVERIFY2(host.messages.size() == 1, qPrintable(host.messages.join(u'\n')));
     const QString message = host.messages.first();
     QVERIFY2(message.contains(u"the connection to the database was lost")
@@ -64,9 +63,9 @@ void TestLostConnection::runEndsWhenTheServerStops()
              qPrintable(message));
     // The pages built before the stop are kept, the first one starting at the first record.
     const int rowsPerPage = builder.report().Height() / 20;
-    QVERIFY(run.pages().pageCount() >= 2);
-    QVERIFY(run.pages().pageCount() < RowCount / rowsPerPage);
-    QCOMPARE(pageTexts(run.pages(), 0).first(), QStringLiteral("1"));
+    QVERIFY(pages.pageCount() >= 2);
+    QVERIFY(pages.pageCount() < RowCount / rowsPerPage);
+    QCOMPARE(pageTexts(pages, 0).first(), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TestLostConnection)

@@ -2,6 +2,7 @@
 // painted like their labels, pictures, and the widgets that show pages in a window.
 #include "bandgeometry.h"
 #include "editor.h"
+#include "golden.h"
 #include "labelappearance.h"
 #include "pagefixture.h"
 #include "pagepainter.h"
@@ -46,50 +47,6 @@ QImage solidImage(int width, int height, QRgb color)
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(color);
     return image;
-}
-
-// Compares with the PNG tests/fixtures/golden/engine/<name>.png within a per-channel tolerance
-// and a limit on differing pixels; UPDATE_GOLDEN=1 rewrites it. A mismatch leaves
-// <name>.actual.png and <name>.diff.png in the working directory.
-bool matchesGoldenImage(const QString &name, const QImage &actual, QString *failure)
-{
-    const QString path = QStringLiteral(TEST_DATA_DIR "/golden/engine/%1.png").arg(name);
-    if (qEnvironmentVariableIntValue("UPDATE_GOLDEN"))
-        actual.save(path);
-    const QImage expected = QImage(path).convertToFormat(QImage::Format_RGB32);
-    if (expected.size() != actual.size()) {
-        *failure = QStringLiteral("size %1x%2, golden %3x%4")
-                       .arg(actual.width())
-                       .arg(actual.height())
-                       .arg(expected.width())
-                       .arg(expected.height());
-        actual.save(name + QStringLiteral(".actual.png"));
-        return false;
-    }
-    constexpr int tolerance = 64;
-    const int allowedPixels = actual.width() * actual.height() / 200;
-    QImage difference(actual.size(), QImage::Format_RGB32);
-    difference.fill(White);
-    int differing = 0;
-    for (int y = 0; y < actual.height(); ++y) {
-        for (int x = 0; x < actual.width(); ++x) {
-            const QRgb a = actual.pixel(x, y);
-            const QRgb e = expected.pixel(x, y);
-            if (std::abs(qRed(a) - qRed(e)) > tolerance
-                || std::abs(qGreen(a) - qGreen(e)) > tolerance
-                || std::abs(qBlue(a) - qBlue(e)) > tolerance) {
-                ++differing;
-                difference.setPixel(x, y, qRgb(255, 0, 0));
-            }
-        }
-    }
-    if (differing <= allowedPixels)
-        return true;
-    actual.save(name + QStringLiteral(".actual.png"));
-    difference.save(name + QStringLiteral(".diff.png"));
-    *failure
-        = QStringLiteral("%1 pixels differ (at most %2 allowed)").arg(differing).arg(allowedPixels);
-    return false;
 }
 
 } // namespace
@@ -695,7 +652,8 @@ void TestPagePainter::showcaseGoldenImage()
     bands.add(60, 2);
 
     QString failure;
-    QVERIFY2(matchesGoldenImage(QStringLiteral("showcase"), page.render(items, bands), &failure),
+    QVERIFY2(Golden::matchesImage(QStringLiteral("engine/showcase"), page.render(items, bands),
+                                  &failure),
              qPrintable(failure));
 }
 

@@ -2,6 +2,7 @@
 // and found again by Tag in the report.
 #include "editor.h"
 #include "findbytag.h"
+#include "golden.h"
 #include "pagedump.h"
 #include "pagestore.h"
 #include "tagindex.h"
@@ -15,26 +16,6 @@ QImage solidImage(int width, int height, QColor color)
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(color);
     return image;
-}
-
-// Compares with tests/fixtures/golden/engine/<name>.txt; UPDATE_GOLDEN=1 rewrites the file.
-// A mismatch leaves <name>.actual.txt in the working directory.
-bool matchesGolden(const QString &name, const QString &actual, QString *expectedOut)
-{
-    const QString path = QStringLiteral(TEST_DATA_DIR "/golden/engine/%1.txt").arg(name);
-    if (qEnvironmentVariableIntValue("UPDATE_GOLDEN")) {
-        QFile file(path);
-        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            file.write(actual.toUtf8());
-    }
-    QFile file(path);
-    *expectedOut = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    if (*expectedOut == actual)
-        return true;
-    QFile actualFile(name + QStringLiteral(".actual.txt"));
-    if (actualFile.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        actualFile.write(actual.toUtf8());
-    return false;
 }
 
 } // namespace
@@ -403,11 +384,10 @@ void TestPageStore::pageDump()
     TStore emptyPicture;
     pages.StorePage(std::move(emptyPicture), {}, {{QImage(), 16, 1, 2, 3, 4}});
 
-    QString expected;
-    const QString actual = dumpPages(pages);
+    QString failure;
     QVERIFY2(
-        matchesGolden(QStringLiteral("pagestore_dump"), actual, &expected),
-        qPrintable(QStringLiteral("page dump differs:\n%1\nexpected:\n%2").arg(actual, expected)));
+        Golden::matchesText(QStringLiteral("engine/pagestore_dump"), dumpPages(pages), &failure),
+        qPrintable(failure));
 }
 
 void TestPageStore::findByTag_data()

@@ -41,8 +41,8 @@ private slots:
     void init();
     void cleanup();
 
-    void everyBandPrintsWhenTheMasterIsEmpty();
-    void missingDetailBandIsReportedAndTheRestPrinted();
+    void bandSetPrintsAroundTheWalk_data();
+    void bandSetPrintsAroundTheWalk();
     void noMasterNameRunsNothing();
     void unknownMasterNameEndsTheBuild();
     void beforeCallbackSubstitutesTheMaster();
@@ -81,62 +81,67 @@ void TestRun::cleanup()
     m_formats.reset();
 }
 
-void TestRun::everyBandPrintsWhenTheMasterIsEmpty()
+// Every band of the set is printed once whether the walk has records or no detail band to
+// print them with; a missing detail band is reported and the rest still printed.
+void TestRun::bandSetPrintsAroundTheWalk_data()
 {
-    TestReportBuilder b(m_db->path());
-    b.addTable(QStringLiteral("Empty"), QStringLiteral("empty"));
-    TRepEdit *header = b.addBand(Header, 40);
-    TRepEdit *groupHeader = b.addBand(GroupHeader, 20);
-    groupHeader->Field = QStringLiteral("Name");
-    TRepEdit *detail = b.addBand(DetailBand, 18);
-    TRepEdit *groupFooter = b.addBand(GroupFooter, 20);
-    TRepEdit *summary = b.addBand(Summary, 30);
-    TRepEdit *footer = b.addBand(Footer, 50);
-    for (TRepEdit *band : {header, groupHeader, detail, groupFooter, summary, footer})
-        b.caption(band, band->Name());
+    QTest::addColumn<QString>("tableName");
+    QTest::addColumn<bool>("withDetail");
+    // "tag@top" on the only page: header 40, group header 20, detail 18 (not printed without
+    // records), group footer 20, summary 30, footer 50 at the page's foot.
+    QTest::addColumn<QStringList>("bands");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<int>("errorCode");
+    QTest::addColumn<QStringList>("statusTexts");
 
-    RecordingHost host;
-    ReportRun run;
-    QCOMPARE(run.RunPrint(b.report().FMasterTable, b.report(), host), RunResult::Built);
-
-    QCOMPARE(run.pageCount(), 1);
-    QCOMPARE(
-        pageTexts(run.pages(), 0),
-        QStringList({QStringLiteral("Panel1"), QStringLiteral("Panel2"), QStringLiteral("Panel4"),
-                     QStringLiteral("Panel5"), QStringLiteral("Panel6")}));
-    QCOMPARE(pageBands(run.pages(), 0),
-             QStringList({QStringLiteral("1@0"), QStringLiteral("2@40"), QStringLiteral("4@60"),
-                          QStringLiteral("5@80"), QStringLiteral("6@927")}));
-    QCOMPARE(host.statusTexts, QStringList(QStringLiteral("Pages : 1")));
-    QCOMPARE(host.messages, QStringList());
-    QCOMPARE(host.firstPageReadyCalls, 1);
-    QCOMPARE(run.errorCode(), Errors::erNone);
-    QVERIFY(!b.report().FTables.Objects(0)->Active());
+    QTest::newRow("empty master") << QStringLiteral("empty") << true
+                                  << QStringList{QStringLiteral("1@0"), QStringLiteral("2@40"),
+                                                 QStringLiteral("4@60"), QStringLiteral("5@80"),
+                                                 QStringLiteral("6@927")}
+                                  << QStringList() << int(Errors::erNone)
+                                  << QStringList{QStringLiteral("Pages : 1")};
+    QTest::newRow("no detail band")
+        << QStringLiteral("items") << false
+        << QStringList{QStringLiteral("1@0"), QStringLiteral("2@40"), QStringLiteral("3@60"),
+                       QStringLiteral("4@80"), QStringLiteral("5@927")}
+        << QStringList{QStringLiteral("No detail band was found")} << int(Errors::erNoDetail)
+        << QStringList{QStringLiteral("Pages : 1")};
 }
 
-void TestRun::missingDetailBandIsReportedAndTheRestPrinted()
+void TestRun::bandSetPrintsAroundTheWalk()
 {
+    QFETCH(QString, tableName);
+    QFETCH(bool, withDetail);
+    QFETCH(QStringList, bands);
+    QFETCH(QStringList, messages);
+    QFETCH(int, errorCode);
+    QFETCH(QStringList, statusTexts);
+
     TestReportBuilder b(m_db->path());
-    b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
-    TRepEdit *header = b.addBand(Header, 40);
-    TRepEdit *groupHeader = b.addBand(GroupHeader, 20);
-    groupHeader->Field = QStringLiteral("Name");
-    TRepEdit *groupFooter = b.addBand(GroupFooter, 20);
-    TRepEdit *summary = b.addBand(Summary, 30);
-    TRepEdit *footer = b.addBand(Footer, 50);
-    for (TRepEdit *band : {header, groupHeader, groupFooter, summary, footer})
+    b.addTable(QStringLiteral("Master"), tableName);
+    QList<TRepEdit *> printed{b.addBand(Header, 40)};
+    printed << b.addBand(GroupHeader, 20);
+    printed.last()->Field = QStringLiteral("Name");
+    if (withDetail)
+        b.caption(b.addBand(DetailBand, 18), QStringLiteral("detail"));
+    printed << b.addBand(GroupFooter, 20) << b.addBand(Summary, 30) << b.addBand(Footer, 50);
+    QStringList names;
+    for (TRepEdit *band : std::as_const(printed)) {
         b.caption(band, band->Name());
+        names << band->Name();
+    }
 
     RecordingHost host;
-    ReportRun run;
-    QCOMPARE(run.RunPrint(b.report().FMasterTable, b.report(), host), RunResult::Built);
+    QCOMPARE(host.runReport(b.report()), RunResult::Built);
 
-    QCOMPARE(host.messages, QStringList(QStringLiteral("No detail band was found")));
-    QCOMPARE(run.errorCode(), Errors::erNoDetail);
-    QCOMPARE(
-        pageTexts(run.pages(), 0),
-        QStringList({QStringLiteral("Panel1"), QStringLiteral("Panel2"), QStringLiteral("Panel3"),
-                     QStringLiteral("Panel4"), QStringLiteral("Panel5")}));
+    QCOMPARE(host.run.pageCount(), 1);
+    QCOMPARE(pageTexts(host.run.pages(), 0), names);
+    QCOMPARE(pageBands(host.run.pages(), 0), bands);
+    QCOMPARE(host.statusTexts, statusTexts);
+    QCOMPARE(host.messages, messages);
+    QCOMPARE(host.firstPageReadyCalls, 1);
+    QCOMPARE(int(host.run.errorCode()), errorCode);
+    QVERIFY(!b.report().FTables.Objects(0)->Active());
 }
 
 void TestRun::noMasterNameRunsNothing()
@@ -180,10 +185,9 @@ void TestRun::beforeCallbackSubstitutesTheMaster()
     TDataSet *walked = nullptr;
     host.before = [&](TDataSet *&master) { master = cheap; };
     host.after = [&](TDataSet *&master) { walked = master; };
-    ReportRun run;
-    run.RunPrint(b.report().FMasterTable, b.report(), host);
+    const PageStore &pages = host.runPages(b.report());
 
-    QCOMPARE(textsOf(run.pages(), name),
+    QCOMPARE(textsOf(pages, name),
              QStringList(
                  {QStringLiteral("Item 1"), QStringLiteral("Item 2"), QStringLiteral("Item 3")}));
     QCOMPARE(walked, cheap);
@@ -228,12 +232,11 @@ void TestRun::summaryAndFooterPlacement()
         b.caption(band, band->Name());
 
     RecordingHost host;
-    ReportRun run;
-    run.RunPrint(b.report().FMasterTable, b.report(), host);
+    host.runReport(b.report());
 
     QStringList actual;
-    for (int page = 0; page < run.pageCount(); ++page)
-        actual << pageBands(run.pages(), page).join(u' ');
+    for (int page = 0; page < host.run.pageCount(); ++page)
+        actual << pageBands(host.run.pages(), page).join(u' ');
     QCOMPARE(actual, pages);
     QCOMPARE(host.statusTexts.last(), QStringLiteral("Pages : %1").arg(pages.size()));
 }
@@ -248,14 +251,13 @@ void TestRun::masterThatDoesNotOpenIsReported()
     b.caption(b.addBand(Summary, 30), QStringLiteral("summary"));
 
     RecordingHost host;
-    ReportRun run;
-    QCOMPARE(run.RunPrint(b.report().FMasterTable, b.report(), host), RunResult::Built);
+    QCOMPARE(host.runReport(b.report()), RunResult::Built);
     QCOMPARE(host.messages,
              QStringList(QStringLiteral("A table failed to open: Missing: Table 'no_such_table' "
                                         "does not exist in SQLite file %1")
                              .arg(m_db->path())));
-    QCOMPARE(run.errorCode(), Errors::erOpenTable);
-    QCOMPARE(pageTexts(run.pages(), 0), QStringList(QStringLiteral("summary")));
+    QCOMPARE(host.run.errorCode(), Errors::erOpenTable);
+    QCOMPARE(pageTexts(host.run.pages(), 0), QStringList(QStringLiteral("summary")));
 }
 
 void TestRun::twoRunsStartWithAClearedErrorCode()
@@ -266,6 +268,7 @@ void TestRun::twoRunsStartWithAClearedErrorCode()
     TRepEdit *detail = b.addBand(DetailBand, 18);
     b.field(detail, QStringLiteral("Items"), QStringLiteral("Name"));
 
+    // One run, two hosts: the second run starts from the first one's state.
     RecordingHost first;
     ReportRun run;
     run.RunPrint(b.report().FMasterTable, b.report(), first);
@@ -290,20 +293,15 @@ void TestRun::closeFailureIsShownOnce()
 {
     TestReportBuilder b(m_db->path());
     b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
-    auto *failing = new FailingCloseTable(&b.report());
-    failing->SetName(QStringLiteral("Failing"));
-    failing->SetDatabaseName(m_db->path());
+    auto *failing = b.addDataSet<FailingCloseTable>(QStringLiteral("Failing"));
     failing->SetTableName(QStringLiteral("items"));
-    b.report().FTables.Add(QStringLiteral("Failing"), failing);
-    b.report().FDataSources.Add(QStringLiteral("Failing"), new TDataSource(&b.report()));
     b.caption(b.addBand(DetailBand, 18), QStringLiteral("row"));
     failing->failClose = true;
 
     RecordingHost host;
-    ReportRun run;
-    QCOMPARE(run.RunPrint(b.report().FMasterTable, b.report(), host), RunResult::Built);
+    QCOMPARE(host.runReport(b.report()), RunResult::Built);
     QCOMPARE(host.messages, QStringList(QStringLiteral("A table failed to close")));
-    QCOMPARE(run.errorCode(), Errors::erCloseTable);
+    QCOMPARE(host.run.errorCode(), Errors::erCloseTable);
     QVERIFY(!b.report().FTables.Objects(0)->Active()); // the others are still closed
     failing->failClose = false;
 }
@@ -322,11 +320,10 @@ void TestRun::walkErrorWithoutCodeShowsTheError()
     const int total = b.caption(summary, QStringLiteral("end"))->Tag();
 
     RecordingHost host;
-    ReportRun run;
-    QCOMPARE(run.RunPrint(b.report().FMasterTable, b.report(), host), RunResult::Built);
+    QCOMPARE(host.runReport(b.report()), RunResult::Built);
     QCOMPARE(host.messages, QStringList(QStringLiteral("'x' is not a valid integer value")));
-    QCOMPARE(textsOf(run.pages(), price), QStringList(QStringLiteral("1.5")));
-    QCOMPARE(textsOf(run.pages(), total), QStringList(QStringLiteral("end")));
+    QCOMPARE(textsOf(host.run.pages(), price), QStringList(QStringLiteral("1.5")));
+    QCOMPARE(textsOf(host.run.pages(), total), QStringList(QStringLiteral("end")));
     QVERIFY(!b.report().FTables.Objects(0)->Active());
 }
 
@@ -338,8 +335,7 @@ void TestRun::errorOutsideTheWalkEndsTheBuild()
     b.caption(b.addBand(DetailBand, 18), QStringLiteral("row"));
 
     RecordingHost host;
-    ReportRun run;
-    QCOMPARE(run.RunPrint(b.report().FMasterTable, b.report(), host), RunResult::BuildFailed);
+    QCOMPARE(host.runReport(b.report()), RunResult::BuildFailed);
     QCOMPARE(host.messages.size(), 1);
     QVERIFY(host.messages.first().contains(QStringLiteral("NoSuchField")));
     QCOMPARE(host.buildFinishedCalls, 0);
@@ -357,15 +353,14 @@ void TestRun::cancelKeepsBuiltPagesAndFinishesTheReport()
 
     RecordingHost host;
     host.cancelAfterEvents = 12;
-    ReportRun run;
-    QCOMPARE(run.RunPrint(b.report().FMasterTable, b.report(), host), RunResult::Built);
+    QCOMPARE(host.runReport(b.report()), RunResult::Built);
 
     // The request made while record 12 was handed over ends the walk after record 13.
-    QCOMPARE(textsOf(run.pages(), id).size(), 13);
-    QCOMPARE(textsOf(run.pages(), id).last(), QStringLiteral("13"));
-    QCOMPARE(textsOf(run.pages(), count), QStringList(QStringLiteral("13")));
-    QCOMPARE(run.pageCount(), 2);
-    QVERIFY(run.state().Cancelled);
+    QCOMPARE(textsOf(host.run.pages(), id).size(), 13);
+    QCOMPARE(textsOf(host.run.pages(), id).last(), QStringLiteral("13"));
+    QCOMPARE(textsOf(host.run.pages(), count), QStringList(QStringLiteral("13")));
+    QCOMPARE(host.run.pageCount(), 2);
+    QVERIFY(host.run.state().Cancelled);
     QCOMPARE(host.messages, QStringList());
     QVERIFY(!b.report().FTables.Objects(0)->Active());
 }
@@ -379,14 +374,13 @@ void TestRun::progressTextInTenthsOfAPercent()
     b.caption(b.addBand(DetailBand, 18), QStringLiteral("row"));
 
     RecordingHost host;
-    ReportRun run;
-    run.RunPrint(b.report().FMasterTable, b.report(), host);
+    host.runReport(b.report());
     QCOMPARE(host.statusTexts,
              QStringList({QStringLiteral("33.3%"), QStringLiteral("66.6%"),
                           QStringLiteral("100.0%"), QStringLiteral("Pages : 1")}));
     QCOMPARE(host.processEventsCalls, 3);
-    QCOMPARE(run.state().MasterCount, 3);
-    QCOMPARE(run.state().MasterDone, 3);
+    QCOMPARE(host.run.state().MasterCount, 3);
+    QCOMPARE(host.run.state().MasterDone, 3);
 }
 
 // A host that shows no progress gets the same pages without the count query and its texts.
@@ -402,15 +396,13 @@ void TestRun::hostWithoutProgressIsSparedTheCount()
         bool showsProgress() const override { return false; }
     } quiet;
     RecordingHost shown;
-    ReportRun quietRun;
-    ReportRun shownRun;
-    quietRun.RunPrint(b.report().FMasterTable, b.report(), quiet);
-    shownRun.RunPrint(b.report().FMasterTable, b.report(), shown);
+    const PageStore &quietPages = quiet.runPages(b.report());
+    const PageStore &shownPages = shown.runPages(b.report());
     QCOMPARE(quiet.statusTexts, QStringList{QStringLiteral("Pages : 1")});
-    QCOMPARE(quietRun.state().MasterCount, 0);
-    QCOMPARE(quietRun.state().MasterDone, 3);
+    QCOMPARE(quiet.run.state().MasterCount, 0);
+    QCOMPARE(quiet.run.state().MasterDone, 3);
     QCOMPARE(quiet.processEventsCalls, 3);
-    QCOMPARE(dumpPages(quietRun.pages()), dumpPages(shownRun.pages()));
+    QCOMPARE(dumpPages(quietPages), dumpPages(shownPages));
 }
 
 void TestRun::hostHearsOfPagesInOrder()
@@ -420,9 +412,8 @@ void TestRun::hostHearsOfPagesInOrder()
     b.caption(b.addBand(DetailBand, 100), QStringLiteral("row"));
 
     RecordingHost host;
-    ReportRun run;
-    run.RunPrint(b.report().FMasterTable, b.report(), host);
-    QCOMPARE(run.pageCount(), 5); // 9 rows of 100 per page, 40 rows
+    host.runReport(b.report());
+    QCOMPARE(host.run.pageCount(), 5); // 9 rows of 100 per page, 40 rows
     QCOMPARE(host.storedPages, QList<int>({0, 1, 2, 3, 4}));
     // Page 0 is shown as soon as it is complete, once.
     QCOMPARE(host.firstPageReadyCalls, 1);
@@ -437,10 +428,9 @@ void TestRun::printOnlyPrintsOnce()
     b.addTable(QStringLiteral("Items"), QStringLiteral("items"));
     b.caption(b.addBand(DetailBand, 18), QStringLiteral("row"));
     RecordingHost host;
-    ReportRun run;
-    run.RunPrint(b.report().FMasterTable, b.report(), host, true);
+    host.runReport(b.report(), true);
     QCOMPARE(host.printAllCalls, 1);
-    QVERIFY(run.state().PrintOnly);
+    QVERIFY(host.run.state().PrintOnly);
 }
 
 // A report saved to a file and read back as the preview component reads it builds the same
@@ -461,8 +451,7 @@ void TestRun::reportFileRunsLikeTheReportInMemory()
     b.caption(b.addBand(Footer, 50), QStringLiteral("footer"));
 
     RecordingHost inMemoryHost;
-    ReportRun inMemory;
-    inMemory.RunPrint(b.report().FMasterTable, b.report(), inMemoryHost);
+    const PageStore &inMemory = inMemoryHost.runPages(b.report());
 
     QTemporaryDir dir;
     const QString fileName = dir.filePath(QStringLiteral("items.qlr"));
@@ -470,18 +459,17 @@ void TestRun::reportFileRunsLikeTheReportInMemory()
     const ReportFileResult loaded = ReportFile::LoadForPreview(fileName, nullptr);
     QCOMPARE(loaded.code, Errors::erNone);
     RecordingHost fromFileHost;
-    ReportRun fromFile;
-    QCOMPARE(fromFile.RunPrint(loaded.report->FMasterTable, *loaded.report, fromFileHost),
-             RunResult::Built);
+    QCOMPARE(fromFileHost.runReport(*loaded.report), RunResult::Built);
+    const PageStore &fromFile = fromFileHost.run.pages();
 
-    QCOMPARE(fromFile.pageCount(), 2);
-    QCOMPARE(pageItems(fromFile.pages()).size(), pageItems(inMemory.pages()).size());
-    for (int page = 0; page < fromFile.pageCount(); ++page) {
-        QCOMPARE(pageTexts(fromFile.pages(), page), pageTexts(inMemory.pages(), page));
-        QCOMPARE(pageBands(fromFile.pages(), page), pageBands(inMemory.pages(), page));
+    QCOMPARE(fromFileHost.run.pageCount(), 2);
+    QCOMPARE(pageItems(fromFile).size(), pageItems(inMemory).size());
+    for (int page = 0; page < fromFileHost.run.pageCount(); ++page) {
+        QCOMPARE(pageTexts(fromFile, page), pageTexts(inMemory, page));
+        QCOMPARE(pageBands(fromFile, page), pageBands(inMemory, page));
     }
-    QCOMPARE(pageTexts(fromFile.pages(), 1).first(), QStringLiteral("Page 2"));
-    QCOMPARE(pageTexts(fromFile.pages(), 1).at(pageTexts(fromFile.pages(), 1).size() - 2),
+    QCOMPARE(pageTexts(fromFile, 1).first(), QStringLiteral("Page 2"));
+    QCOMPARE(pageTexts(fromFile, 1).at(pageTexts(fromFile, 1).size() - 2),
              QStringLiteral("1230.00")); // 1.5 * (1 + ... + 40)
 }
 

@@ -7,10 +7,9 @@
 #include "excelexport.h"
 #include "formatsettings.h"
 #include "pageexport.h"
+#include "recordinghost.h"
 #include "registration.h"
 #include "reportfile.h"
-#include "reportrun.h"
-#include "runhost.h"
 #include "session.h"
 
 #include <QFile>
@@ -26,14 +25,6 @@
 #include <QXmlStreamReader>
 
 namespace {
-
-class RecordingHost : public RunHost {
-public:
-    void showMessage(const QString &text) override { messages.append(text); }
-    // A fixed moment, so that two runs print the same date and time.
-    QDateTime now() const override { return QDateTime(QDate(1995, 12, 1), QTime(9, 30)); }
-    QStringList messages;
-};
 
 // The share of pixels of two images of one size that differ by more than a little in a channel.
 double differingShare(const QImage &a, const QImage &b)
@@ -224,12 +215,11 @@ void TestExamples::runsOverTheDemoDatabase()
     // The report names "demo.sqlite": resolve it in the temporary folder.
     TSession::instance().setReportDirectory(m_dir.path());
     RecordingHost host;
-    ReportRun run;
-    QCOMPARE(run.RunPrint(report->FMasterTable, *report, host), RunResult::Built);
-    QCOMPARE(run.errorCode(), Errors::erNone);
+    QCOMPARE(host.runReport(*report), RunResult::Built);
+    QCOMPARE(host.run.errorCode(), Errors::erNone);
     QCOMPARE(host.messages, QStringList());
-    QVERIFY(run.pageCount() >= 1);
-    const QString text = PageExport::pagesText(run.pages());
+    QVERIFY(host.run.pageCount() >= 1);
+    const QString text = PageExport::pagesText(host.run.pages());
     QVERIFY(text.contains(QStringLiteral("Page")));
 }
 
@@ -246,14 +236,12 @@ QImage TestExamples::firstPage(const QString &name, const QString &database, int
             report->FTables.Objects(i)->SetDatabaseName(database);
     }
     RecordingHost host;
-    ReportRun run;
-    if (run.RunPrint(report->FMasterTable, *report, host) != RunResult::Built
-        || !host.messages.isEmpty()) {
+    if (host.runReport(*report) != RunResult::Built || !host.messages.isEmpty()) {
         qWarning() << host.messages;
         return {};
     }
     *pictures = 0;
-    const TStore &items = run.pages().items(0);
+    const TStore &items = host.run.pages().items(0);
     for (int i = 0; i < items.count(); ++i) {
         if (items.isPicture(i) && !items.picture(i).isNull())
             ++*pictures;
@@ -262,7 +250,8 @@ QImage TestExamples::firstPage(const QString &name, const QString &database, int
     QString error;
     const QString base = m_dir.filePath(
         name + (database.isEmpty() ? QStringLiteral("-lite") : QStringLiteral("-pg")));
-    if (!PageExport::writePngs(base, *report, run.pages(), PageRange{0, 0}, 96, &written, &error))
+    if (!PageExport::writePngs(base, *report, host.run.pages(), PageRange{0, 0}, 96, &written,
+                               &error))
         return {};
     return QImage(written.value(0));
 }
@@ -407,10 +396,9 @@ void TestExamples::workbookReadsBackCellByCell()
         FormatSettingsGuard formats;
         FormatSettings::setCurrent(FormatSettings());
         RecordingHost host;
-        ReportRun run;
-        QCOMPARE(run.RunPrint(report->FMasterTable, *report, host), RunResult::Built);
+        QCOMPARE(host.runReport(*report), RunResult::Built);
         QString error;
-        QVERIFY2(ExcelExport::write(fileName, *report, run.pages(), PageRange{}, &error),
+        QVERIFY2(ExcelExport::write(fileName, *report, host.run.pages(), PageRange{}, &error),
                  qPrintable(error));
     }
     const Workbook book = Workbook::read(fileName);

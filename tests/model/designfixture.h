@@ -6,47 +6,41 @@
 
 #include "editor.h"
 #include "registration.h"
+#include "testreportbuilder.h"
 
 #include <QImage>
 #include <QTest>
 
-#include <memory>
-
 class DesignFixture {
 public:
-    DesignFixture() : report(std::make_unique<TReportEditor>())
+    DesignFixture()
     {
         registerReportClasses();
         report->SetBounds(0, 0, TReportEditor::DefaultWidth, TReportEditor::DefaultHeight);
     }
 
-    // A band named "Panel<number>" (Tag number) below the bands added before it.
+    // A band named "Panel<number>" (Tag number) below the bands added before it, drawing the
+    // report's grid and telling the report when it is resized. Numbers must not repeat.
     TRepEdit *addBand(int number, PBandType type, int height)
     {
-        auto *band = new TRepEdit(report.get());
+        TRepEdit *band = builder.addBand(type, height);
         band->SetName(QStringLiteral("Panel%1").arg(number));
         band->SetTag(number);
-        band->SetParent(report.get());
-        band->SetTop(100000);
-        band->SetHeight(height);
-        band->FSettings.BandType = type;
         band->FGridBitmap = &report->FGridBitmap;
         band->FOnResized = [this](TComponent *) { report->EditResized(); };
         report->ResizeGrid(report->FGridX, report->FGridY);
         return band;
     }
 
-    // A caption label with an empty name, as a click adds it.
+    // A caption label with an empty name, as a click adds it, answering the band's mouse and
+    // keys.
     TRepLabel *addLabel(TRepEdit *band, const QRect &bounds, int tag,
                         const QString &caption = QStringLiteral("Text"))
     {
-        auto *label = new TRepLabel(report.get());
-        label->FieldType = typeBit(tyCaption);
-        label->SetLCaption(caption);
+        TRepLabel *label = builder.caption(band, caption);
         label->SetTag(tag);
-        band->BindLabel(*label);
-        label->SetParent(band);
         label->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
+        band->BindLabel(*label);
         return label;
     }
 
@@ -62,10 +56,11 @@ public:
     {
         report->show();
         report->activateWindow();
-        return QTest::qWaitForWindowActive(report.get());
+        return QTest::qWaitForWindowActive(report);
     }
 
-    std::unique_ptr<TReportEditor> report;
+    TestReportBuilder builder;
+    TReportEditor *const report = &builder.report();
 };
 
 // The bounding box of the pixels for which `ink` holds; empty when there are none.

@@ -101,7 +101,7 @@ void TestDesignSurface::init()
     // Header 0..75, detail 75..175, footer 175..235; labels A, B, C on the detail band and
     // H on the header, Tags 1, 2, 3 and 5.
     m_fixture = std::make_unique<DesignFixture>();
-    m_report = m_fixture->report.get();
+    m_report = m_fixture->report;
     m_header = m_fixture->addBand(1, Header, 75);
     m_detail = m_fixture->addBand(2, DetailBand, 100);
     m_footer = m_fixture->addBand(3, Footer, 60);

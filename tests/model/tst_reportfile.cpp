@@ -260,8 +260,8 @@ private slots:
 
     void failedSaveKeepsPreviousFile();
     void printerBlockIsOptional();
-    void droppedDataSetKeepsLinks();
-    void designerDropsUnreadableDataSet();
+    void droppedDataSet_data();
+    void droppedDataSet();
     void readOnlyReportLoadsDisabled();
 
     void displayErrorCode_data();
@@ -802,73 +802,89 @@ void TestReportFile::printerBlockIsOptional()
 }
 
 namespace {
-QByteArray dataSetStream(const char *className, const char *name)
+
+// One entry of a file's table list: the index of the data source it is linked to (-1: none),
+// then its stream.
+struct DataSetEntry {
+    int masterSourceIndex = -1;
+    QByteArray className;
+    QByteArray name;
+};
+
+// A file of the minimal report (one band) whose table list holds `entries`; `masterIndex`
+// names the master table.
+QByteArray fileWithDataSets(int masterIndex, const QList<DataSetEntry> &entries)
 {
-    return StreamBytes().signature().object(className, name).end().end().bytes();
+    StreamBytes file;
+    file.int32(23).raw(minimalReportStream()).int32(masterIndex).int32(int(entries.size()) - 1);
+    for (const DataSetEntry &entry : entries) {
+        file.int32(entry.masterSourceIndex)
+            .raw(StreamBytes()
+                     .signature()
+                     .object(entry.className.constData(), entry.name.constData())
+                     .end()
+                     .end()
+                     .bytes());
+    }
+    return file.raw(TBandSettings().toBytes()).bytes();
 }
+
 } // namespace
 
-void TestReportFile::droppedDataSetKeepsLinks()
+// A dataset whose class is unknown is dropped with the alias error; the indexes after it
+// (links to data sources, the master table) are mapped around the gap. The designer keeps
+// what it read; the preview fails the load and keeps the partial report.
+void TestReportFile::droppedDataSet_data()
 {
-    // Entry 0 cannot be created; entry 2 is linked to entry 1's data source; the master table
-    // is entry 2. The links and the master must still name Orders and Items.
-    const QByteArray bytes = StreamBytes()
-                                 .int32(23)
-                                 .raw(minimalReportStream())
-                                 .int32(2) // master index
-                                 .int32(2) // last dataset index
-                                 .int32(-1)
-                                 .raw(dataSetStream("TMissingTable", "Lost"))
-                                 .int32(-1)
-                                 .raw(dataSetStream("TFakeTable", "Orders"))
-                                 .int32(1)
-                                 .raw(dataSetStream("TFakeTable", "Items"))
-                                 .raw(TBandSettings().toBytes())
-                                 .bytes();
-    const QString fileName = path(QStringLiteral("dropped.QLR"));
-    writeAll(fileName, bytes);
-    ReportFileResult loaded = ReportFile::LoadForDesigner(fileName, nullptr);
-    std::unique_ptr<TReportEditor> report = std::move(loaded.report);
-    QCOMPARE(loaded.code, Errors::erNoAlias);
-    QCOMPARE(loaded.droppedDataSets, 1);
-    QCOMPARE(report->FTables.Count(), 2);
-    QCOMPARE(report->FTables.Strings(0), QStringLiteral("Orders"));
-    QCOMPARE(report->FTables.Strings(1), QStringLiteral("Items"));
-    QCOMPARE(report->FMasterTable, QStringLiteral("Items"));
-    const TDataSource *master = report->FTables.Objects(1)->MasterSource();
-    QVERIFY(master);
-    QCOMPARE(master->DataSet()->Name(), QStringLiteral("Orders"));
-    QCOMPARE(report->FDataSources.Count(), 2);
-    QCOMPARE(report->FDataSources.Objects(1)->DataSet(), report->FTables.Objects(1));
+    QTest::addColumn<QByteArray>("file");
+    // Per table kept: "<name> master <dataset linked to, or ->".
+    QTest::addColumn<QStringList>("tables");
+    QTest::addColumn<QString>("masterTable");
+
+    QTest::newRow("links and master after the dropped entry still name their datasets")
+        << fileWithDataSets(2,
+                            {{-1, "TMissingTable", "Lost"},
+                             {-1, "TFakeTable", "Orders"},
+                             {1, "TFakeTable", "Items"}})
+        << QStringList{QStringLiteral("Orders master -"), QStringLiteral("Items master Orders")}
+        << QStringLiteral("Items");
+    QTest::newRow("a link to the dropped entry is cleared; a query never takes a master")
+        << fileWithDataSets(0,
+                            {{-1, "TMissingTable", "Lost"},
+                             {0, "TFakeTable", "Orders"},
+                             {1, "TFakeQuery", "Totals"}})
+        << QStringList{QStringLiteral("Orders master -"), QStringLiteral("Totals master -")}
+        << QString();
 }
 
-void TestReportFile::designerDropsUnreadableDataSet()
+void TestReportFile::droppedDataSet()
 {
-    // A link to the dropped dataset is cleared; a query never takes a master.
-    const QByteArray bytes = StreamBytes()
-                                 .int32(23)
-                                 .raw(minimalReportStream())
-                                 .int32(0)
-                                 .int32(2)
-                                 .int32(-1)
-                                 .raw(dataSetStream("TMissingTable", "Lost"))
-                                 .int32(0)
-                                 .raw(dataSetStream("TFakeTable", "Orders"))
-                                 .int32(1)
-                                 .raw(dataSetStream("TFakeQuery", "Totals"))
-                                 .raw(TBandSettings().toBytes())
-                                 .bytes();
-    const QString fileName = path(QStringLiteral("alias.QLR"));
-    writeAll(fileName, bytes);
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, tables);
+    QFETCH(QString, masterTable);
+    const QString fileName = path(QStringLiteral("dropped.QLR"));
+    writeAll(fileName, file);
 
     ReportFileResult loaded = ReportFile::LoadForDesigner(fileName, nullptr);
     std::unique_ptr<TReportEditor> report = std::move(loaded.report);
     QCOMPARE(loaded.code, Errors::erNoAlias);
     QCOMPARE(ErrorMessage(loaded.code), QStringLiteral("A required alias does not exist"));
+    QCOMPARE(loaded.droppedDataSets, 1);
     QCOMPARE(report->Bands().size(), 1);
-    QCOMPARE(report->FTables.Count(), 2);
-    QVERIFY(!report->FTables.Objects(0)->MasterSource());
-    QVERIFY(report->FMasterTable.isEmpty());
+    QStringList kept;
+    for (int i = 0; i < report->FTables.Count(); ++i) {
+        const TDataSource *master = report->FTables.Objects(i)->MasterSource();
+        const TDataSet *linked = master ? master->DataSet() : nullptr;
+        kept << report->FTables.Strings(i) + QStringLiteral(" master ")
+                + (linked       ? linked->Name()
+                       : master ? QStringLiteral("?")
+                                : QStringLiteral("-"));
+    }
+    QCOMPARE(kept, tables);
+    QCOMPARE(report->FMasterTable, masterTable);
+    QCOMPARE(report->FDataSources.Count(), report->FTables.Count());
+    for (int i = 0; i < report->FDataSources.Count(); ++i)
+        QCOMPARE(report->FDataSources.Objects(i)->DataSet(), report->FTables.Objects(i));
 
     // The preview does not catch it separately: the load fails, what was read is kept.
     ReportFileResult preview = ReportFile::LoadForPreview(fileName, nullptr);

@@ -122,12 +122,11 @@ void TestExcelExport::sheetShapedLikeTheData()
     b.system(footer, QStringLiteral("Page No"), {}, 5, 240);
 
     RecordingHost host;
-    ReportRun run;
-    run.RunPrint(b.report().FMasterTable, b.report(), host);
+    const PageStore &pages = host.runPages(b.report());
     QCOMPARE(host.messages, QStringList());
-    QVERIFY(run.pages().pageCount() >= 3);
+    QVERIFY(pages.pageCount() >= 3);
 
-    const ExcelExport::Sheet sheet = ExcelExport::sheetOf(b.report(), run.pages());
+    const ExcelExport::Sheet sheet = ExcelExport::sheetOf(b.report(), pages);
     QCOMPARE(sheet.columnWidths, (QList<int>{150, 90, 100, 100}));
     QCOMPARE(sheet.headerRows, 2);
     QCOMPARE(sheet.rows.size(), 2 + 30 + 1);
@@ -156,13 +155,13 @@ void TestExcelExport::sheetShapedLikeTheData()
     const QList<ExcelExport::Cell> &last = sheet.rows.last();
     QCOMPARE(last.size(), 2);
     QCOMPARE(last.at(0).value, QVariant(QStringLiteral("Page")));
-    QCOMPARE(last.at(1).value, QVariant(double(run.pages().pageCount())));
+    QCOMPARE(last.at(1).value, QVariant(double(pages.pageCount())));
 
     // The header's rows stay in view while the items scroll.
     QTemporaryDir folder;
     const QString workbook = folder.filePath(QStringLiteral("items.xlsx"));
     QString error;
-    QVERIFY2(ExcelExport::write(workbook, b.report(), run.pages(), PageRange{}, &error),
+    QVERIFY2(ExcelExport::write(workbook, b.report(), pages, PageRange{}, &error),
              qPrintable(error));
     QCOMPARE(frozenRows(workbook), QStringLiteral("2"));
 }

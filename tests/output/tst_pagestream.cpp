@@ -11,7 +11,6 @@
 #include "pdfwords.h"
 #include "printersettings.h"
 #include "registration.h"
-#include "reportrun.h"
 #include "runfixture.h"
 #include "textpagewriter.h"
 
@@ -133,17 +132,15 @@ void TestPageStream::initTestCase()
 bool TestPageStream::run(PageWriter *writer, QString *error)
 {
     RecordingHost host;
-    ReportRun reportRun;
     PageStream stream(*writer);
-    reportRun.setPageSink(&stream);
-    if (reportRun.RunPrint(QStringLiteral("T"), m_builder->report(), host) != RunResult::Built)
+    host.run.setPageSink(&stream);
+    if (host.runReport(m_builder->report()) != RunResult::Built)
         return false;
-    if (reportRun.pages().hasPage(0)) {
+    if (host.run.pages().hasPage(0)) {
         *error = QStringLiteral("a streamed run kept its pages");
         return false;
     }
-    const bool ok
-        = stream.finish({reportRun.pageCount(), int(reportRun.errorCode()), host.messages});
+    const bool ok = stream.finish({host.run.pageCount(), int(host.run.errorCode()), host.messages});
     *error = writer->error();
     return ok;
 }
@@ -168,8 +165,8 @@ void TestPageStream::streamedRunWritesTheSamePages()
     QFETCH(int, last);
     const PageRange range{first, last};
     RecordingHost host;
-    ReportRun kept;
-    QCOMPARE(kept.RunPrint(QStringLiteral("T"), m_builder->report(), host), RunResult::Built);
+    QCOMPARE(host.runReport(m_builder->report()), RunResult::Built);
+    const ReportRun &kept = host.run;
     QCOMPARE(kept.pageCount(), 4);
 
     const QString stored = m_dir.filePath(QStringLiteral("stored.") + format);
@@ -210,8 +207,8 @@ void TestPageStream::streamedRunWritesTheSamePages()
 void TestPageStream::glyphRunsLandWhereQPainterShapes()
 {
     RecordingHost host;
-    ReportRun kept;
-    QCOMPARE(kept.RunPrint(QStringLiteral("T"), m_builder->report(), host), RunResult::Built);
+    QCOMPARE(host.runReport(m_builder->report()), RunResult::Built);
+    const ReportRun &kept = host.run;
 
     const auto write = [&](const QString &name, bool cached) {
         PagePainter painter(m_builder->report());
@@ -246,8 +243,8 @@ void TestPageStream::glyphRunsLandWhereQPainterShapes()
 void TestPageStream::firstPdfPageIsOutWhileTheRunGoesOn()
 {
     RecordingHost host;
-    ReportRun kept;
-    QCOMPARE(kept.RunPrint(QStringLiteral("T"), m_builder->report(), host), RunResult::Built);
+    QCOMPARE(host.runReport(m_builder->report()), RunResult::Built);
+    const ReportRun &kept = host.run;
     QTemporaryDir folder;
     PdfPageWriter writer(std::make_unique<OutputFile>(folder.filePath(QStringLiteral("out.pdf"))),
                          m_builder->report(), PrinterSettingsRecord(), PageRange{},
@@ -300,16 +297,15 @@ void TestPageStream::failedOutputLeavesNothing()
             = std::make_unique<TextPageWriter>(std::make_unique<OutputFile>(target), PageRange{});
 
     RecordingHost host;
-    ReportRun reportRun;
     PageStream stream(*writer);
-    reportRun.setPageSink(&stream);
-    QCOMPARE(reportRun.RunPrint(QStringLiteral("T"), m_builder->report(), host), RunResult::Built);
+    host.run.setPageSink(&stream);
+    QCOMPARE(host.runReport(m_builder->report()), RunResult::Built);
     // The build went through to its end however the output fared.
-    QCOMPARE(reportRun.pageCount(), 4);
+    QCOMPARE(host.run.pageCount(), 4);
     if (abandon) {
         stream.abandon();
     } else {
-        QVERIFY(!stream.finish({reportRun.pageCount(), 0, {}}));
+        QVERIFY(!stream.finish({host.run.pageCount(), 0, {}}));
         QVERIFY2(writer->error().startsWith(target), qPrintable(writer->error()));
     }
     QCOMPARE(entries(folder.path()), QStringList());

@@ -5,6 +5,7 @@
 #include "runfixture.h"
 
 #include "modalexec.h"
+#include "namedactions.h"
 #include "printform.h"
 
 #include <QFile>
@@ -75,7 +76,7 @@ public:
         probe.setInterval(0);
         QObject::connect(&probe, &QTimer::timeout, form.get(), [&form, pagesBeforeCancel] {
             if (form->isBuilding() && form->PageCount() == pagesBeforeCancel)
-                form->ToolButton7Click();
+                trigger(*form, "ToolButton7Click");
         });
         probe.start();
         form->startBuild();

@@ -2,6 +2,7 @@
 // the user is told which connection was lost, and the pages built so far stay to be browsed.
 #include "../dataaccess/postgresserver.h"
 #include "canvaspanel.h"
+#include "namedactions.h"
 #include "previewfixture.h"
 #include "registration.h"
 #include "scopedprompts.h"
@@ -59,8 +60,8 @@ void TestPreviewLostConnection::pagesBuiltBeforeTheStopStay()
     QVERIFY(form.PageCount() >= 3);
     QVERIFY(form.PageCount() < 200000 / (builder.report().Height() / 20));
     // Every page built can still be shown.
-    form.ToolButton6Click();
-    QCOMPARE(form.PreviewPanel->shownPage(), form.PageCount() - 1);
+    trigger(form, "ToolButton6Click");
+    QCOMPARE(control<TCanvasPanel>(form, "PreviewPanel")->shownPage(), form.PageCount() - 1);
 }
 
 QTEST_MAIN(TestPreviewLostConnection)

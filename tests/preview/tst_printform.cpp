@@ -1,9 +1,11 @@
-// The preview window driven through its handlers: paging, zoom, keys, cancelling a build in
-// the middle, and print-only mode.
+// The preview window driven through its commands, controls and keys: paging, zoom, keys,
+// cancelling a build in the middle, and print-only mode.
 #include "previewfixture.h"
 
 #include "canvaspanel.h"
 #include "findbar.h"
+#include "namedactions.h"
+#include "previewkeys.h"
 #include "registration.h"
 #include "scopedprompts.h"
 #include "thumbnailpanel.h"
@@ -16,6 +18,32 @@
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
+
+using PreviewKeys::Focus;
+
+namespace {
+
+// Presses `key` in `control` of the window as the user does, and tells whether the window takes
+// it for a command of its own, `control` standing for the place `focus`.
+bool pressKey(QWidget *control, Focus focus, int key,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QString text = key >= 0x20 && key < 0x7f ? QString(QChar(key)).toLower() : QString();
+    const bool used
+        = PreviewKeys::commandFor(key, modifiers, text, focus) != PreviewKeys::Command::None;
+    QTest::keyClick(control, Qt::Key(key), modifiers);
+    return used;
+}
+
+// Finds `text` as the user does: typed in the find bar, then Enter.
+void find(TPrintForm &form, const QString &text)
+{
+    auto *findText = control<QLineEdit>(form, "findText");
+    findText->setText(text);
+    QTest::keyClick(findText, Qt::Key_Return);
+}
+
+} // namespace
 
 class TestPrintForm : public QObject {
     Q_OBJECT
@@ -86,99 +114,102 @@ void TestPrintForm::zoomButtons()
     QFETCH(int, zoom);
     QFETCH(QSize, canvas);
     std::unique_ptr<TPrintForm> form = m_items->builtForm(10);
-    form->ScrollBox1->resize(600, 700);
-    form->Button2Click();
+    control<QScrollArea>(*form, "ScrollBox1")->resize(600, 700);
+    trigger(*form, "Button2Click");
     if (button == 3)
-        form->Button3Click();
+        trigger(*form, "Button3Click");
     else if (button == 4)
-        form->Button4Click();
+        trigger(*form, "Button4Click");
     QCOMPARE(form->Zoom(), zoom);
-    QCOMPARE(form->PreviewPanel->size(), canvas);
+    QCOMPARE(control<TCanvasPanel>(*form, "PreviewPanel")->size(), canvas);
     // The canvas paints the page at its own size: crisp at any zoom.
-    QCOMPARE(form->PreviewPanel->scale(), canvas.width() / 701.0);
+    QCOMPARE(control<TCanvasPanel>(*form, "PreviewPanel")->scale(), canvas.width() / 701.0);
 }
 
 void TestPrintForm::pagingClampsAtBothEnds()
 {
     std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
     QCOMPARE(form->PageCount(), 3);
-    QCOMPARE(form->PreviewPanel->shownPage(), 0);
+    QCOMPARE(control<TCanvasPanel>(*form, "PreviewPanel")->shownPage(), 0);
 
-    form->ToolButton4Click(); // Prior on the first page
+    trigger(*form, "ToolButton4Click"); // Prior on the first page
     QCOMPARE(form->ShowPage(), 0);
-    QCOMPARE(form->SpinEdit1->value(), 1);
+    QCOMPARE(control<QSpinBox>(*form, "SpinEdit1")->value(), 1);
 
-    form->ToolButton6Click(); // Last
+    trigger(*form, "ToolButton6Click"); // Last
     QCOMPARE(form->ShowPage(), 2);
-    QCOMPARE(form->SpinEdit1->value(), 3);
-    QCOMPARE(form->PreviewPanel->shownPage(), 2);
+    QCOMPARE(control<QSpinBox>(*form, "SpinEdit1")->value(), 3);
+    QCOMPARE(control<TCanvasPanel>(*form, "PreviewPanel")->shownPage(), 2);
 
-    form->ToolButton5Click(); // Next on the last page
+    trigger(*form, "ToolButton5Click"); // Next on the last page
     QCOMPARE(form->ShowPage(), 2);
-    QCOMPARE(form->PreviewPanel->shownPage(), 2);
+    QCOMPARE(control<TCanvasPanel>(*form, "PreviewPanel")->shownPage(), 2);
 
-    form->ToolButton4Click();
-    QCOMPARE(form->PreviewPanel->shownPage(), 1);
-    form->ToolButton3Click(); // First
+    trigger(*form, "ToolButton4Click");
+    QCOMPARE(control<TCanvasPanel>(*form, "PreviewPanel")->shownPage(), 1);
+    trigger(*form, "ToolButton3Click"); // First
     QCOMPARE(form->ShowPage(), 0);
-    QCOMPARE(form->SpinEdit1->value(), 1);
-    QCOMPARE(form->PreviewPanel->shownPage(), 0);
+    QCOMPARE(control<QSpinBox>(*form, "SpinEdit1")->value(), 1);
+    QCOMPARE(control<TCanvasPanel>(*form, "PreviewPanel")->shownPage(), 0);
 }
 
 void TestPrintForm::typedPageNumberIsClamped()
 {
     std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
-    form->SpinEdit1->setValue(99);
+    control<QSpinBox>(*form, "SpinEdit1")->setValue(99);
     QCOMPARE(form->ShowPage(), 2);
-    QCOMPARE(form->SpinEdit1->value(), 3);
-    QCOMPARE(form->PreviewPanel->shownPage(), 2);
+    QCOMPARE(control<QSpinBox>(*form, "SpinEdit1")->value(), 3);
+    QCOMPARE(control<TCanvasPanel>(*form, "PreviewPanel")->shownPage(), 2);
 
-    form->SpinEdit1->clear(); // an empty box shows nothing new
-    QCOMPARE(form->PreviewPanel->shownPage(), 2);
+    control<QSpinBox>(*form, "SpinEdit1")->clear(); // an empty box shows nothing new
+    QCOMPARE(control<TCanvasPanel>(*form, "PreviewPanel")->shownPage(), 2);
     QCOMPARE(form->ShowPage(), 2);
 
-    form->SpinEdit1->setValue(-5);
-    QCOMPARE(form->SpinEdit1->value(), 1);
-    QCOMPARE(form->PreviewPanel->shownPage(), 0);
+    control<QSpinBox>(*form, "SpinEdit1")->setValue(-5);
+    QCOMPARE(control<QSpinBox>(*form, "SpinEdit1")->value(), 1);
+    QCOMPARE(control<TCanvasPanel>(*form, "PreviewPanel")->shownPage(), 0);
 }
 
 void TestPrintForm::pagingAfterPageFitKeepsTheZoom()
 {
     std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
-    form->ScrollBox1->resize(600, 700);
-    form->Button3Click();
-    const QSize fitted = form->PreviewPanel->size();
-    form->ToolButton5Click();
-    form->ToolButton6Click();
+    control<QScrollArea>(*form, "ScrollBox1")->resize(600, 700);
+    trigger(*form, "Button3Click");
+    const QSize fitted = control<TCanvasPanel>(*form, "PreviewPanel")->size();
+    trigger(*form, "ToolButton5Click");
+    trigger(*form, "ToolButton6Click");
     QCOMPARE(form->Zoom(), 144);
-    QCOMPARE(form->PreviewPanel->size(), fitted);
-    QCOMPARE(form->PreviewPanel->shownPage(), 2);
+    QCOMPARE(control<TCanvasPanel>(*form, "PreviewPanel")->size(), fitted);
+    QCOMPARE(control<TCanvasPanel>(*form, "PreviewPanel")->shownPage(), 2);
 }
 
 void TestPrintForm::keysPageForwardAndBack()
 {
     std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
-    QVERIFY(form->FormKeyPress(u'.'));
-    QVERIFY(form->FormKeyPress(u'.'));
-    QVERIFY(form->FormKeyPress(u'.')); // stays on the last page
-    QCOMPARE(form->PreviewPanel->shownPage(), 2);
-    QCOMPARE(form->SpinEdit1->value(), 3);
-    QVERIFY(form->FormKeyPress(u','));
-    QCOMPARE(form->PreviewPanel->shownPage(), 1);
-    QVERIFY(!form->FormKeyPress(u'x'));
+    auto *view = control<QScrollArea>(*form, "ScrollBox1");
+    QVERIFY(pressKey(view, Focus::Page, Qt::Key_Period));
+    QVERIFY(pressKey(view, Focus::Page, Qt::Key_Period));
+    QVERIFY(pressKey(view, Focus::Page, Qt::Key_Period)); // stays on the last page
+    QCOMPARE(control<TCanvasPanel>(*form, "PreviewPanel")->shownPage(), 2);
+    QCOMPARE(control<QSpinBox>(*form, "SpinEdit1")->value(), 3);
+    QVERIFY(pressKey(view, Focus::Page, Qt::Key_Comma));
+    QCOMPARE(control<TCanvasPanel>(*form, "PreviewPanel")->shownPage(), 1);
+    QVERIFY(!pressKey(view, Focus::Page, Qt::Key_X));
+    QCOMPARE(control<TCanvasPanel>(*form, "PreviewPanel")->shownPage(), 1);
 
     // Keys reach the form before the page number box.
-    QTest::keyClick(form->SpinEdit1, Qt::Key_Comma, Qt::NoModifier);
-    QCOMPARE(form->PreviewPanel->shownPage(), 0);
-    QCOMPARE(form->SpinEdit1->value(), 1);
+    QTest::keyClick(control<QSpinBox>(*form, "SpinEdit1"), Qt::Key_Comma, Qt::NoModifier);
+    QCOMPARE(control<TCanvasPanel>(*form, "PreviewPanel")->shownPage(), 0);
+    QCOMPARE(control<QSpinBox>(*form, "SpinEdit1")->value(), 1);
 }
 
 void TestPrintForm::ctrlF2ShowsTheSizes()
 {
     ScopedPrompts prompts;
     std::unique_ptr<TPrintForm> form = m_items->builtForm(10);
-    QVERIFY(!form->FormKeyDown(Qt::Key_F2, Qt::NoModifier));
-    QVERIFY(form->FormKeyDown(Qt::Key_F2, Qt::ControlModifier));
+    auto *view = control<QScrollArea>(*form, "ScrollBox1");
+    QVERIFY(!pressKey(view, Focus::Page, Qt::Key_F2));
+    QVERIFY(pressKey(view, Focus::Page, Qt::Key_F2, Qt::ControlModifier));
     QCOMPARE(prompts->messages(),
              QStringList(QStringLiteral("Report Editor Size : %1\nPrint Form : %2")
                              .arg(sizeof(TReportEditor))
@@ -196,10 +227,10 @@ void TestPrintForm::firstPageShowsWhileTheRestIsBuilt()
     probe.setInterval(0);
     connect(&probe, &QTimer::timeout, &form, [&] {
         if (form.isBuilding() && form.PageCount() == 2 && shownDuringBuild < 0) {
-            shownDuringBuild = form.PreviewPanel->shownPage();
-            form.ToolButton6Click(); // paging works while the build goes on
+            shownDuringBuild = control<TCanvasPanel>(form, "PreviewPanel")->shownPage();
+            trigger(form, "ToolButton6Click"); // paging works while the build goes on
             pagesThen = form.ShowPage() + 1;
-            printEnabledThen = form.BitBtn1->isEnabled();
+            printEnabledThen = control<QToolButton>(form, "BitBtn1")->isEnabled();
         }
     });
     probe.start();
@@ -208,7 +239,7 @@ void TestPrintForm::firstPageShowsWhileTheRestIsBuilt()
     QCOMPARE(pagesThen, 2);
     QVERIFY(!printEnabledThen);
     QCOMPARE(form.PageCount(), 8);
-    QVERIFY(form.BitBtn1->isEnabled());
+    QVERIFY(control<QToolButton>(form, "BitBtn1")->isEnabled());
 }
 
 void TestPrintForm::cancelMidBuildKeepsTheBuiltPages()
@@ -219,7 +250,7 @@ void TestPrintForm::cancelMidBuildKeepsTheBuiltPages()
     probe.setInterval(0);
     connect(&probe, &QTimer::timeout, &form, [&] {
         if (form.isBuilding() && form.PageCount() == 3)
-            form.ToolButton7Click();
+            trigger(form, "ToolButton7Click");
     });
     probe.start();
     form.startBuild();
@@ -230,11 +261,11 @@ void TestPrintForm::cancelMidBuildKeepsTheBuiltPages()
     // The walk stopped after the record in hand; the footer closed the last page.
     QCOMPARE(form.PageCount(), 4);
     QVERIFY(!m_items->report().FTables.Objects(0)->Active());
-    form.ToolButton6Click();
-    QCOMPARE(form.PreviewPanel->shownPage(), 3);
-    QVERIFY(form.BitBtn1->isEnabled());
+    trigger(form, "ToolButton6Click");
+    QCOMPARE(control<TCanvasPanel>(form, "PreviewPanel")->shownPage(), 3);
+    QVERIFY(control<QToolButton>(form, "BitBtn1")->isEnabled());
 
-    form.ToolButton7Click(); // after the build: closes
+    trigger(form, "ToolButton7Click"); // after the build: closes
     QVERIFY(form.isClosed());
 }
 
@@ -243,7 +274,7 @@ void TestPrintForm::printOnlyClosesByItself()
     buildItemReport(m_items->builder());
     TPrintForm form(m_items->report(), QStringLiteral("Items"), nullptr, true);
     const QString pdf = m_dir.filePath(QStringLiteral("printonly.pdf"));
-    form.PrintDialog1.outputFileName = pdf;
+    form.setPrintFileName(pdf);
     form.show(); // the build starts once the window is on screen
     QTRY_VERIFY_WITH_TIMEOUT(form.isClosed(), 20000);
     QVERIFY(!form.isVisible());
@@ -271,8 +302,7 @@ void TestPrintForm::titleNamesTheReport()
     QFETCH(QString, fileName);
     QFETCH(QString, reportName);
     QFETCH(QString, title);
-    if (!reportName.isEmpty())
-        m_items->report().SetName(reportName);
+    m_items->report().SetName(reportName);
     std::unique_ptr<TPrintForm> form = m_items->builtForm(10);
     form->setReportFileName(fileName);
     QCOMPARE(form->windowTitle(), title);
@@ -282,14 +312,14 @@ void TestPrintForm::pageBoxShowsThePageCount()
 {
     buildItemReport(m_items->builder());
     TPrintForm form(m_items->report(), QStringLiteral("Items"), nullptr, false);
-    QCOMPARE(form.pageCountLabel->text(), QStringLiteral("of 0"));
+    QCOMPARE(control<QLabel>(form, "pageCountLabel")->text(), QStringLiteral("of 0"));
     QStringList seenDuringBuild;
     QTimer probe;
     probe.setInterval(0);
     connect(&probe, &QTimer::timeout, &form, [&] {
         const QString seen = QStringLiteral("%1 %2")
-                                 .arg(form.pageCountLabel->text())
-                                 .arg(form.SpinEdit1->maximum());
+                                 .arg(control<QLabel>(form, "pageCountLabel")->text())
+                                 .arg(control<QSpinBox>(form, "SpinEdit1")->maximum());
         if (form.isBuilding() && !seenDuringBuild.contains(seen))
             seenDuringBuild << seen;
     });
@@ -299,9 +329,9 @@ void TestPrintForm::pageBoxShowsThePageCount()
     QVERIFY2(seenDuringBuild.contains(QStringLiteral("of 2 2")),
              qPrintable(seenDuringBuild.join(u',')));
     QVERIFY(seenDuringBuild.contains(QStringLiteral("of 5 5")));
-    QCOMPARE(form.pageCountLabel->text(), QStringLiteral("of 8"));
-    QCOMPARE(form.SpinEdit1->maximum(), 8);
-    QCOMPARE(form.SpinEdit1->minimum(), 1);
+    QCOMPARE(control<QLabel>(form, "pageCountLabel")->text(), QStringLiteral("of 8"));
+    QCOMPARE(control<QSpinBox>(form, "SpinEdit1")->maximum(), 8);
+    QCOMPARE(control<QSpinBox>(form, "SpinEdit1")->minimum(), 1);
 }
 
 void TestPrintForm::viewerKeys_data()
@@ -341,34 +371,39 @@ void TestPrintForm::viewerKeys()
     QFETCH(int, page);
     QFETCH(bool, used);
     std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
-    form->SpinEdit1->setValue(startPage + 1);
-    QCOMPARE(form->viewerKeyDown(key, Qt::KeyboardModifiers(modifiers), inTextField), used);
-    QCOMPARE(form->PreviewPanel->shownPage(), page);
-    QCOMPARE(form->SpinEdit1->value(), page + 1);
+    control<QSpinBox>(*form, "SpinEdit1")->setValue(startPage + 1);
+    QWidget *target = inTextField ? static_cast<QWidget *>(control<QSpinBox>(*form, "SpinEdit1"))
+                                  : control<QScrollArea>(*form, "ScrollBox1");
+    QCOMPARE(pressKey(target, inTextField ? Focus::TextField : Focus::Page, key,
+                      Qt::KeyboardModifiers(modifiers)),
+             used);
+    QCOMPARE(control<TCanvasPanel>(*form, "PreviewPanel")->shownPage(), page);
+    QCOMPARE(control<QSpinBox>(*form, "SpinEdit1")->value(), page + 1);
 }
 
 void TestPrintForm::arrowsScrollThenPage()
 {
     std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
-    form->ScrollBox1->resize(900, 500);
-    form->Button4Click(); // 100%: the page is taller than the view
-    QScrollBar *bar = form->ScrollBox1->verticalScrollBar();
-    QVERIFY(form->viewerKeyDown(Qt::Key_Down, Qt::NoModifier));
+    control<QScrollArea>(*form, "ScrollBox1")->resize(900, 500);
+    trigger(*form, "Button4Click"); // 100%: the page is taller than the view
+    auto *view = control<QScrollArea>(*form, "ScrollBox1");
+    QScrollBar *bar = view->verticalScrollBar();
+    QVERIFY(pressKey(view, Focus::Page, Qt::Key_Down));
     QVERIFY(bar->value() > 0);
     QCOMPARE(form->ShowPage(), 0);
     // Down at the foot of the page goes on at the top of the next one.
     bar->setValue(bar->maximum());
-    form->viewerKeyDown(Qt::Key_Down, Qt::NoModifier);
+    pressKey(view, Focus::Page, Qt::Key_Down);
     QCOMPARE(form->ShowPage(), 1);
     QCOMPARE(bar->value(), 0);
     // Up at its top goes back to the foot of the page before.
-    form->viewerKeyDown(Qt::Key_Up, Qt::NoModifier);
+    pressKey(view, Focus::Page, Qt::Key_Up);
     QCOMPARE(form->ShowPage(), 0);
     QCOMPARE(bar->value(), bar->maximum());
     // The page fits across the view: left and right page.
-    form->viewerKeyDown(Qt::Key_Right, Qt::NoModifier);
+    pressKey(view, Focus::Page, Qt::Key_Right);
     QCOMPARE(form->ShowPage(), 1);
-    form->viewerKeyDown(Qt::Key_Left, Qt::NoModifier);
+    pressKey(view, Focus::Page, Qt::Key_Left);
     QCOMPARE(form->ShowPage(), 0);
 }
 
@@ -393,30 +428,31 @@ void TestPrintForm::zoomSteps()
     QFETCH(QString, steps);
     QFETCH(int, percent);
     std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
-    form->ScrollBox1->resize(600, 700);
+    auto *view = control<QScrollArea>(*form, "ScrollBox1");
+    view->resize(600, 700);
     for (const QChar step : steps) {
         if (step == u'+')
-            QVERIFY(form->viewerKeyDown(Qt::Key_Plus, Qt::ControlModifier));
+            QVERIFY(pressKey(view, Focus::Page, Qt::Key_Plus, Qt::ControlModifier));
         else if (step == u'-')
-            QVERIFY(form->viewerKeyDown(Qt::Key_Minus, Qt::ControlModifier));
+            QVERIFY(pressKey(view, Focus::Page, Qt::Key_Minus, Qt::ControlModifier));
         else if (step == u'0')
-            QVERIFY(form->viewerKeyDown(Qt::Key_0, Qt::ControlModifier));
+            QVERIFY(pressKey(view, Focus::Page, Qt::Key_0, Qt::ControlModifier));
         else if (step == u'W')
-            form->Button2Click();
+            trigger(*form, "Button2Click");
         else {
             QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(),
                               QPoint(0, step == u'u' ? 120 : -120), Qt::NoButton,
                               Qt::ControlModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(form->PreviewPanel, &wheel);
+            QApplication::sendEvent(control<TCanvasPanel>(*form, "PreviewPanel"), &wheel);
         }
     }
     QCOMPARE(form->displayPercent(), percent);
-    QCOMPARE(form->PreviewPanel->width(), qRound(701 * percent / 100.0));
+    QCOMPARE(control<TCanvasPanel>(*form, "PreviewPanel")->width(), qRound(701 * percent / 100.0));
     QCOMPARE(form->Zoom(), qRound(10000.0 / percent));
     // Paging keeps the zoom.
-    form->viewerKeyDown(Qt::Key_PageDown, Qt::NoModifier);
+    pressKey(view, Focus::Page, Qt::Key_PageDown);
     QCOMPARE(form->displayPercent(), percent);
-    QCOMPARE(form->PreviewPanel->shownPage(), 1);
+    QCOMPARE(control<TCanvasPanel>(*form, "PreviewPanel")->shownPage(), 1);
 }
 
 void TestPrintForm::pageIsCentred_data()
@@ -439,14 +475,14 @@ void TestPrintForm::pageIsCentred()
     QFETCH(bool, fitsAcross);
     QFETCH(bool, fitsDown);
     std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
-    form->ScrollBox1->resize(box);
+    control<QScrollArea>(*form, "ScrollBox1")->resize(box);
     if (button == 3)
-        form->Button3Click();
+        trigger(*form, "Button3Click");
     else
-        form->Button4Click();
-    const QRect page = form->PreviewPanel->geometry();
+        trigger(*form, "Button4Click");
+    const QRect page = control<TCanvasPanel>(*form, "PreviewPanel")->geometry();
     const QSize view = form->visibleViewSize();
-    const QSize contents = form->ScrollBox1->widget()->size();
+    const QSize contents = control<QScrollArea>(*form, "ScrollBox1")->widget()->size();
     // Across: centred in the view, no scrolling; else 5 pixels from the edge, scrolling.
     if (fitsAcross) {
         QVERIFY(qAbs(page.center().x() * 2 - view.width()) <= 2);
@@ -463,7 +499,7 @@ void TestPrintForm::pageIsCentred()
         QVERIFY(contents.height() > view.height());
     }
     // A scroll bar takes room from the view only when the page needs it.
-    const QSize most = form->ScrollBox1->maximumViewportSize();
+    const QSize most = control<QScrollArea>(*form, "ScrollBox1")->maximumViewportSize();
     QCOMPARE(view.width() == most.width(), fitsDown);
     QCOMPARE(view.height() == most.height(), fitsAcross);
 }
@@ -473,14 +509,15 @@ void TestPrintForm::cancelledBuildSaysSo()
     std::unique_ptr<TPrintForm> form = m_items->cancelledForm(3);
     form->setReportFileName(QStringLiteral("/data/items.qlr"));
     QVERIFY(form->buildWasCancelled());
-    QCOMPARE(form->StatusPanels[1]->text(), QStringLiteral("Cancelled after 4 pages"));
+    QCOMPARE(control<QLabel>(*form, "StatusPanel1")->text(),
+             QStringLiteral("Cancelled after 4 pages"));
     QCOMPARE(form->documentTitle(), QStringLiteral("items (cancelled after 4 pages)"));
 
     ItemReportFixture other;
     std::unique_ptr<TPrintForm> complete = other.builtForm(120);
     complete->setReportFileName(QStringLiteral("/data/items.qlr"));
     QVERIFY(!complete->buildWasCancelled());
-    QCOMPARE(complete->StatusPanels[1]->text(), QStringLiteral("Pages : 3"));
+    QCOMPARE(control<QLabel>(*complete, "StatusPanel1")->text(), QStringLiteral("Pages : 3"));
     QCOMPARE(complete->documentTitle(), QStringLiteral("items"));
 }
 
@@ -514,108 +551,117 @@ void TestPrintForm::exportNamesFollowTheReport()
 void TestPrintForm::findShowsAndMarksMatches()
 {
     std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
-    QVERIFY(form->findBar->isHidden());
-    QVERIFY(form->viewerKeyDown(Qt::Key_F, Qt::ControlModifier));
-    QVERIFY(!form->findBar->isHidden());
+    auto *bar = control<FindBar>(*form, "findBar");
+    auto *canvas = control<TCanvasPanel>(*form, "PreviewPanel");
+    QVERIFY(bar->isHidden());
+    QVERIFY(pressKey(canvas, Focus::Page, Qt::Key_F, Qt::ControlModifier));
+    QVERIFY(!bar->isHidden());
 
     // "item 7" (any case): Item 7 and Item 70 .. 79, the latter on page 2.
-    form->findText(QStringLiteral("item 7"));
+    find(*form, QStringLiteral("item 7"));
     QCOMPARE(form->pageSearch().count(), 11);
-    QCOMPARE(form->findBar->countText(), QStringLiteral("Match 1 of 11"));
-    QCOMPARE(form->PreviewPanel->shownPage(), 0);
-    QCOMPARE(form->PreviewPanel->highlights().size(), 1);
+    QCOMPARE(bar->countText(), QStringLiteral("Match 1 of 11"));
+    QCOMPARE(canvas->shownPage(), 0);
+    QCOMPARE(canvas->highlights().size(), 1);
 
-    QVERIFY(form->viewerKeyDown(Qt::Key_F3, Qt::NoModifier));
-    QCOMPARE(form->findBar->countText(), QStringLiteral("Match 2 of 11"));
-    QCOMPARE(form->PreviewPanel->shownPage(), form->pageSearch().current().page);
-    QCOMPARE(form->PreviewPanel->shownPage(), 1);
-    QCOMPARE(form->SpinEdit1->value(), 2);
+    QVERIFY(pressKey(canvas, Focus::Page, Qt::Key_F3));
+    QCOMPARE(bar->countText(), QStringLiteral("Match 2 of 11"));
+    QCOMPARE(canvas->shownPage(), form->pageSearch().current().page);
+    QCOMPARE(canvas->shownPage(), 1);
+    QCOMPARE(control<QSpinBox>(*form, "SpinEdit1")->value(), 2);
     // Every match on the page is marked; the current one is the first of them.
-    const QList<QRect> marked = form->PreviewPanel->highlights();
+    const QList<QRect> marked = canvas->highlights();
     QCOMPARE(marked, form->pageSearch().boxesOnPage(1));
     QCOMPARE(marked.first(), form->pageSearch().current().box);
 
     // The search starts on the page shown.
-    form->ToolButton6Click();
-    form->findText(QStringLiteral("Item 11"));
-    QCOMPARE(form->PreviewPanel->shownPage(), 2);
+    trigger(*form, "ToolButton6Click");
+    find(*form, QStringLiteral("Item 11"));
+    QCOMPARE(canvas->shownPage(), 2);
     QCOMPARE(form->pageSearch().current().page, 2);
 
     // Closing the bar takes the marks away.
-    form->hideFindBar();
-    QVERIFY(form->PreviewPanel->highlights().isEmpty());
+    trigger(*form, "hideFindBar");
+    QVERIFY(canvas->highlights().isEmpty());
 }
 
 void TestPrintForm::findWrapsAndReportsNothingFound()
 {
     std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
-    form->showFindBar();
-    form->findText(QStringLiteral("Item 120"));
-    QCOMPARE(form->findBar->countText(), QStringLiteral("Match 1 of 1"));
-    QCOMPARE(form->PreviewPanel->shownPage(), 2);
-    form->findNext(); // wraps onto itself
+    auto *bar = control<FindBar>(*form, "findBar");
+    auto *canvas = control<TCanvasPanel>(*form, "PreviewPanel");
+    trigger(*form, "showFindBar");
+    find(*form, QStringLiteral("Item 120"));
+    QCOMPARE(bar->countText(), QStringLiteral("Match 1 of 1"));
+    QCOMPARE(canvas->shownPage(), 2);
+    trigger(*form, "findNext"); // wraps onto itself
     QCOMPARE(form->pageSearch().currentIndex(), 0);
 
-    form->ToolButton3Click();
-    form->findText(QStringLiteral("Item 11")); // Item 11, 110 .. 119
+    trigger(*form, "ToolButton3Click");
+    find(*form, QStringLiteral("Item 11")); // Item 11, 110 .. 119
     QCOMPARE(form->pageSearch().count(), 11);
     // Shift+F3 goes from the first match back to the last, F3 on round to the first.
-    QTest::keyClick(form->PreviewPanel, Qt::Key_F3, Qt::ShiftModifier);
-    QCOMPARE(form->findBar->countText(), QStringLiteral("Match 11 of 11"));
-    QCOMPARE(form->PreviewPanel->shownPage(), 2);
-    QTest::keyClick(form->PreviewPanel, Qt::Key_F3);
-    QCOMPARE(form->findBar->countText(), QStringLiteral("Match 1 of 11"));
-    QCOMPARE(form->PreviewPanel->shownPage(), 0);
+    QTest::keyClick(canvas, Qt::Key_F3, Qt::ShiftModifier);
+    QCOMPARE(bar->countText(), QStringLiteral("Match 11 of 11"));
+    QCOMPARE(canvas->shownPage(), 2);
+    QTest::keyClick(canvas, Qt::Key_F3);
+    QCOMPARE(bar->countText(), QStringLiteral("Match 1 of 11"));
+    QCOMPARE(canvas->shownPage(), 0);
 
-    form->findText(QStringLiteral("Madrid"));
-    QCOMPARE(form->findBar->countText(), QStringLiteral("No matches"));
-    QVERIFY(form->PreviewPanel->highlights().isEmpty());
-    QCOMPARE(form->PreviewPanel->shownPage(), 0);
-    form->findNext();
-    QCOMPARE(form->PreviewPanel->shownPage(), 0);
+    find(*form, QStringLiteral("Madrid"));
+    QCOMPARE(bar->countText(), QStringLiteral("No matches"));
+    QVERIFY(canvas->highlights().isEmpty());
+    QCOMPARE(canvas->shownPage(), 0);
+    trigger(*form, "findNext");
+    QCOMPARE(canvas->shownPage(), 0);
 
     // "." and "," are typed in the find bar, not paged with.
-    form->findBar->edit()->clear();
-    QTest::keyClicks(form->findBar->edit(), QStringLiteral("1.5,"));
-    QCOMPARE(form->findBar->text(), QStringLiteral("1.5,"));
-    QCOMPARE(form->PreviewPanel->shownPage(), 0);
+    auto *findText = control<QLineEdit>(*form, "findText");
+    findText->clear();
+    QTest::keyClicks(findText, QStringLiteral("1.5,"));
+    QCOMPARE(bar->text(), QStringLiteral("1.5,"));
+    QCOMPARE(canvas->shownPage(), 0);
 }
 
 void TestPrintForm::thumbnailsListThePagesAndShowOne()
 {
     std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
+    auto *canvas = control<TCanvasPanel>(*form, "PreviewPanel");
+    auto *view = control<QScrollArea>(*form, "ScrollBox1");
+    auto *thumbnailsButton = control<QToolButton>(*form, "thumbnailsButton");
     form->resize(1000, 700);
     form->show();
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
     QVERIFY(!form->thumbnailsVisible()); // the window starts as it always looked
-    form->ToolButton5Click(); // page 2 is shown when the thumbnails open
-    QTest::keyClick(form->PreviewPanel, Qt::Key_F4);
+    trigger(*form, "ToolButton5Click"); // page 2 is shown when the thumbnails open
+    QTest::keyClick(canvas, Qt::Key_F4);
     QVERIFY(form->thumbnailsVisible());
-    QVERIFY(form->thumbnailsButton->isChecked());
-    QCOMPARE(form->thumbnailPanel->pageRows(), 3);
-    QCOMPARE(form->thumbnailPanel->currentIndex().row(), 1);
-    QCOMPARE(form->ScrollBox1->x(), form->thumbnailPanel->width());
+    QVERIFY(thumbnailsButton->isChecked());
+    auto *thumbnails = control<ThumbnailPanel>(*form, "thumbnailPanel");
+    QCOMPARE(thumbnails->pageRows(), 3);
+    QCOMPARE(thumbnails->currentIndex().row(), 1);
+    QCOMPARE(view->x(), thumbnails->width());
 
-    emit form->thumbnailPanel->pageClicked(2);
-    QCOMPARE(form->PreviewPanel->shownPage(), 2);
-    QCOMPARE(form->SpinEdit1->value(), 3);
-    form->ToolButton3Click();
-    QCOMPARE(form->thumbnailPanel->currentIndex().row(), 0);
+    emit thumbnails->pageClicked(2);
+    QCOMPARE(canvas->shownPage(), 2);
+    QCOMPARE(control<QSpinBox>(*form, "SpinEdit1")->value(), 3);
+    trigger(*form, "ToolButton3Click");
+    QCOMPARE(thumbnails->currentIndex().row(), 0);
 
     // The keys in the list go to the page they mark, as in other viewers.
-    form->thumbnailPanel->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(form->thumbnailPanel->hasFocus());
-    QTest::keyClick(form->thumbnailPanel, Qt::Key_End);
-    QCOMPARE(form->thumbnailPanel->currentIndex().row(), 2);
-    QCOMPARE(form->PreviewPanel->shownPage(), 2);
-    QCOMPARE(form->SpinEdit1->value(), 3);
-    QTest::keyClick(form->thumbnailPanel, Qt::Key_Up);
-    QCOMPARE(form->PreviewPanel->shownPage(), 1);
+    thumbnails->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(thumbnails->hasFocus());
+    QTest::keyClick(thumbnails, Qt::Key_End);
+    QCOMPARE(thumbnails->currentIndex().row(), 2);
+    QCOMPARE(canvas->shownPage(), 2);
+    QCOMPARE(control<QSpinBox>(*form, "SpinEdit1")->value(), 3);
+    QTest::keyClick(thumbnails, Qt::Key_Up);
+    QCOMPARE(canvas->shownPage(), 1);
 
-    form->thumbnailsButton->click();
+    thumbnailsButton->click();
     QVERIFY(!form->thumbnailsVisible());
-    QCOMPARE(form->ScrollBox1->x(), 0);
+    QCOMPARE(view->x(), 0);
 }
 
 QTEST_MAIN(TestPrintForm)

@@ -3,6 +3,7 @@
 // workbook read back.
 #include "previewfixture.h"
 
+#include "namedactions.h"
 #include "pageexport.h"
 #include "registration.h"
 #include "scopedprompts.h"
@@ -69,15 +70,15 @@ void TestPrinting::printFileMatchesTheHeadlessPdf()
 {
     QFETCH(int, zoomButton);
     std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
-    form->ScrollBox1->resize(600, 700);
+    control<QScrollArea>(*form, "ScrollBox1")->resize(600, 700);
     if (zoomButton == 3)
-        form->Button3Click();
+        trigger(*form, "Button3Click");
     else
-        form->Button4Click();
+        trigger(*form, "Button4Click");
 
     const QString printed = path(QStringLiteral("printed.pdf"));
-    form->PrintDialog1.outputFileName = printed;
-    form->ToolButton1Click();
+    form->setPrintFileName(printed);
+    trigger(*form, "ToolButton1Click");
     QVERIFY(form->isClosed());
 
     const QString rendered = path(QStringLiteral("rendered.pdf"));
@@ -138,10 +139,10 @@ void TestPrinting::pageRange()
         options.outputFileName = path(QStringLiteral("range.pdf"));
         return true;
     });
-    form->SpeedButton1Click();
+    trigger(*form, "SpeedButton1Click");
     QCOMPARE(offered.minPage, 0);
     QCOMPARE(offered.maxPage, 3);
-    form->ToolButton1Click();
+    trigger(*form, "ToolButton1Click");
     QVERIFY(form->isClosed());
 
     const QString text = pdfText(path(QStringLiteral("range.pdf")));
@@ -190,20 +191,20 @@ void TestPrinting::cancelBetweenPagesAbortsTheJob()
     const QString printed = folder.filePath(QStringLiteral("cancelled.pdf"));
     if (earlierFile)
         QVERIFY(writeFile(printed, "earlier"));
-    form->PrintDialog1.outputFileName = printed;
+    form->setPrintFileName(printed);
     // Cancel is pressed while the first page is being printed.
     QTimer::singleShot(0, form.get(), [&] {
-        QVERIFY(form->Button1->isVisibleTo(form.get()));
-        QCOMPARE(form->Panel1->text(), QStringLiteral("1 of 3"));
-        form->Button1Click();
+        QVERIFY(control<QPushButton>(*form, "Button1")->isVisibleTo(form.get()));
+        QCOMPARE(control<QLabel>(*form, "Panel1")->text(), QStringLiteral("1 of 3"));
+        trigger(*form, "Button1Click");
     });
-    form->ToolButton1Click();
+    trigger(*form, "ToolButton1Click");
     QVERIFY(!form->isClosed());
     QCOMPARE(entriesOf(folder),
              earlierFile ? QStringList{QStringLiteral("cancelled.pdf")} : QStringList());
     if (earlierFile)
         QCOMPARE(contentsOf(printed), QByteArray("earlier"));
-    QVERIFY(!form->Button1->isVisibleTo(form.get()));
+    QVERIFY(!control<QPushButton>(*form, "Button1")->isVisibleTo(form.get()));
 }
 
 // The PDF engine does not report failed writes. A print file cut short (here by a file size
@@ -214,7 +215,7 @@ void TestPrinting::printFileCutShortKeepsTheEarlierFile()
     QTemporaryDir folder;
     const QString printed = folder.filePath(QStringLiteral("job.pdf"));
     QVERIFY(writeFile(printed, "earlier"));
-    form->PrintDialog1.outputFileName = printed;
+    form->setPrintFileName(printed);
     ScopedPrompts prompts;
 
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -222,7 +223,7 @@ void TestPrinting::printFileCutShortKeepsTheEarlierFile()
     QVERIFY(::getrlimit(RLIMIT_FSIZE, &limit) == 0);
     const rlimit small = {4096, limit.rlim_max};
     QVERIFY(::setrlimit(RLIMIT_FSIZE, &small) == 0);
-    form->ToolButton1Click();
+    trigger(*form, "ToolButton1Click");
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -241,9 +242,9 @@ void TestPrinting::textFileReadsBack()
     ScopedPrompts prompts;
     const QString fileName = path(QStringLiteral("pages.txt"));
     prompts->queueFileName(fileName);
-    form->ComboBox1->setCurrentText(QStringLiteral("Text File"));
-    QVERIFY(form->ComboBox1->isEnabled());
-    form->ToolButton1Click();
+    control<QComboBox>(*form, "ComboBox1")->setCurrentText(QStringLiteral("Text File"));
+    QVERIFY(control<QComboBox>(*form, "ComboBox1")->isEnabled());
+    trigger(*form, "ToolButton1Click");
     QVERIFY(form->isClosed());
 
     QFile file(fileName);
@@ -272,15 +273,19 @@ QString unzipEntry(const QString &archive, const QString &entry)
 void TestPrinting::excelWorkbookReadsBack()
 {
     std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
-    // Pages 2 to 3 only.
-    form->PrintDialog1.printRange = prPageNums;
-    form->PrintDialog1.fromPage = 2;
-    form->PrintDialog1.toPage = 3;
     ScopedPrompts prompts;
+    // Pages 2 to 3 only, chosen in Print Setup.
+    prompts->queuePrint([](PrintDialogOptions &options) {
+        options.printRange = prPageNums;
+        options.fromPage = 2;
+        options.toPage = 3;
+        return true;
+    });
+    trigger(*form, "SpeedButton1Click");
     const QString fileName = path(QStringLiteral("pages.xlsx"));
     prompts->queueFileName(fileName);
-    form->ComboBox1->setCurrentText(QStringLiteral("Excel"));
-    form->ToolButton1Click();
+    control<QComboBox>(*form, "ComboBox1")->setCurrentText(QStringLiteral("Excel"));
+    trigger(*form, "ToolButton1Click");
     QVERIFY(form->isClosed());
 
     // One sheet for the pages chosen: the page header once at the top, the item lines of both
@@ -308,13 +313,13 @@ void TestPrinting::cancelledFileDialogKeepsTheWindowOpen()
     std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
     ScopedPrompts prompts;
     prompts->queueFileName(std::nullopt);
-    form->ComboBox1->setCurrentText(QStringLiteral("Windows Print File"));
-    form->ToolButton1Click();
+    control<QComboBox>(*form, "ComboBox1")->setCurrentText(QStringLiteral("Windows Print File"));
+    trigger(*form, "ToolButton1Click");
     QVERIFY(!form->isClosed());
 
     const QString fileName = path(QStringLiteral("job.pdf"));
     prompts->queueFileName(fileName);
-    form->ToolButton1Click();
+    trigger(*form, "ToolButton1Click");
     QVERIFY(form->isClosed());
     QCOMPARE(pdfPageCount(fileName), 3);
 }
@@ -367,8 +372,8 @@ void TestPrinting::exportsAreTitledAfterTheReport()
              path(target == QStringLiteral("Excel") ? QStringLiteral("items.xlsx")
                                                     : QStringLiteral("items.pdf")));
     prompts->queueFileName(fileName);
-    form->ComboBox1->setCurrentText(target);
-    form->BitBtn1->click(); // "Print"
+    control<QComboBox>(*form, "ComboBox1")->setCurrentText(target);
+    control<QToolButton>(*form, "BitBtn1")->click(); // "Print"
     QVERIFY(form->isClosed());
     // The window closes: the user is told where the pages went.
     QCOMPARE(prompts->messages(),

@@ -6,6 +6,7 @@
 #include "pagepainter.h"
 #include "pstore.h"
 #include "store.h"
+#include "testreportbuilder.h"
 
 #include <QImage>
 #include <QPainter>
@@ -14,34 +15,30 @@ inline constexpr QRgb Gray = 0xff808080;
 inline constexpr QRgb White = 0xffffffff;
 inline constexpr QRgb Black = 0xff000000;
 
-// A small report: bands stacked from the top, labels in Arial 13 pixels black on them.
+// A small report: bands stacked from the top, labels in Arial 13 pixels black on them, each
+// with the Tag the test's stored items name.
 struct PageFixture {
     explicit PageFixture(int width = 200, int height = 150)
     {
         report.SetBounds(0, 0, width, height);
     }
 
+    // A band without a role of its own (ChildBand, no master), as the painter sees any band.
     TRepEdit *addBand(int tag, int height, TColor color = clWhite)
     {
-        auto *band = new TRepEdit(&report);
+        TRepEdit *band = builder.addBand(ChildBand, height);
         band->SetTag(tag);
-        band->SetParent(&report);
-        band->SetHeight(height);
         band->FSettings.BandColor = color;
         return band;
     }
 
     TRepLabel *addLabel(TRepEdit *band, int tag, const QRect &bounds)
     {
-        auto *label = new TRepLabel(&report);
-        label->FieldType = typeBit(tyCaption);
+        TRepLabel *label = builder.addLabel(band, tyCaption, bounds.y(), bounds.x(), bounds.width(),
+                                            bounds.height());
         label->SetTag(tag);
-        label->SetParent(band);
-        label->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
         TFont font = label->Font();
-        font.SetName(QStringLiteral("Arial"));
         font.SetHeight(-13);
-        font.SetColor(clBlack);
         label->SetFont(font);
         return label;
     }
@@ -57,7 +54,8 @@ struct PageFixture {
         return image;
     }
 
-    TReportEditor report;
+    TestReportBuilder builder;
+    TReportEditor &report = builder.report();
 };
 
 // Every pixel of `area` has `color`.

@@ -1,7 +1,7 @@
 // ModalExec: runs a modal dialog. Programs get the dialog's own event loop (QDialog::exec);
-// a test installs a driver that plays the user instead — it calls the dialog's public handlers
-// and returns the result the dialog would have ended with — so that code which opens a dialog
-// in the middle of its work can be tested without an event loop.
+// a test installs a driver that plays the user instead — it fills the dialog's controls, triggers
+// its commands and returns the result the dialog would have ended with — so that code which
+// opens a dialog in the middle of its work can be tested without an event loop.
 #pragma once
 
 #include <functional>

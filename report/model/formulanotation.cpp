@@ -1,8 +1,8 @@
-#include "formulaforms.h"
+#include "formulanotation.h"
 
 #include <QHash>
 
-namespace FormulaForms {
+namespace FormulaNotation {
 
 QString shownForm(const QString &stored, const QStringList &keys)
 {
@@ -120,4 +120,4 @@ bool isBalanced(const QString &stored)
     return stored.count(u'(') == stored.count(u')') && stored.count(u'[') == stored.count(u']');
 }
 
-} // namespace FormulaForms
+} // namespace FormulaNotation

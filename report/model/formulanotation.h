@@ -1,4 +1,4 @@
-// The two text forms of a calculation label's formula.
+// FormulaNotation: the two notations of a calculation label's formula, stored and shown.
 //
 // The stored form (the label's Calc) names a field as |Name@n|, n being the position of its
 // dataset in the report's table list; the shown form (what the user edits, and the label's
@@ -10,7 +10,7 @@
 
 #include <functional>
 
-namespace FormulaForms {
+namespace FormulaNotation {
 
 // The shown form of `stored`, with `keys` the report's table-list keys in order. Everything
 // outside the references is copied as it is. A reference whose position is no entry of `keys`
@@ -34,4 +34,4 @@ QString storedForm(const QString &shown, const QStringList &keys, const FieldNam
 // are not checked.
 bool isBalanced(const QString &stored);
 
-} // namespace FormulaForms
+} // namespace FormulaNotation

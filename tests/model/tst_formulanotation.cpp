@@ -1,12 +1,12 @@
 // The two forms of a formula (shown to stored and back, the bracket check), and the captions the
 // report builder gives its labels.
-#include "formulaforms.h"
+#include "formulanotation.h"
 #include "reportbuilder.h"
 #include "table.h"
 
 #include <QTest>
 
-class TestFormulaForms : public QObject {
+class TestFormulaNotation : public QObject {
     Q_OBJECT
 
 private slots:
@@ -20,7 +20,7 @@ private slots:
     void builderCaptionsByKind();
 };
 
-void TestFormulaForms::shownForm_data()
+void TestFormulaNotation::shownForm_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QString>("shown");
@@ -45,15 +45,15 @@ void TestFormulaForms::shownForm_data()
                                                      << "1+|AMOUNT@0";
 }
 
-void TestFormulaForms::shownForm()
+void TestFormulaNotation::shownForm()
 {
     QFETCH(QString, stored);
     QFETCH(QString, shown);
     const QStringList keys{QStringLiteral("ORDERS"), QStringLiteral("ITEMS")};
-    QCOMPARE(FormulaForms::shownForm(stored, keys), shown);
+    QCOMPARE(FormulaNotation::shownForm(stored, keys), shown);
 }
 
-void TestFormulaForms::storedForm_data()
+void TestFormulaNotation::storedForm_data()
 {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("stored");
@@ -97,25 +97,25 @@ void TestFormulaForms::storedForm_data()
                            << "";
 }
 
-void TestFormulaForms::storedForm()
+void TestFormulaNotation::storedForm()
 {
     QFETCH(QString, shown);
     QFETCH(QString, stored);
     QFETCH(QString, shownAgain);
     const QStringList keys{QStringLiteral("ORDERS"), QStringLiteral("ITEMS")};
-    const FormulaForms::FieldNames fields = [](int position) {
+    const FormulaNotation::FieldNames fields = [](int position) {
         return position == 0 ? QStringList{QStringLiteral("ORDERNO"), QStringLiteral("AMOUNT")}
                              : QStringList{QStringLiteral("PRICE"), QStringLiteral("QTY")};
     };
-    QCOMPARE(FormulaForms::storedForm(shown, keys, fields), stored);
-    QCOMPARE(FormulaForms::shownForm(stored, keys), shownAgain);
+    QCOMPARE(FormulaNotation::storedForm(shown, keys, fields), stored);
+    QCOMPARE(FormulaNotation::shownForm(stored, keys), shownAgain);
 }
 
-void TestFormulaForms::storedFormAsksEachDatasetOnce()
+void TestFormulaNotation::storedFormAsksEachDatasetOnce()
 {
     QList<int> asked;
     const QStringList keys{QStringLiteral("ORDERS"), QStringLiteral("ITEMS")};
-    FormulaForms::storedForm(QStringLiteral("ITEMS:PRICE*ITEMS:QTY+ORDERS:AMOUNT-ITEMS:PRICE"),
+    FormulaNotation::storedForm(QStringLiteral("ITEMS:PRICE*ITEMS:QTY+ORDERS:AMOUNT-ITEMS:PRICE"),
                              keys, [&asked](int position) {
                                  asked.append(position);
                                  return QStringList{QStringLiteral("PRICE")};
@@ -123,7 +123,7 @@ void TestFormulaForms::storedFormAsksEachDatasetOnce()
     QCOMPARE(asked, (QList<int>{1, 0}));
 }
 
-void TestFormulaForms::balanced_data()
+void TestFormulaNotation::balanced_data()
 {
     QTest::addColumn<QString>("stored");
     QTest::addColumn<bool>("balanced");
@@ -134,14 +134,14 @@ void TestFormulaForms::balanced_data()
     QTest::newRow("empty") << "" << true;
 }
 
-void TestFormulaForms::balanced()
+void TestFormulaNotation::balanced()
 {
     QFETCH(QString, stored);
     QFETCH(bool, balanced);
-    QCOMPARE(FormulaForms::isBalanced(stored), balanced);
+    QCOMPARE(FormulaNotation::isBalanced(stored), balanced);
 }
 
-void TestFormulaForms::builderCaptionsByKind()
+void TestFormulaNotation::builderCaptionsByKind()
 {
     ReportBuilder builder(QStringLiteral("demo.sqlite"), QStringLiteral("Arial"), 10);
     auto *orders = builder.dataSet<TTable>(QStringLiteral("ORDERS"));
@@ -161,5 +161,5 @@ void TestFormulaForms::builderCaptionsByKind()
     QCOMPARE(builder.label(band, tyPicture, box)->LCaption(), QStringLiteral("Caption"));
 }
 
-QTEST_MAIN(TestFormulaForms)
-#include "tst_formulaforms.moc"
+QTEST_MAIN(TestFormulaNotation)
+#include "tst_formulanotation.moc"

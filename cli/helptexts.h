@@ -1,0 +1,61 @@
+// The texts `quill --help`, `quill help COMMAND` and a usage error print, translatable in the
+// "quill" context.
+#pragma once
+
+#include <QtGlobal>
+
+namespace HelpTexts {
+
+inline constexpr const char *RenderUsage = QT_TRANSLATE_NOOP(
+    "quill",
+    "usage: quill render REPORT.qlr|- -o OUT|- [--format pdf|png|txt|json|xlsx] [--pages A-B]\n"
+    "                    [--dpi N] [--alias NAME=TARGET]... [--date DATE] [--progress] "
+    "[--quiet]\n");
+
+inline constexpr const char *Usage = QT_TRANSLATE_NOOP(
+    "quill",
+    "usage: quill render REPORT.qlr|- -o OUT|- [OPTIONS]   (quill help render)\n"
+    "       quill info REPORT.qlr\n"
+    "       quill help [COMMAND] | --help | --version\n");
+
+inline constexpr const char *GeneralHelp = QT_TRANSLATE_NOOP(
+    "quill",
+    "quill: renders Quill Reports report files (.qlr) without a window, and describes them.\n"
+    "\n"
+    "Commands:\n"
+    "  render   render a report to PDF, PNG, text, JSON or an XLSX workbook\n"
+    "  info     print a report file's objects, datasets and band records\n"
+    "  help     this text, or a command's (quill help render)\n"
+    "\n"
+    "Options: --help (-h) prints this text, --version the version.\n"
+    "Exit status: 0 the run completed cleanly; 1 it completed with an error code or message,\n"
+    "or the output could not be written; 2 unusable arguments or a report that does not load.\n");
+
+inline constexpr const char *RenderHelp = QT_TRANSLATE_NOOP(
+    "quill",
+    "Renders a report headless.\n"
+    "\n"
+    "  REPORT.qlr        the report file; - reads it from standard input (its databases are\n"
+    "                    then found relative to the working directory)\n"
+    "  -o, --output OUT  the output file; - writes to standard output (not for png)\n"
+    "  --format F        pdf, png, txt, json or xlsx; without it the extension of OUT\n"
+    "                    decides (.pdf .png .txt .json .xlsx), other extensions are refused\n"
+    "  --pages A-B       only pages A to B (also A- and A); pages past the last one are an\n"
+    "                    error\n"
+    "  --dpi N           resolution of PNG pages (96); PNG pages are OUT-01.png, OUT-02.png...\n"
+    "  --alias NAME=TARGET  a database alias: sqlite:PATH or postgres:host=...;dbname=...\n"
+    "  --date DATE       the date a dated query asks for, as YYYY-MM-DD or in the short date\n"
+    "                    format; without it a date line is read from standard input when\n"
+    "                    that is not a terminal, and asked for when it is\n"
+    "  --progress        a progress line on stderr while pages are built and written\n"
+    "  -q, --quiet       no \"wrote N pages to OUT\" line on stderr after the run\n"
+    "  -h, --help        this text\n");
+
+inline constexpr const char *InfoHelp
+    = QT_TRANSLATE_NOOP("quill",
+                        "usage: quill info REPORT.qlr\n"
+                        "\n"
+                        "Prints the report's objects in text form, then its datasets and "
+                        "band records.\n");
+
+} // namespace HelpTexts
