@@ -50,7 +50,7 @@ public:
     ~TRepForm() override;
 
     // The designer window that NewReportCreate or LoadReportFromFile is running; nullptr when
-    // none is open. A second NewReport waits for it to close.
+    // none is open. NewReport does nothing while one is open.
     static TRepForm *openWindow() { return RepForm; }
 
     // Opens `fileName` without the open dialog, as LoadReportFromFile and the history items do:
