@@ -8,7 +8,10 @@
 #pragma once
 
 #include "../dataaccess/postgresserver.h"
+#include "datasource.h"
+#include "editor.h"
 #include "session.h"
+#include "table.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -134,3 +137,20 @@ private:
     QStringList m_aliases;
     QString m_error;
 };
+
+// A table of the report over the table `name` of `database`, with its data source
+// "<name>Source", as the Report Tables dialog adds one.
+inline TTable *addTable(TReportEditor &report, const QString &name,
+                        const QString &database = QStringLiteral("LITE"))
+{
+    auto *table = new TTable(&report);
+    table->SetName(name);
+    table->SetDatabaseName(database);
+    table->SetTableName(name);
+    auto *source = new TDataSource(&report);
+    source->SetName(name + QStringLiteral("Source"));
+    source->SetDataSet(table);
+    report.FTables.Add(name, table);
+    report.FDataSources.Add(source->Name(), source);
+    return table;
+}

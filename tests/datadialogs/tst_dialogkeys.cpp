@@ -39,20 +39,6 @@ struct KeyedDialog {
     std::function<QString()> effect;
 };
 
-TTable *addTable(TReportEditor &report, const QString &name)
-{
-    auto *table = new TTable(&report);
-    table->SetName(name);
-    table->SetDatabaseName(u"LITE"_s);
-    table->SetTableName(name);
-    auto *source = new TDataSource(&report);
-    source->SetName(name + u"Source"_s);
-    source->SetDataSet(table);
-    report.FTables.Add(name, table);
-    report.FDataSources.Add(source->Name(), source);
-    return table;
-}
-
 } // namespace
 
 class TestDialogKeys : public QObject {

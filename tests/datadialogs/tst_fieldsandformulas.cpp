@@ -55,20 +55,6 @@ public:
     }};
 };
 
-TTable *addTable(TReportEditor &report, const QString &name, const QString &database)
-{
-    auto *table = new TTable(&report);
-    table->SetName(name);
-    table->SetDatabaseName(database);
-    table->SetTableName(name);
-    auto *source = new TDataSource(&report);
-    source->SetName(name + u"Source"_s);
-    source->SetDataSet(table);
-    report.FTables.Add(name, table);
-    report.FDataSources.Add(source->Name(), source);
-    return table;
-}
-
 // A query over CUSTOMER that calls the customer's number CLIENT: a lookup into it pairs two
 // differently named key fields.
 TQuery *addClientsQuery(TReportEditor &report, const QString &database)
