@@ -292,13 +292,14 @@ void TestPrinting::excelWorkbookReadsBack()
     // pages, the footer of the last page once at the bottom.
     const QString workbook = unzipEntry(fileName, QStringLiteral("xl/workbook.xml"));
     QCOMPARE(workbook.count(QStringLiteral("<sheet ")), 1);
+    // The sheet is written row by row, its strings inline in their cells.
     const QString sheet = unzipEntry(fileName, QStringLiteral("xl/worksheets/sheet1.xml"));
-    const QString strings = unzipEntry(fileName, QStringLiteral("xl/sharedStrings.xml"));
+    const QString &strings = sheet;
     QCOMPARE(strings.count(QStringLiteral("<t>Item list</t>")), 1);
     QVERIFY(strings.contains(QStringLiteral("<t>Item 51</t>")));
     QVERIFY(!strings.contains(QStringLiteral("<t>Item 1</t>")));
     // Row 2 (the first item of page 2): a string in A2 and the number 76.5 in B2.
-    QVERIFY(sheet.contains(QStringLiteral("<c r=\"A2\" t=\"s\">")));
+    QVERIFY(sheet.contains(QStringLiteral("<c r=\"A2\" t=\"inlineStr\">")));
     QVERIFY2(sheet.contains(QStringLiteral("<c r=\"B2\"><v>76.5</v></c>")), qPrintable(sheet));
     QVERIFY(sheet.contains(QStringLiteral("state=\"frozen\"")));
     // The page number of page 3, once, in the last row.
