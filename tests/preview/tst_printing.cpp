@@ -36,6 +36,8 @@ private slots:
     void printFileCutShortKeepsTheEarlierFile();
     void textFileReadsBack();
     void excelWorkbookReadsBack();
+    void dataAndMarkupFilesFromTheSelector_data();
+    void dataAndMarkupFilesFromTheSelector();
     void cancelledFileDialogKeepsTheWindowOpen();
     void exportsAreTitledAfterTheReport_data();
     void exportsAreTitledAfterTheReport();
@@ -307,6 +309,52 @@ void TestPrinting::excelWorkbookReadsBack()
     QVERIFY2(sheet.indexOf(QStringLiteral("<v>3</v>"), lastRow) > 0,
              qPrintable(sheet.mid(lastRow)));
     QCOMPARE(sheet.count(QStringLiteral("<v>2</v></c></row>")), 0);
+}
+
+// The selector's CSV, web page and SVG targets write the pages chosen through the writers of
+// `quill render`.
+void TestPrinting::dataAndMarkupFilesFromTheSelector_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written"); // the first file written
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("CSV") << QStringLiteral("CSV File") << QStringLiteral("pages.csv")
+                         << QStringLiteral("pages.csv") << QByteArray("Item list");
+    QTest::newRow("web page") << QStringLiteral("Web Page") << QStringLiteral("pages.html")
+                              << QStringLiteral("pages.html") << QByteArray("<!DOCTYPE html>");
+    QTest::newRow("SVG pages, numbered")
+        << QStringLiteral("SVG Pages") << QStringLiteral("pages.svg")
+        << QStringLiteral("pages-2.svg") << QByteArray("<?xml");
+}
+
+void TestPrinting::dataAndMarkupFilesFromTheSelector()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, start);
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
+    ScopedPrompts prompts;
+    prompts->queuePrint([](PrintDialogOptions &options) {
+        options.printRange = prPageNums;
+        options.fromPage = 2;
+        options.toPage = 3;
+        return true;
+    });
+    trigger(*form, "SpeedButton1Click");
+    prompts->queueFileName(path(chosen));
+    control<QComboBox>(*form, "ComboBox1")->setCurrentText(target);
+    trigger(*form, "ToolButton1Click");
+    QVERIFY(form->isClosed());
+    QCOMPARE(prompts->messages(),
+             QStringList{QStringLiteral("The report was saved to ") + path(written)});
+    QFile file(path(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY2(bytes.startsWith(start), bytes.left(80).constData());
+    QVERIFY(bytes.contains("Item 51"));
+    QVERIFY(!bytes.contains("Item 1<") && !bytes.contains("Item 1\r"));
 }
 
 void TestPrinting::cancelledFileDialogKeepsTheWindowOpen()
