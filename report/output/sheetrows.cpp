@@ -20,28 +20,32 @@
 namespace {
 
 // A number as the report prints it: plain ("1234.5") or with thousands separators
-// ("1,234.50"). Anything else (currency signs, percentages) stays text.
-std::optional<double> numberIn(QStringView text, const FormatSettings &settings)
+// ("1,234.50"), `grouped` matching the latter. Anything else (currency signs, percentages)
+// stays text.
+std::optional<double> numberIn(QStringView text, const FormatSettings &settings,
+                               const QRegularExpression &grouped)
 {
-    const QString trimmed = text.trimmed().toString();
+    const QStringView trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    // Words are not numbers: most texts are told by their first character.
+    const QChar first = trimmed.front();
+    if (!first.isDigit() && first != u'-' && first != u'+' && first != settings.DecimalSeparator)
+        return std::nullopt;
     // "0042" is a code (a zip, a part number), not the number 42.
-    static const QRegularExpression leadingZero(QStringLiteral("^-?0\\d"));
-    if (trimmed.isEmpty() || leadingZero.match(trimmed).hasMatch())
+    const qsizetype digits = first == u'-' ? 1 : 0;
+    if (trimmed.size() > digits + 1 && trimmed.at(digits) == u'0'
+        && trimmed.at(digits + 1).isDigit())
         return std::nullopt;
     double value = 0;
-    if (TextToFloat(trimmed, value, settings))
-        return value;
-    if (settings.ThousandSeparator.isNull())
-        return std::nullopt;
-    const QString separator = QRegularExpression::escape(QString(settings.ThousandSeparator));
-    const QString decimal = QRegularExpression::escape(QString(settings.DecimalSeparator));
-    const QRegularExpression grouped(
-        QStringLiteral("^-?\\d{1,3}(%1\\d{3})+(%2\\d*)?$").arg(separator, decimal));
-    if (!grouped.match(trimmed).hasMatch())
-        return std::nullopt;
-    QString plain = trimmed;
-    plain.remove(settings.ThousandSeparator);
+    const QString plain = trimmed.toString();
     if (TextToFloat(plain, value, settings))
+        return value;
+    if (settings.ThousandSeparator.isNull() || !grouped.match(plain).hasMatch())
+        return std::nullopt;
+    QString ungrouped = plain;
+    ungrouped.remove(settings.ThousandSeparator);
+    if (TextToFloat(ungrouped, value, settings))
         return value;
     return std::nullopt;
 }
@@ -77,6 +81,8 @@ SheetRows::LabelFacts factsOf(const TRepLabel &label, const FormatSettings &sett
     facts.datePattern = label.isKind(tySystem) && hasDateLetters(label.Format)
         ? label.Format
         : settings.ShortDateFormat;
+    facts.dateReading = settings;
+    facts.dateReading.ShortDateFormat = facts.datePattern;
     facts.dateFormat = ExcelExport::excelDateFormat(facts.datePattern, settings);
     facts.dateTimeFormat = ExcelExport::excelDateFormat(
         facts.datePattern + u' ' + settings.LongTimeFormat, settings);
@@ -101,6 +107,10 @@ struct SheetRows::Line {
 SheetRows::SheetRows(const TReportEditor &report)
     : m_index(report), m_settings(FormatSettings::current())
 {
+    m_grouped.setPattern(
+        QStringLiteral("^-?\\d{1,3}(%1\\d{3})+(%2\\d*)?$")
+            .arg(QRegularExpression::escape(QString(m_settings.ThousandSeparator)),
+                 QRegularExpression::escape(QString(m_settings.DecimalSeparator))));
     for (const TRepLabel *label : m_index.labels())
         m_facts.insert(label, factsOf(*label, m_settings));
     for (const TRepEdit *band : m_index.bands())
@@ -156,18 +166,18 @@ ExcelExport::Cell SheetRows::cellFor(const QString &text, const TRepLabel *label
     const LabelFacts *facts = this->facts(label);
     if (!facts || !facts->printsValues)
         return cell;
-    if (const std::optional<double> number = numberIn(text, m_settings)) {
+    if (const std::optional<double> number = numberIn(text, m_settings, m_grouped)) {
         if (facts->nonNumericSystem)
             return cell;
         cell.value = *number;
         cell.numberFormat = facts->numberFormat;
         return cell;
     }
-    if (!facts->dateLabel)
+    // A date has digits; most texts that are not numbers are words.
+    if (!facts->dateLabel
+        || std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isDigit(); }))
         return cell;
-    FormatSettings reading = m_settings;
-    reading.ShortDateFormat = facts->datePattern;
-    const std::optional<QDateTime> moment = StrToDateTime(text, reading);
+    const std::optional<QDateTime> moment = StrToDateTime(text, facts->dateReading);
     if (!moment)
         return cell;
     cell.value = *moment;

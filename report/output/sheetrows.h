@@ -15,6 +15,7 @@
 #include <QColor>
 #include <QHash>
 #include <QList>
+#include <QRegularExpression>
 
 class TPStore;
 class TStore;
@@ -30,6 +31,7 @@ public:
         bool nonNumericSystem = false; // a system label other than the page number
         QString numberFormat; // Excel's, for a number it prints; empty: General
         QString datePattern; // the report's pattern its dates are read with
+        FormatSettings dateReading; // the settings with that pattern as the short date format
         QString dateFormat; // Excel's, for a date without a time
         QString dateTimeFormat; // Excel's, for a date with a time
         bool bold = false;
@@ -65,6 +67,7 @@ private:
 
     TagIndex m_index;
     FormatSettings m_settings;
+    QRegularExpression m_grouped; // a number with thousands separators
     QHash<const TRepLabel *, LabelFacts> m_facts;
     QHash<int, PBandType> m_bandTypes; // by Tag
     QList<int> m_lefts; // of the columns, ascending
