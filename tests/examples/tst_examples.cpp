@@ -63,7 +63,7 @@ QByteArray unzipEntry(const QString &archive, const QString &entry)
 // its number format, the column widths, the frozen rows and the number of sheets.
 struct Workbook {
     struct Cell {
-        QString type; // "s" (a shared string) or "n" (a number, dates included)
+        QString type; // "s" (a string, shared or inline) or "n" (a number, dates included)
         QString value; // the string, or the number as written
         QString format; // the number format's code, empty for General
         bool bold = false;
@@ -137,11 +137,17 @@ struct Workbook {
                 cell.type = attributes.hasAttribute(QLatin1StringView("t"))
                     ? attributes.value(QLatin1StringView("t")).toString()
                     : QStringLiteral("n");
+                // A workbook written row by row keeps its strings in their cells.
+                if (cell.type == u"inlineStr")
+                    cell.type = QStringLiteral("s");
                 const Style style
                     = styles.value(attributes.value(QLatin1StringView("s")).toInt(), Style{0, 0});
                 cell.format = formatCodes.value(style.numFmt);
                 cell.bold = fonts.value(style.font).first;
                 cell.italic = fonts.value(style.font).second;
+            } else if (sheet.name() == u"t") { // an inline string
+                cell.value = sheet.readElementText();
+                book.cells.insert(reference, cell);
             } else if (sheet.name() == u"v") {
                 const QString value = sheet.readElementText();
                 cell.value = cell.type == u"s" ? strings.value(value.toInt()) : value;
