@@ -8,9 +8,9 @@ namespace HelpTexts {
 
 inline constexpr const char *RenderUsage = QT_TRANSLATE_NOOP(
     "quill",
-    "usage: quill render REPORT.qlr|- -o OUT|- [--format pdf|png|txt|json|xlsx] [--pages A-B]\n"
-    "                    [--dpi N] [--alias NAME=TARGET]... [--date DATE] [--progress] "
-    "[--quiet]\n");
+    "usage: quill render REPORT.qlr|- -o OUT|- [--format F] [--pages A-B] [--dpi N]\n"
+    "                    [--csv-separator C] [--alias NAME=TARGET]... [--date DATE] "
+    "[--progress] [--quiet]\n");
 
 inline constexpr const char *Usage = QT_TRANSLATE_NOOP(
     "quill",
@@ -23,7 +23,7 @@ inline constexpr const char *GeneralHelp = QT_TRANSLATE_NOOP(
     "quill: renders Quill Reports report files (.qlr) without a window, and describes them.\n"
     "\n"
     "Commands:\n"
-    "  render   render a report to PDF, PNG, text, JSON or an XLSX workbook\n"
+    "  render   render a report to PDF, PNG, text, JSON, XLSX, CSV, HTML or SVG\n"
     "  info     print a report file's objects, datasets and band records\n"
     "  help     this text, or a command's (quill help render)\n"
     "\n"
@@ -37,12 +37,21 @@ inline constexpr const char *RenderHelp = QT_TRANSLATE_NOOP(
     "\n"
     "  REPORT.qlr        the report file; - reads it from standard input (its databases are\n"
     "                    then found relative to the working directory)\n"
-    "  -o, --output OUT  the output file; - writes to standard output (not for png)\n"
-    "  --format F        pdf, png, txt, json or xlsx; without it the extension of OUT\n"
-    "                    decides (.pdf .png .txt .json .xlsx), other extensions are refused\n"
+    "  -o, --output OUT  the output file; - writes to standard output (not for png, svg)\n"
+    "  --format F        the format; without it the extension of OUT decides, other\n"
+    "                    extensions are refused:\n"
+    "                      pdf   the pages as printed, text selectable\n"
+    "                      png   one image per page: OUT-01.png, OUT-02.png...\n"
+    "                      txt   each page's texts in reading order, pages split by form feeds\n"
+    "                      json  the stored pages: every text and picture with its position\n"
+    "                      xlsx  one worksheet shaped like the data, typed cells\n"
+    "                      csv   the worksheet's columns and rows, numbers and ISO dates plain\n"
+    "                      html  one self-contained web page holding every page\n"
+    "                      svg   one SVG image per page: OUT-01.svg, OUT-02.svg...\n"
     "  --pages A-B       only pages A to B (also A- and A); pages past the last one are an\n"
     "                    error\n"
-    "  --dpi N           resolution of PNG pages (96); PNG pages are OUT-01.png, OUT-02.png...\n"
+    "  --dpi N           resolution of PNG pages (96)\n"
+    "  --csv-separator C the CSV field separator (,), such as ; or the word tab\n"
     "  --alias NAME=TARGET  a database alias: sqlite:PATH or postgres:host=...;dbname=...\n"
     "  --date DATE       the date a dated query asks for, as YYYY-MM-DD or in the short date\n"
     "                    format; without it a date line is read from standard input when\n"

@@ -1,6 +1,6 @@
 // quill: renders report files without a window, and describes them.
 //
-//   quill render REPORT.qlr|- -o OUT|- [--format pdf|png|txt|json|xlsx] [--pages A-B] [--dpi N]
+//   quill render REPORT.qlr|- -o OUT|- [--format F] [--pages A-B] [--dpi N] [--csv-separator C]
 //                [--alias NAME=TARGET]... [--date DATE] [--progress] [--quiet]
 //   quill info REPORT.qlr
 //   quill help [COMMAND], quill --help, quill --version
@@ -127,6 +127,10 @@ int render(const QStringList &arguments)
     if (!options->pages.isEmpty())
         job.setPages({options->firstPage - 1, options->lastPage - 1});
     job.setDpi(options->dpi);
+    job.setCsvSeparator(options->csvSeparator);
+    // A web page is titled after its report (the PDF after its file, as before).
+    if (options->format == OutputFormat::Html && !options->reportFromStdin())
+        job.setTitle(QFileInfo(options->reportFile).completeBaseName());
     CliHost host(options->progress);
     const QString what = formatName(options->format);
     job.setProgress([&](int done, int total) { host.writing(what, done, total); });

@@ -20,7 +20,23 @@ std::optional<OutputFormat> formatByName(const QString &name)
         return OutputFormat::Json;
     if (lower == u"xlsx")
         return OutputFormat::Xlsx;
+    if (lower == u"csv")
+        return OutputFormat::Csv;
+    if (lower == u"html" || lower == u"htm")
+        return OutputFormat::Html;
+    if (lower == u"svg")
+        return OutputFormat::Svg;
     return std::nullopt;
+}
+
+// One character that cannot be part of a quoted field's syntax, or "tab".
+std::optional<QChar> separatorByName(const QString &text)
+{
+    if (text == u"tab")
+        return QChar(u'\t');
+    if (text.size() != 1 || text == u"\"" || text == u"\r" || text == u"\n")
+        return std::nullopt;
+    return text.at(0);
 }
 
 // "A-B", "A-", "A" (1-based, A <= B).
@@ -72,7 +88,7 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
             const auto format = name ? formatByName(*name) : std::nullopt;
             if (!format)
                 return fail(QCoreApplication::translate(
-                    "quill", "--format takes pdf, png, txt, json or xlsx"));
+                    "quill", "--format takes pdf, png, txt, json, xlsx, csv, html or svg"));
             options.format = *format;
             formatGiven = true;
         } else if (argument == u"--pages") {
@@ -89,6 +105,14 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
                 return fail(
                     QCoreApplication::translate("quill", "--dpi takes a number from 10 to 1200"));
             options.dpi = dpi;
+        } else if (argument == u"--csv-separator") {
+            const auto text = value();
+            const std::optional<QChar> separator
+                = text ? separatorByName(*text) : std::optional<QChar>();
+            if (!separator)
+                return fail(QCoreApplication::translate(
+                    "quill", "--csv-separator takes one character such as ; or the word tab"));
+            options.csvSeparator = *separator;
         } else if (argument == u"--alias") {
             const auto definition = value();
             const qsizetype equals = definition ? definition->indexOf(u'=') : -1;
@@ -126,15 +150,16 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
         return fail(QCoreApplication::translate("quill", "no output file given (-o OUT)"));
     if (!formatGiven) {
         if (options.outputToStdout())
-            return fail(
-                QCoreApplication::translate("quill", "-o - needs --format pdf, txt, json or xlsx"));
+            return fail(QCoreApplication::translate(
+                "quill", "-o - needs --format pdf, txt, json, xlsx, csv or html"));
         const auto byExtension = formatByName(QFileInfo(options.output).suffix());
         if (!byExtension)
-            return fail(
-                QCoreApplication::translate("quill",
-                                            "cannot tell the format of %1 from its extension: give "
-                                            "--format, or name it .pdf, .png, .txt, .json or .xlsx")
-                    .arg(options.output));
+            return fail(QCoreApplication::translate(
+                            "quill",
+                            "cannot tell the format of %1 from its extension: give "
+                            "--format, or name it .pdf, .png, .txt, .json, .xlsx, .csv, .html or "
+                            ".svg")
+                            .arg(options.output));
         options.format = *byExtension;
     }
     if (options.format == OutputFormat::Png && options.outputToStdout())
@@ -142,5 +167,10 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
             QCoreApplication::translate("quill",
                                         "PNG output is one file per page and cannot go to standard "
                                         "output: give -o NAME.png"));
+    if (options.format == OutputFormat::Svg && options.outputToStdout())
+        return fail(
+            QCoreApplication::translate("quill",
+                                        "SVG output is one file per page and cannot go to standard "
+                                        "output: give -o NAME.svg"));
     return options;
 }

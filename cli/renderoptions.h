@@ -20,6 +20,7 @@ struct RenderOptions {
     int firstPage = 1; // 1-based, inclusive
     int lastPage = 0; // 0: to the last page
     int dpi = 96;
+    QChar csvSeparator = u',';
     QList<AliasDefinition> aliases;
     std::optional<QDateTime> date;
     bool progress = false;

@@ -152,12 +152,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     run.RunPrint(report.FMasterTable, report, host);
 
     const QByteArray json
-        = PageExport::pagesJson(run.Pages(), int(run.ErrorCode()), host.messages());
+        = PageExport::pagesJson(run.pages(), int(run.errorCode()), host.messages());
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     FUZZ_CHECK(error.error == QJsonParseError::NoError, error.errorString());
     FUZZ_CHECK(document.object().value(QStringLiteral("pageCount")).toInt()
-                   == run.Pages().PageCount(),
+                   == run.pages().pageCount(),
                QString::fromUtf8(json.left(200)));
     return 0;
 }

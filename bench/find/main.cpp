@@ -33,17 +33,17 @@ PageStore buildStore(int pages)
     int order = 0;
     for (int page = 0; page < pages; ++page) {
         TStore items;
-        items.AddText(u"Orders by customer", 1, 10, 20, 300, 20);
+        items.addText(u"Orders by customer", 1, 10, 20, 300, 20);
         for (int row = 0; row < 50; ++row, ++order) {
             const int top = 40 + row * 18;
-            items.AddText(QStringLiteral("SO-%1").arg(100000 + order, 6, 10, QLatin1Char('0')), 2,
+            items.addText(QStringLiteral("SO-%1").arg(100000 + order, 6, 10, QLatin1Char('0')), 2,
                           top, 20, 80, 16);
-            items.AddText(Customers.at(order % Customers.size()), 3, top, 110, 200, 16);
-            items.AddText(Cities.at((order / 7) % Cities.size()), 4, top, 320, 100, 16);
-            items.AddText(QString::number((order * 7919 % 1000000) / 100.0, 'f', 2), 5, top, 430,
+            items.addText(Customers.at(order % Customers.size()), 3, top, 110, 200, 16);
+            items.addText(Cities.at((order / 7) % Cities.size()), 4, top, 320, 100, 16);
+            items.addText(QString::number((order * 7919 % 1000000) / 100.0, 'f', 2), 5, top, 430,
                           80, 16);
         }
-        items.AddText(QStringLiteral("Page %1").arg(page + 1), 6, 960, 600, 80, 16);
+        items.addText(QStringLiteral("Page %1").arg(page + 1), 6, 960, 600, 80, 16);
         items.squeeze();
         items.pack();
         store.StorePage(std::move(items), TPStore());
@@ -79,10 +79,10 @@ int main(int argc, char **argv)
     timer.start();
     const PageStore store = buildStore(pages);
     qsizetype bytes = 0;
-    for (int page = 0; page < store.PageCount(); ++page)
-        bytes += store.Items(page).encodedSize();
+    for (int page = 0; page < store.pageCount(); ++page)
+        bytes += store.items(page).encodedSize();
     std::printf("store: %d pages, %d items a page, %.1f MB encoded, built in %.0f ms\n", pages,
-                store.Items(0).Count(), double(bytes) / 1e6, double(timer.elapsed()));
+                store.items(0).count(), double(bytes) / 1e6, double(timer.elapsed()));
 
     measure(store, QStringLiteral("SO-1023456"), Qt::CaseInsensitive, runs); // once
     measure(store, QStringLiteral("page 1"), Qt::CaseInsensitive, runs); // the footers

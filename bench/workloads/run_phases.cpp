@@ -125,20 +125,20 @@ int main(int argc, char *argv[])
     const RunResult result = run.RunPrint(report->FMasterTable, *report, host);
     const qint64 builtNs = clock.nsecsElapsed();
     const long buildRss = peakResidentKilobytes();
-    if (result != RunResult::Built || run.ErrorCode() != Errors::erNone) {
-        QTextStream(stderr) << "bench_run_phases: the run failed (code " << int(run.ErrorCode())
+    if (result != RunResult::Built || run.errorCode() != Errors::erNone) {
+        QTextStream(stderr) << "bench_run_phases: the run failed (code " << int(run.errorCode())
                             << ")\n";
         return 1;
     }
 
     qsizetype storeBytes = 0;
-    for (int page = 0; page < run.Pages().PageCount(); ++page) {
-        storeBytes += run.Pages().Items(page).encodedSize()
-            + run.Pages().Bands(page).Count() * qsizetype(2 * sizeof(qint32));
+    for (int page = 0; page < run.pages().pageCount(); ++page) {
+        storeBytes += run.pages().items(page).encodedSize()
+            + run.pages().bands(page).count() * qsizetype(2 * sizeof(qint32));
     }
 
     QString error;
-    if (!PageExport::writePdf(output, *report, run.Pages(), printer, PageRange{}, &error)) {
+    if (!PageExport::writePdf(output, *report, run.pages(), printer, PageRange{}, &error)) {
         QTextStream(stderr) << "bench_run_phases: " << error << "\n";
         return 1;
     }
@@ -149,7 +149,7 @@ int main(int argc, char *argv[])
                 "pages=%d store_kb=%lld build_rss_kb=%ld peak_rss_kb=%ld\n",
                 ms(loadedNs), ms(walkStartNs - host.startedNs()),
                 host.firstPageNs() >= 0 ? ms(host.firstPageNs() - walkStartNs) : -1.0,
-                ms(builtNs - loadedNs), ms(doneNs - builtNs), run.PageCount(),
+                ms(builtNs - loadedNs), ms(doneNs - builtNs), run.pageCount(),
                 static_cast<long long>(storeBytes / 1024), buildRss, peakResidentKilobytes());
     return 0;
 }

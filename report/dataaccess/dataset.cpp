@@ -11,6 +11,8 @@
 #include "sqlcursor.h"
 #include "storednames.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QList<TDataSet *> &liveList()
 {
@@ -510,6 +512,7 @@ QVariant TDataSet::lookupValue(const QStringList &keyFields, const QVariantList 
 
 const ClassInfo &TDataSet::staticClassInfo()
 {
+    using D = TDataSet;
     static const ClassInfo info{
         QStringLiteral("TDataSet"),
         &componentClassInfo(),
@@ -520,18 +523,11 @@ const ClassInfo &TDataSet::staticClassInfo()
             makeProperty<TDataSet, bool>(
                 QStringLiteral("Active"), PropertyType::Boolean,
                 [](const TDataSet &) { return false; }, [](TDataSet &, bool) {}, QVariant(false)),
-            makeProperty<TDataSet, QString>(
-                QStringLiteral("DatabaseName"), PropertyType::String,
-                [](const TDataSet &d) { return d.DatabaseName(); },
-                [](TDataSet &d, const QString &v) { d.SetDatabaseName(v); }),
-            makeProperty<TDataSet, QString>(
-                QStringLiteral("Filter"), PropertyType::String,
-                [](const TDataSet &d) { return d.Filter(); },
-                [](TDataSet &d, const QString &v) { d.SetFilter(v); }),
-            makeProperty<TDataSet, bool>(
-                QStringLiteral("Filtered"), PropertyType::Boolean,
-                [](const TDataSet &d) { return d.Filtered(); },
-                [](TDataSet &d, bool v) { d.SetFiltered(v); }, QVariant(false)),
+            makeProperty(u"DatabaseName"_s, PropertyType::String, &D::DatabaseName,
+                         &D::SetDatabaseName),
+            makeProperty(u"Filter"_s, PropertyType::String, &D::Filter, &D::SetFilter),
+            makeProperty(u"Filtered"_s, PropertyType::Boolean, &D::Filtered, &D::SetFiltered,
+                         false),
         },
         {},
     };

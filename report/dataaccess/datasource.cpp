@@ -4,6 +4,8 @@
 #include "dataset.h"
 #include "table.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QList<TDataSource *> &liveSources()
 {
@@ -33,6 +35,7 @@ void TDataSource::detachDataSet(TDataSet *dataSet)
 
 const ClassInfo &TDataSource::staticClassInfo()
 {
+    using S = TDataSource;
     static const ClassInfo info{
         QStringLiteral("TDataSource"),
         &componentClassInfo(),
@@ -40,10 +43,7 @@ const ClassInfo &TDataSource::staticClassInfo()
             makeReference<TDataSource>(
                 QStringLiteral("DataSet"), [](const TDataSource &s) { return s.DataSet(); },
                 [](TDataSource &s, TComponent *c) { s.SetDataSet(dynamic_cast<TDataSet *>(c)); }),
-            makeProperty<TDataSource, bool>(
-                QStringLiteral("Enabled"), PropertyType::Boolean,
-                [](const TDataSource &s) { return s.Enabled(); },
-                [](TDataSource &s, bool v) { s.SetEnabled(v); }, QVariant(true)),
+            makeProperty(u"Enabled"_s, PropertyType::Boolean, &S::Enabled, &S::SetEnabled, true),
         },
         [](TComponent *owner) -> TComponent * { return new TDataSource(owner); },
     };

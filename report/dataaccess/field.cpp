@@ -10,6 +10,8 @@
 
 #include <cmath>
 
+using namespace Qt::StringLiterals;
+
 TField::TField(TComponent *owner) : TField(owner, ftUnknown) { }
 
 TField::TField(TComponent *owner, TFieldType dataType) : TComponent(owner), m_dataType(dataType) { }
@@ -168,6 +170,7 @@ QByteArray TField::AsBytes() const
 
 const ClassInfo &TField::staticClassInfo()
 {
+    using F = TField;
     static const ClassInfo info{
         QStringLiteral("TField"),
         &componentClassInfo(),
@@ -184,33 +187,18 @@ const ClassInfo &TField::staticClassInfo()
                 kind.names = FieldTypes::kindNames();
                 return kind;
             }(),
-            makeProperty<TField, QString>(
-                QStringLiteral("FieldName"), PropertyType::String,
-                [](const TField &f) { return f.FieldName(); },
-                [](TField &f, const QString &v) { f.SetFieldName(v); }),
+            makeProperty(u"FieldName"_s, PropertyType::String, &F::FieldName, &F::SetFieldName),
             makeReference<TField>(
                 QStringLiteral("LookupDataSet"), [](const TField &f) { return f.LookupDataSet(); },
                 [](TField &f, TComponent *c) { f.SetLookupDataSet(dynamic_cast<TDataSet *>(c)); }),
-            makeProperty<TField, QString>(
-                QStringLiteral("LookupKeyFields"), PropertyType::String,
-                [](const TField &f) { return f.LookupKeyFields(); },
-                [](TField &f, const QString &v) { f.SetLookupKeyFields(v); }),
-            makeProperty<TField, QString>(
-                QStringLiteral("LookupResultField"), PropertyType::String,
-                [](const TField &f) { return f.LookupResultField(); },
-                [](TField &f, const QString &v) { f.SetLookupResultField(v); }),
-            makeProperty<TField, QString>(
-                QStringLiteral("KeyFields"), PropertyType::String,
-                [](const TField &f) { return f.KeyFields(); },
-                [](TField &f, const QString &v) { f.SetKeyFields(v); }),
-            makeProperty<TField, bool>(
-                QStringLiteral("Required"), PropertyType::Boolean,
-                [](const TField &f) { return f.Required(); },
-                [](TField &f, bool v) { f.SetRequired(v); }, QVariant(false)),
-            makeProperty<TField, int>(
-                QStringLiteral("Size"), PropertyType::Integer,
-                [](const TField &f) { return f.Size(); }, [](TField &f, int v) { f.SetSize(v); },
-                QVariant(0)),
+            makeProperty(u"LookupKeyFields"_s, PropertyType::String, &F::LookupKeyFields,
+                         &F::SetLookupKeyFields),
+            makeProperty(u"LookupResultField"_s, PropertyType::String, &F::LookupResultField,
+                         &F::SetLookupResultField),
+            makeProperty(u"KeyFields"_s, PropertyType::String, &F::KeyFields, &F::SetKeyFields),
+            makeProperty(u"Required"_s, PropertyType::Boolean, &F::Required, &F::SetRequired,
+                         false),
+            makeProperty(u"Size"_s, PropertyType::Integer, &F::Size, &F::SetSize, 0),
         },
         {},
     };

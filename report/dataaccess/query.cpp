@@ -8,6 +8,7 @@
 #include "sqlparameterscanner.h"
 
 #include <optional>
+using namespace Qt::StringLiterals;
 
 TQuery::TQuery(TComponent *owner) : TDataSet(owner) { }
 
@@ -171,10 +172,8 @@ namespace {
 // report runs.
 PropertyInfo paramDataProperty()
 {
-    PropertyInfo paramData = makeProperty<TQuery, QVariantList>(
-        QStringLiteral("ParamData"), PropertyType::Collection,
-        [](const TQuery &q) { return q.paramData(); },
-        [](TQuery &q, const QVariantList &v) { q.setParamData(v); });
+    PropertyInfo paramData = makeProperty(u"ParamData"_s, PropertyType::Collection,
+                                          &TQuery::paramData, &TQuery::setParamData);
     PropertyInfo dataType;
     dataType.name = QStringLiteral("DataType");
     dataType.type = PropertyType::Enumeration;
@@ -199,10 +198,7 @@ const ClassInfo &TQuery::staticClassInfo()
         QStringLiteral("TQuery"),
         &TDataSet::staticClassInfo(),
         {
-            makeProperty<TQuery, QStringList>(
-                QStringLiteral("SQL.Strings"), PropertyType::StringList,
-                [](const TQuery &q) { return q.SQL(); },
-                [](TQuery &q, const QStringList &v) { q.SetSQL(v); }),
+            makeProperty(u"SQL.Strings"_s, PropertyType::StringList, &TQuery::SQL, &TQuery::SetSQL),
             paramDataProperty(),
         },
         [](TComponent *owner) -> TComponent * { return new TQuery(owner); },

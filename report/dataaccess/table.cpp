@@ -7,6 +7,8 @@
 #include "field.h"
 #include "storednames.h"
 
+using namespace Qt::StringLiterals;
+
 namespace {
 QStringList splitNames(const QString &names)
 {
@@ -252,31 +254,22 @@ SqlStatement TTable::linkCondition(const DatabaseConnection &connection,
 
 const ClassInfo &TTable::staticClassInfo()
 {
+    using T = TTable;
     static const ClassInfo info{
         QStringLiteral("TTable"),
         &TDataSet::staticClassInfo(),
         {
-            makeProperty<TTable, QString>(
-                QStringLiteral("IndexFieldNames"), PropertyType::String,
-                [](const TTable &t) { return t.IndexFieldNames(); },
-                [](TTable &t, const QString &v) { t.SetIndexFieldNames(v); }),
-            makeProperty<TTable, QString>(
-                QStringLiteral("IndexName"), PropertyType::String,
-                [](const TTable &t) { return t.IndexName(); },
-                [](TTable &t, const QString &v) { t.SetIndexName(v); }),
-            makeProperty<TTable, QString>(
-                QStringLiteral("MasterFields"), PropertyType::String,
-                [](const TTable &t) { return t.MasterFields(); },
-                [](TTable &t, const QString &v) { t.SetMasterFields(v); }),
+            makeProperty(u"IndexFieldNames"_s, PropertyType::String, &T::IndexFieldNames,
+                         &T::SetIndexFieldNames),
+            makeProperty(u"IndexName"_s, PropertyType::String, &T::IndexName, &T::SetIndexName),
+            makeProperty(u"MasterFields"_s, PropertyType::String, &T::MasterFields,
+                         &T::SetMasterFields),
             makeReference<TTable>(
                 QStringLiteral("MasterSource"), [](const TTable &t) { return t.MasterSource(); },
                 [](TTable &t, TComponent *c) {
                     t.SetMasterSource(dynamic_cast<TDataSource *>(c));
                 }),
-            makeProperty<TTable, QString>(
-                QStringLiteral("TableName"), PropertyType::String,
-                [](const TTable &t) { return t.TableName(); },
-                [](TTable &t, const QString &v) { t.SetTableName(v); }),
+            makeProperty(u"TableName"_s, PropertyType::String, &T::TableName, &T::SetTableName),
         },
         [](TComponent *owner) -> TComponent * { return new TTable(owner); },
     };

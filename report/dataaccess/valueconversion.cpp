@@ -185,16 +185,8 @@ QVariant toFieldValue(const QVariant &raw, TFieldType type)
         const QDateTime value = readDateTime(raw);
         return value.isValid() ? QVariant(value) : QVariant();
     }
-    case ftBytes:
-    case ftVarBytes:
-    case ftBlob:
-    case ftGraphic:
-    case ftParadoxOle:
-    case ftDBaseOle:
-    case ftTypedBinary:
-        return raw.toByteArray();
     default:
-        return raw;
+        return FieldTypes::isBinary(type) ? QVariant(raw.toByteArray()) : raw;
     }
 }
 

@@ -4,6 +4,8 @@
 #include "dataset.h"
 #include "filterform.h"
 
+using namespace Qt::StringLiterals;
+
 TFilter::TFilter(TComponent *owner) : TComponent(owner) { }
 
 void TFilter::ExecuteFilter()
@@ -13,15 +15,13 @@ void TFilter::ExecuteFilter()
 
 const ClassInfo &TFilter::staticClassInfo()
 {
+    using F = TFilter;
     static const ClassInfo info{
         QStringLiteral("TFilter"),
         &componentClassInfo(),
         {
-            makeProperty<TFilter, QString>(
-                QStringLiteral("SaveAs"), PropertyType::String,
-                [](const TFilter &f) { return f.SaveAs(); },
-                [](TFilter &f, const QString &v) { f.SetSaveAs(v); },
-                QVariant(QStringLiteral("Filter.flt"))),
+            makeProperty(u"SaveAs"_s, PropertyType::String, &F::SaveAs, &F::SetSaveAs,
+                         QVariant(QStringLiteral("Filter.flt"))),
             makeReference<TFilter>(
                 QStringLiteral("DataSource"), [](const TFilter &f) { return f.DataSource(); },
                 [](TFilter &f, TComponent *c) { f.SetDataSource(dynamic_cast<TDataSet *>(c)); }),

@@ -647,17 +647,17 @@ void TRepForm::gClick()
     m_report->Paste();
 }
 
-void TRepForm::addLabelTool(int kind)
+void TRepForm::addLabelTool(TTypes kind)
 {
     EndCaptionEdit();
     m_report->EnableAdd(kind, ComboBox1->currentText(), ComboBox2->currentText());
     FocusCurrentBand();
 }
 
-void TRepForm::alignComponents(int kind)
+void TRepForm::alignComponents(TRepEdit::Edge edge)
 {
     EndCaptionEdit();
-    m_report->AlignComponents(kind);
+    m_report->AlignComponents(edge);
 }
 
 void TRepForm::layoutCommand(void (TReportEditor::*operation)())
@@ -668,22 +668,22 @@ void TRepForm::layoutCommand(void (TReportEditor::*operation)())
 
 void TRepForm::ToolButton10Click()
 {
-    alignComponents(1);
+    alignComponents(TRepEdit::Edge::Left);
 }
 
 void TRepForm::ToolButton11Click()
 {
-    alignComponents(2);
+    alignComponents(TRepEdit::Edge::Top);
 }
 
 void TRepForm::ToolButton12Click()
 {
-    alignComponents(3);
+    alignComponents(TRepEdit::Edge::Bottom);
 }
 
 void TRepForm::ToolButton13Click()
 {
-    alignComponents(4);
+    alignComponents(TRepEdit::Edge::Right);
 }
 
 // The centre and spacing buttons are wired crosswise, as they have always been: the hint
@@ -737,10 +737,10 @@ void TRepForm::ComboBox2Change()
     FocusCurrentBand();
 }
 
-void TRepForm::alignCaptions(int kind)
+void TRepForm::alignCaptions(TAlignment alignment)
 {
     EndCaptionEdit();
-    m_report->AlignCaptions(kind);
+    m_report->AlignCaptions(alignment);
     FocusCurrentBand();
 }
 

@@ -50,7 +50,7 @@ public:
     ~TRepForm() override;
 
     // The designer window that NewReportCreate or LoadReportFromFile is running; nullptr when
-    // none is open. A second NewReport waits for it to close.
+    // none is open. NewReport does nothing while one is open.
     static TRepForm *openWindow() { return RepForm; }
 
     // Opens `fileName` without the open dialog, as LoadReportFromFile and the history items do:
@@ -146,12 +146,12 @@ private:
     void eClick();
     void fClick();
     void gClick();
-    void ToolButton5Click() { addLabelTool(0); }
-    void ToolButton6Click() { addLabelTool(1); }
-    void ToolButton8ClickToolButton8Click() { addLabelTool(2); }
-    void aClick() { addLabelTool(3); }
-    void ToolButton19Click() { addLabelTool(4); }
-    void BitBtn19Click() { addLabelTool(5); }
+    void ToolButton5Click() { addLabelTool(tyCaption); }
+    void ToolButton6Click() { addLabelTool(tyDBField); }
+    void ToolButton8ClickToolButton8Click() { addLabelTool(tyPicture); }
+    void aClick() { addLabelTool(tyDBPicture); }
+    void ToolButton19Click() { addLabelTool(tyCalculation); }
+    void BitBtn19Click() { addLabelTool(tySystem); }
     void ToolButton10Click();
     void ToolButton11Click();
     void ToolButton12Click();
@@ -167,9 +167,9 @@ private:
     // Tool bar 2.
     void ComboBox1Change();
     void ComboBox2Change();
-    void BitBtn9Click() { alignCaptions(0); }
-    void BitBtn10Click() { alignCaptions(1); }
-    void BitBtn11Click() { alignCaptions(2); }
+    void BitBtn9Click() { alignCaptions(taLeftJustify); }
+    void BitBtn10Click() { alignCaptions(taCenter); }
+    void BitBtn11Click() { alignCaptions(taRightJustify); }
     void BitBtn12Click();
     void BitBtn13Click() { setFontStyle(0); }
     void BitBtn14Click() { setFontStyle(1); }
@@ -222,11 +222,11 @@ private:
     void updateGridSurface();
     void bindBand(TRepEdit &band);
     void applyReadOnly();
-    void addLabelTool(int kind);
-    void alignCaptions(int kind);
+    void addLabelTool(TTypes kind);
+    void alignCaptions(TAlignment alignment);
     void setFontStyle(int kind);
     void layoutCommand(void (TReportEditor::*operation)());
-    void alignComponents(int kind);
+    void alignComponents(TRepEdit::Edge edge);
     TRepEdit *focusedBand() const;
     void closeCaptionEditor(bool commit);
 

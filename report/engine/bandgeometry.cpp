@@ -11,7 +11,7 @@ constexpr double CoordinateLimit = 1 << 28;
 
 } // namespace
 
-int BandGeometry::Round(double value)
+int BandGeometry::roundHalfToEven(double value)
 {
     if (std::isnan(value))
         return 0;
@@ -21,9 +21,9 @@ int BandGeometry::Round(double value)
 
 QRect BandGeometry::background(int top, int width, int height, double sx, double sy)
 {
-    const int y0 = Round(top * sy);
-    const int y1 = Round((double(top) + height) * sy);
-    const int x1 = Round(width * sx);
+    const int y0 = roundHalfToEven(top * sy);
+    const int y1 = roundHalfToEven((double(top) + height) * sy);
+    const int x1 = roundHalfToEven(width * sx);
     return QRect(QPoint(0, y0), QPoint(x1 - 1, y1 - 1));
 }
 
@@ -32,18 +32,18 @@ QList<BorderRectangle> BandGeometry::borders(const TBandSettings &settings, int 
 {
     // In double: widths and positions come from files and may be anything.
     const double y = top;
-    const double W = width;
-    const double H = height;
-    const int right = Round(W * sx);
-    const int yTop = Round(y * sy);
-    const int yBottom = Round((y + H) * sy);
+    const double w = width;
+    const double h = height;
+    const int right = roundHalfToEven(w * sx);
+    const int yTop = roundHalfToEven(y * sy);
+    const int yBottom = roundHalfToEven((y + h) * sy);
 
     QList<BorderRectangle> rectangles;
     if (settings.hasBorder(pbTop)) {
         const int pw = settings.TopWidth;
         rectangles.append({0, yTop, right, yTop + 1, pw});
         if (settings.TopStyle == 1) {
-            const int second = Round((y + pw) * sy);
+            const int second = roundHalfToEven((y + pw) * sy);
             rectangles.append({0, second + 1, right, second + 2, pw});
         }
     }
@@ -51,7 +51,7 @@ QList<BorderRectangle> BandGeometry::borders(const TBandSettings &settings, int 
         const int pw = settings.BottomWidth;
         rectangles.append({0, yBottom, right, yBottom - 1, pw});
         if (settings.BottomStyle == 1) {
-            const int second = Round((y + H - pw) * sy);
+            const int second = roundHalfToEven((y + h - pw) * sy);
             rectangles.append({0, second - 1, right, second - 2, pw});
         }
     }
@@ -62,14 +62,14 @@ QList<BorderRectangle> BandGeometry::borders(const TBandSettings &settings, int 
             // The second line's left edge is deliberately unscaled (its right edge is scaled):
             // stored reports have always drawn it there.
             rectangles.append({int(std::clamp(double(pw) + 1, -CoordinateLimit, CoordinateLimit)),
-                               yTop, Round(pw * sx) + 2, yBottom, pw});
+                               yTop, roundHalfToEven(pw * sx) + 2, yBottom, pw});
         }
     }
     if (settings.hasBorder(pbRight)) {
         const int pw = settings.RightWidth;
         rectangles.append({right - 1, yTop, right, yBottom, pw});
         if (settings.RightStyle == 1) {
-            const int second = Round((W - pw) * sx);
+            const int second = roundHalfToEven((w - pw) * sx);
             rectangles.append({second - 1, yTop, second - 2, yBottom, pw});
         }
     }

@@ -37,7 +37,7 @@ struct BorderPixels {
 class BandGeometry {
 public:
     // Round half to even; values far beyond any page (and NaN) are clamped.
-    static int Round(double value);
+    static int roundHalfToEven(double value);
 
     // The band colour's rectangle for a band printed at `top` (page pixels), right and bottom
     // edges excluded.

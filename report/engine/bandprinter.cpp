@@ -16,18 +16,18 @@ void BandPrinter::clear()
     m_texts.clear();
 }
 
-void BandPrinter::PrintBand(TRepEdit *Band)
+void BandPrinter::PrintBand(TRepEdit *band)
 {
     if (!m_state.PageItems)
         m_state.PageItems.emplace();
-    if (!Band || Band->isHidden())
+    if (!band || band->isHidden())
         return;
-    if (Band == m_state.FooterBand)
-        m_state.CurY = m_state.RunReport->Height() - Band->Height() - 1;
-    m_state.PageBands.Add(m_state.CurY, Band->Tag());
-    for (TCustomControl *control : Band->Controls()) {
+    if (band == m_state.FooterBand)
+        m_state.CurY = m_state.RunReport->Height() - band->Height() - 1;
+    m_state.PageBands.add(m_state.CurY, band->Tag());
+    for (TCustomControl *control : band->Controls()) {
         if (auto *label = dynamic_cast<TRepLabel *>(control))
-            printLabel(label, Band);
+            printLabel(label, band);
     }
 }
 
@@ -35,7 +35,7 @@ void BandPrinter::printLabel(TRepLabel *label, const TRepEdit *band)
 {
     const int top = label->Top() + m_state.CurY;
     if (label->FieldType == typeBit(tyPicture) || label->FieldType == typeBit(tyDBPicture)) {
-        m_state.BuildPanelPictures.append({m_texts.Picture(label), label->Tag(), top, label->Left(),
+        m_state.buildPanelPictures.append({m_texts.picture(label), label->Tag(), top, label->Left(),
                                            label->Width(), label->Height()});
         return;
     }
@@ -46,24 +46,24 @@ void BandPrinter::printLabel(TRepLabel *label, const TRepEdit *band)
     item.Height = label->Height();
     item.Angle = label->Angle();
     item.Font = &label->Font();
-    item.Text = m_texts.Text(label, band, item.Width);
+    item.Text = m_texts.text(label, band, item.Width);
     item.Color = label->Color();
     item.AlignMent = label->AlignMent();
     item.Tag = label->Tag();
-    m_state.PageItems->AddText(item.Text, item.Tag, item.Top, item.Left, item.Width, item.Height);
+    m_state.PageItems->addText(item.Text, item.Tag, item.Top, item.Left, item.Width, item.Height);
 }
 
-bool BandPrinter::OverflowsWithFooter(const TRepEdit *Band) const
+bool BandPrinter::OverflowsWithFooter(const TRepEdit *band) const
 {
     const TRepEdit *footer = m_state.FooterBand;
     if (!footer)
         return false;
-    return m_state.RunReport->Height() < footer->Height() + Band->Height() + m_state.CurY;
+    return m_state.RunReport->Height() < footer->Height() + band->Height() + m_state.CurY;
 }
 
-bool BandPrinter::OverflowsPage(const TRepEdit *Band) const
+bool BandPrinter::OverflowsPage(const TRepEdit *band) const
 {
-    return m_state.RunReport->Height() < Band->Height() + m_state.CurY;
+    return m_state.RunReport->Height() < band->Height() + m_state.CurY;
 }
 
 void BandPrinter::StorePage()
@@ -71,9 +71,9 @@ void BandPrinter::StorePage()
     TStore items = m_state.PageItems ? std::move(*m_state.PageItems) : TStore();
     m_state.PageItems.reset();
     const int page = m_state.Pages.StorePage(std::move(items), std::move(m_state.PageBands),
-                                             m_state.BuildPanelPictures);
+                                             m_state.buildPanelPictures);
     m_state.PageBands = TPStore();
-    m_state.PageCount = m_state.Pages.PageCount();
+    m_state.PageCount = m_state.Pages.pageCount();
     m_state.Caller->pageStored(page);
 }
 
@@ -84,12 +84,12 @@ void BandPrinter::NewPage()
         m_state.Caller->firstPageReady();
     m_state.PageBands = TPStore();
     // The pictures now belong to the stored page.
-    m_state.BuildPanelPictures.clear();
+    m_state.buildPanelPictures.clear();
     m_state.CurY = 0;
     m_state.FirstPagePending = false;
 }
 
-void BandPrinter::PrintHeaderIfAny()
+void BandPrinter::printHeaderIfAny()
 {
     if (!m_state.HeaderBand)
         return;
@@ -97,7 +97,7 @@ void BandPrinter::PrintHeaderIfAny()
     m_state.CurY += m_state.HeaderBand->Height();
 }
 
-void BandPrinter::BreakWithFooter(bool resetFooter, bool withHeader)
+void BandPrinter::breakWithFooter(bool resetFooter, bool withHeader)
 {
     if (m_state.FooterBand) {
         PrintBand(m_state.FooterBand);
@@ -106,7 +106,7 @@ void BandPrinter::BreakWithFooter(bool resetFooter, bool withHeader)
     }
     NewPage();
     if (withHeader)
-        PrintHeaderIfAny();
+        printHeaderIfAny();
 }
 
 const PlacementRule &BandPrinter::placementRule(BandRole role)
@@ -139,37 +139,37 @@ const PlacementRule &BandPrinter::placementRule(BandRole role)
     return summary;
 }
 
-void BandPrinter::PlaceBand(TRepEdit *Band, BandRole role, TDataSet *dataSet,
+void BandPrinter::placeBand(TRepEdit *band, BandRole role, TDataSet *dataSet,
                             const TRepEdit *detailBand)
 {
     const PlacementRule &rule = placementRule(role);
     if (rule.makeRoom) {
-        if (OverflowsWithFooter(Band))
-            BreakWithFooter(rule.resetFooterAtBreak, rule.headerAfterBreak);
+        if (OverflowsWithFooter(band))
+            breakWithFooter(rule.resetFooterAtBreak, rule.headerAfterBreak);
         // Still no room: the band is taller than a fresh page leaves, or there is no footer.
-        if (OverflowsPage(Band)) {
+        if (OverflowsPage(band)) {
             NewPage();
-            PrintHeaderIfAny();
+            printHeaderIfAny();
         }
     }
-    if (rule.skipWithoutControls && Band->ControlCount() == 0)
+    if (rule.skipWithoutControls && band->ControlCount() == 0)
         return;
 
     if (rule.showPreviousRecord && dataSet) {
         dataSet->Prior();
-        PrintBand(Band);
+        PrintBand(band);
         dataSet->Next();
     } else {
-        PrintBand(Band);
+        PrintBand(band);
     }
-    m_state.CurY += Band->Height();
+    m_state.CurY += band->Height();
 
     const TRepEdit *flagOwner = nullptr;
     switch (rule.pageBreak) {
     case PageBreakAfter::None:
         break;
     case PageBreakAfter::OwnFlag:
-        flagOwner = Band;
+        flagOwner = band;
         break;
     case PageBreakAfter::DetailBandFlag:
         flagOwner = detailBand;
@@ -177,5 +177,5 @@ void BandPrinter::PlaceBand(TRepEdit *Band, BandRole role, TDataSet *dataSet,
     }
     // The new page starts at 0 whatever CurY was: advancing first changes nothing.
     if (flagOwner && flagOwner->FSettings.PageBreak)
-        BreakWithFooter(false);
+        breakWithFooter(false);
 }

@@ -3,7 +3,7 @@
 // Printing draws nothing: each label of the band becomes an item of the page being built, a
 // text with its final position and size, or a picture that joins the page's items when the
 // page is stored. A band goes at CurY; PrintBand leaves CurY alone except for the page footer,
-// which it always puts at the bottom of the page. PlaceBand is how the run and the walk put a
+// which it always puts at the bottom of the page. placeBand is how the run and the walk put a
 // band on the page: it makes room, prints, advances CurY and honours the page-break flag, by
 // the rule of the band's role. A page ends with StorePage (through NewPage, or directly for the
 // last page), after which the host may draw it.
@@ -62,14 +62,14 @@ class BandPrinter {
 public:
     BandPrinter(TRunState &state, LabelCalculator &calculator);
 
-    // Prints Band at CurY on the page being built; a missing (nullptr) or hidden band prints
+    // Prints `band` at CurY on the page being built; a missing (nullptr) or hidden band prints
     // nothing. The first band of a page, also a missing one, starts the page's item list.
     // Throws what the label texts throw (an unknown field, a formula in error).
-    void PrintBand(TRepEdit *Band);
-    // True when there is a page footer and Band would reach below the top of it.
-    bool OverflowsWithFooter(const TRepEdit *Band) const;
-    // True when Band would reach below the bottom of the page.
-    bool OverflowsPage(const TRepEdit *Band) const;
+    void PrintBand(TRepEdit *band);
+    // True when there is a page footer and `band` would reach below the top of it.
+    bool OverflowsWithFooter(const TRepEdit *band) const;
+    // True when `band` would reach below the bottom of the page.
+    bool OverflowsPage(const TRepEdit *band) const;
     // Stores the page being built and starts an empty one at CurY 0; the first page stored is
     // handed to the host to be shown at once.
     void NewPage();
@@ -77,15 +77,15 @@ public:
     void StorePage();
 
     // PrintBand of the header, if the report has one, and its Height added to CurY.
-    void PrintHeaderIfAny();
+    void printHeaderIfAny();
     // The page footer, if any (then, with `resetFooter`, its totals cleared), a new page and,
     // with `withHeader`, the header.
-    void BreakWithFooter(bool resetFooter, bool withHeader = true);
+    void breakWithFooter(bool resetFooter, bool withHeader = true);
 
-    // Places Band at CurY by the rule of its role (see PlacementRule). `dataSet` is the
+    // Places `band` at CurY by the rule of its role (see PlacementRule). `dataSet` is the
     // dataset being walked (for showPreviousRecord); `detailBand` the detail band of a
     // calculation band (for DetailBandFlag). Throws what PrintBand throws.
-    void PlaceBand(TRepEdit *Band, BandRole role, TDataSet *dataSet = nullptr,
+    void placeBand(TRepEdit *band, BandRole role, TDataSet *dataSet = nullptr,
                    const TRepEdit *detailBand = nullptr);
     static const PlacementRule &placementRule(BandRole role);
 

@@ -26,10 +26,10 @@ void DetailWalker::clear()
     m_groupFieldIndex = -1;
 }
 
-void DetailWalker::WalkDetail(TDataSet *DataSet, TRepEdit *Band)
+void DetailWalker::WalkDetail(TDataSet *dataSet, TRepEdit *band)
 {
     TRepEdit *calcBand = nullptr;
-    if (!DataSet && Band)
+    if (!dataSet && band)
         m_state.ErrorCode = Errors::erDetailNoTable;
     // A detail table that failed to open has nothing to print; the run has said why already.
     // (The master's walk is left to fail: nothing at all was read then.)
@@ -37,46 +37,46 @@ void DetailWalker::WalkDetail(TDataSet *DataSet, TRepEdit *Band)
         && m_state.failedToOpen.contains(DataSet))
         return;
 
-    if (DataSet) {
+    if (dataSet) {
         int lastProgress = 0;
-        DataSet->First();
-        while (!DataSet->Eof()) {
-            m_printer.PlaceBand(Band, BandRole::Detail);
+        dataSet->First();
+        while (!dataSet->Eof()) {
+            m_printer.placeBand(band, BandRole::Detail);
 
             // Totals for this record.
             if (m_state.GroupFooterBand)
-                m_calculator.UpdateCalcLabels(m_state.GroupFooterBand, DataSet);
+                m_calculator.UpdateCalcLabels(m_state.GroupFooterBand, dataSet);
             if (m_state.FooterBand)
-                m_calculator.UpdateCalcLabels(m_state.FooterBand, DataSet);
+                m_calculator.UpdateCalcLabels(m_state.FooterBand, dataSet);
             if (m_state.SummaryBand)
-                m_calculator.UpdateCalcLabels(m_state.SummaryBand, DataSet);
-            calcBand = FindCalcBand(Band);
+                m_calculator.UpdateCalcLabels(m_state.SummaryBand, dataSet);
+            calcBand = FindCalcBand(band);
             if (calcBand)
-                m_calculator.UpdateCalcLabels(calcBand, DataSet);
+                m_calculator.UpdateCalcLabels(calcBand, dataSet);
 
             // The record's details, to any depth, before this level moves on.
-            if (TRepEdit *childBand = FindChildBand(Band))
-                WalkDetail(FindDetailDataSet(DataSet), childBand);
+            if (TRepEdit *childBand = FindChildBand(band))
+                WalkDetail(FindDetailDataSet(dataSet), childBand);
 
-            if (!Band->FSettings.PageBreak) {
-                DataSet->Next();
+            if (!band->FSettings.PageBreak) {
+                dataSet->Next();
             } else {
                 // Also after the last record: what follows the walk starts on a fresh page. The
                 // footer shows the record printed, the next page's header the record that
                 // follows.
                 if (m_state.FooterBand)
                     m_printer.PrintBand(m_state.FooterBand);
-                DataSet->Next();
+                dataSet->Next();
                 m_printer.NewPage();
-                m_printer.PrintHeaderIfAny();
+                m_printer.printHeaderIfAny();
             }
 
             if (m_state.GroupHeaderBand && GroupChanged())
-                printGroupBands(DataSet);
+                printGroupBands(dataSet);
 
             if (m_state.Cancelled)
                 return; // after the record in hand; no calculation band
-            if (DataSet == m_state.MasterSet) {
+            if (dataSet == m_state.MasterSet) {
                 ++m_state.MasterDone;
                 showProgress(lastProgress);
             }
@@ -87,10 +87,10 @@ void DetailWalker::WalkDetail(TDataSet *DataSet, TRepEdit *Band)
     }
 
     if (calcBand) {
-        m_printer.PlaceBand(calcBand, BandRole::Calculation, DataSet, Band);
+        m_printer.placeBand(calcBand, BandRole::Calculation, dataSet, band);
         LabelCalculator::ResetBand(calcBand);
     }
-    LabelCalculator::ResetBand(Band);
+    LabelCalculator::ResetBand(band);
 }
 
 // The group value changed after the walk moved to the next record: the ending group's footer,
@@ -98,10 +98,10 @@ void DetailWalker::WalkDetail(TDataSet *DataSet, TRepEdit *Band)
 void DetailWalker::printGroupBands(TDataSet *dataSet)
 {
     if (TRepEdit *groupFooter = m_state.GroupFooterBand) {
-        m_printer.PlaceBand(groupFooter, BandRole::GroupFooter, dataSet);
+        m_printer.placeBand(groupFooter, BandRole::GroupFooter, dataSet);
         LabelCalculator::ResetBand(groupFooter);
     }
-    m_printer.PlaceBand(m_state.GroupHeaderBand, BandRole::GroupHeader);
+    m_printer.placeBand(m_state.GroupHeaderBand, BandRole::GroupHeader);
 }
 
 void DetailWalker::showProgress(int &lastShown)
@@ -150,16 +150,16 @@ bool DetailWalker::GroupChanged()
     return true;
 }
 
-TDataSet *DetailWalker::FindDetailDataSet(TDataSet *DataSet)
+TDataSet *DetailWalker::FindDetailDataSet(TDataSet *dataSet)
 {
-    const auto found = m_detailDataSets.constFind(DataSet);
+    const auto found = m_detailDataSets.constFind(dataSet);
     if (found != m_detailDataSets.cend())
         return *found;
     const TReportEditor &report = *m_state.RunReport;
     TDataSource *source = nullptr;
-    for (int i = 0; DataSet && i < report.FDataSources.Count(); ++i) {
+    for (int i = 0; dataSet && i < report.FDataSources.Count(); ++i) {
         TDataSource *candidate = report.FDataSources.Objects(i);
-        if (candidate && candidate->DataSet() == DataSet) {
+        if (candidate && candidate->DataSet() == dataSet) {
             source = candidate;
             break;
         }
@@ -173,18 +173,18 @@ TDataSet *DetailWalker::FindDetailDataSet(TDataSet *DataSet)
             break;
         }
     }
-    m_detailDataSets.insert(DataSet, detail);
+    m_detailDataSets.insert(dataSet, detail);
     return detail;
 }
 
-TRepEdit *DetailWalker::FindCalcBand(const TRepEdit *Band)
+TRepEdit *DetailWalker::FindCalcBand(const TRepEdit *band)
 {
-    return linksOf(Band).calculation;
+    return linksOf(band).calculation;
 }
 
-TRepEdit *DetailWalker::FindChildBand(const TRepEdit *Band)
+TRepEdit *DetailWalker::FindChildBand(const TRepEdit *band)
 {
-    return linksOf(Band).child;
+    return linksOf(band).child;
 }
 
 const DetailWalker::BandLinks &DetailWalker::linksOf(const TRepEdit *band)

@@ -25,22 +25,22 @@ class DetailWalker {
 public:
     DetailWalker(TRunState &state, BandPrinter &printer, LabelCalculator &calculator);
 
-    // Walks DataSet from its first record to its end, printing Band for each record. A child
+    // Walks `dataSet` from its first record to its end, printing `band` for each record. A child
     // band without a dataset sets error code 6 and prints nothing. Returns at the end of the
     // data or when the run is cancelled; errors of the datasets and of formulas propagate.
-    void WalkDetail(TDataSet *DataSet, TRepEdit *Band);
+    void WalkDetail(TDataSet *dataSet, TRepEdit *band);
 
     // Computes the group value of the group header's field for the current record of the group
     // table; when it differs from GroupKey (exact text), stores it and answers true.
     bool GroupChanged();
 
-    // The detail table of DataSet: the first table (not a query) of the table list whose
-    // master source is DataSet's data source. nullptr when there is none.
-    TDataSet *FindDetailDataSet(TDataSet *DataSet);
-    // The first Calculation band whose master is Band.
-    TRepEdit *FindCalcBand(const TRepEdit *Band);
-    // The first band whose master is Band and that is neither a Calculation nor a GroupHeader.
-    TRepEdit *FindChildBand(const TRepEdit *Band);
+    // The detail table of `dataSet`: the first table (not a query) of the table list whose
+    // master source is the data source of `dataSet`. nullptr when there is none.
+    TDataSet *FindDetailDataSet(TDataSet *dataSet);
+    // The first Calculation band whose master is `band`.
+    TRepEdit *FindCalcBand(const TRepEdit *band);
+    // The first band whose master is `band` and that is neither a Calculation nor a GroupHeader.
+    TRepEdit *FindChildBand(const TRepEdit *band);
 
     // Forgets the lookups of the previous run.
     void clear();

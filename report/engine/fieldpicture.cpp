@@ -35,16 +35,8 @@ namespace FieldPicture {
 
 bool isBinary(TFieldType type)
 {
-    switch (type) {
-    case ftBlob:
-    case ftGraphic:
-    case ftBytes:
-    case ftVarBytes:
-    case ftTypedBinary:
-        return true;
-    default:
-        return false;
-    }
+    // An OLE field holds an OLE object, which wraps whatever it holds: never a bare picture.
+    return FieldTypes::isBinary(type) && type != ftParadoxOle && type != ftDBaseOle;
 }
 
 QImage decode(const QByteArray &bytes)

@@ -59,19 +59,19 @@ void LabelCalculator::clear()
     m_tableIndexes.clear();
 }
 
-QString LabelCalculator::LabelText(TRepLabel *Label, int Table)
+QString LabelCalculator::LabelText(TRepLabel *label, int table)
 {
-    return evaluate(Label, Table, true);
+    return evaluate(label, table, true);
 }
 
-void LabelCalculator::UpdateCalcLabels(TRepEdit *Band, TDataSet *DataSet)
+void LabelCalculator::UpdateCalcLabels(TRepEdit *band, TDataSet *dataSet)
 {
-    const int table = tableIndexOf(DataSet);
-    for (TRepLabel *label : calculationLabelsOf(Band))
+    const int table = tableIndexOf(dataSet);
+    for (TRepLabel *label : calculationLabelsOf(band))
         evaluate(label, table, false);
 }
 
-void LabelCalculator::SumUpDate(long double &X)
+void LabelCalculator::SumUpDate(long double &x)
 {
     TRepLabel *label = m_state.EvalLabel;
     if (!label)
@@ -81,26 +81,26 @@ void LabelCalculator::SumUpDate(long double &X)
     else
         m_state.SumSlot = 0;
     m_state.LastSumLabel = label;
-    X = X + label->Sum(m_state.SumSlot); // a 21st SUM is out of range
-    label->CalcStore = double(X);
-    label->SetSum(m_state.SumSlot, X);
+    x = x + label->Sum(m_state.SumSlot); // a 21st SUM is out of range
+    label->CalcStore = double(x);
+    label->SetSum(m_state.SumSlot, x);
 }
 
-void LabelCalculator::CountUpDate(long double &X)
+void LabelCalculator::CountUpDate(long double &x)
 {
     TRepLabel *label = m_state.EvalLabel;
     if (!label)
         return;
-    if (X == m_state.EvalTable || m_state.EvalTable == -1)
+    if (x == m_state.EvalTable || m_state.EvalTable == -1)
         ++label->FCount;
-    X = label->FCount;
+    x = label->FCount;
 }
 
-void LabelCalculator::ResetBand(TRepEdit *Band)
+void LabelCalculator::ResetBand(TRepEdit *band)
 {
-    if (!Band)
+    if (!band)
         return;
-    for (TCustomControl *control : Band->Controls()) {
+    for (TCustomControl *control : band->Controls()) {
         if (auto *label = dynamic_cast<TRepLabel *>(control))
             label->ResetCalculation();
     }

@@ -38,28 +38,28 @@ public:
     LabelCalculator(const LabelCalculator &) = delete;
     LabelCalculator &operator=(const LabelCalculator &) = delete;
 
-    // Evaluates Label's formula for the current records and returns its text. `Table` is the
-    // index in the report's table list of the dataset being walked: references to other
+    // Evaluates the formula of `label` for the current records and returns its text. `table`
+    // is the index in the report's table list of the dataset being walked: references to other
     // datasets read 0. -1 means any table. Throws for a formula in error: a table number that
     // is not a whole number, a table or field that does not exist, a COUNT without a field
     // reference, a 21st SUM, an IF statement whose operands do not read.
-    QString LabelText(TRepLabel *Label, int Table);
+    QString LabelText(TRepLabel *label, int table);
 
-    // Evaluates every calculation label of Band, in child order, for the walked DataSet (its
+    // Evaluates every calculation label of `band`, in child order, for the walked `dataSet` (its
     // index in the table list, or any table when it is not there). The texts are not needed.
-    void UpdateCalcLabels(TRepEdit *Band, TDataSet *DataSet);
+    void UpdateCalcLabels(TRepEdit *band, TDataSet *dataSet);
 
-    // The evaluator's SUM(X): the k-th SUM call of the label being evaluated adds X to its
+    // The evaluator's SUM(x): the k-th SUM call of the label being evaluated adds x to its
     // sum slot k and answers the slot's new total (also the label's CalcStore).
-    void SumUpDate(long double &X);
-    // The evaluator's COUNA(X): counts the record when X is the table being walked (or the
+    void SumUpDate(long double &x);
+    // The evaluator's COUNA(x): counts the record when x is the table being walked (or the
     // evaluation is for any table) and answers the label's count.
-    void CountUpDate(long double &X);
+    void CountUpDate(long double &x);
 
-    // Clears CalcStore, the count and every sum slot of each label of Band.
-    static void ResetBand(TRepEdit *Band);
+    // Clears CalcStore, the count and every sum slot of each label of `band`.
+    static void ResetBand(TRepEdit *band);
 
-    TIfParser &IfParser() { return m_ifParser; }
+    TIfParser &ifParser() { return m_ifParser; }
 
     // Forgets what was prepared for the previous run.
     void clear();

@@ -90,7 +90,7 @@ void LabelTextBuilder::clear()
     m_reportedPictureFields.clear();
 }
 
-QString LabelTextBuilder::Text(TRepLabel *label, const TRepEdit *band, qint32 &width)
+QString LabelTextBuilder::text(TRepLabel *label, const TRepEdit *band, qint32 &width)
 {
     switch (label->FieldType) {
     case typeBit(tyCaption):
@@ -206,7 +206,7 @@ QString LabelTextBuilder::fieldValueText(const TRepLabel *label, const TField &f
     return QStringLiteral("Unsupported Type");
 }
 
-QImage LabelTextBuilder::Picture(TRepLabel *label)
+QImage LabelTextBuilder::picture(TRepLabel *label)
 {
     if (label->FieldType == typeBit(tyPicture))
         return label->Pic().image();

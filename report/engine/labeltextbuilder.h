@@ -27,12 +27,12 @@ public:
     // The text `label` prints on `band` ("" when no rule gives one). `width` is the item's
     // width: a calculated field of a type the run cannot show sets it to 200. Throws for a
     // field that does not exist and for a formula in error.
-    QString Text(TRepLabel *label, const TRepEdit *band, qint32 &width);
+    QString text(TRepLabel *label, const TRepEdit *band, qint32 &width);
 
     // The picture of a picture label: its own, or the picture its field holds (a null image
     // when the field is not binary, is empty, or holds something other than a picture; the
     // last is reported to the run's host once per field and run).
-    QImage Picture(TRepLabel *label);
+    QImage picture(TRepLabel *label);
 
     // Forgets the lookups of the previous run.
     void clear();

@@ -42,8 +42,8 @@ QString quoted(QStringView text)
 QString dumpPage(const TStore &items, const TPStore &bands)
 {
     QString dump;
-    for (int i = 0; i < bands.Count(); ++i)
-        dump += QStringLiteral("band tag=%1 top=%2\n").arg(bands.Tags(i)).arg(bands.Tops(i));
+    for (int i = 0; i < bands.count(); ++i)
+        dump += QStringLiteral("band tag=%1 top=%2\n").arg(bands.tag(i)).arg(bands.top(i));
     for (const TStore::Item &item : items) {
         const QString geometry = QStringLiteral("tag=%1 top=%2 left=%3 width=%4 height=%5")
                                      .arg(item.tag)
@@ -67,9 +67,9 @@ QString dumpPage(const TStore &items, const TPStore &bands)
 QString dumpPages(const PageStore &pages)
 {
     QString dump;
-    for (int page = 0; page < pages.PageCount(); ++page) {
+    for (int page = 0; page < pages.pageCount(); ++page) {
         dump += QStringLiteral("page %1\n").arg(page + 1);
-        dump += dumpPage(pages.Items(page), pages.Bands(page));
+        dump += dumpPage(pages.items(page), pages.bands(page));
     }
     return dump;
 }

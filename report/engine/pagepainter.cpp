@@ -42,8 +42,8 @@ void PagePainter::setShapingCache(bool enabled)
 
 QSize PagePainter::scaledPageSize(double scale) const
 {
-    return QSize(BandGeometry::Round(m_pageSize.width() * scale),
-                 BandGeometry::Round(m_pageSize.height() * scale));
+    return QSize(BandGeometry::roundHalfToEven(m_pageSize.width() * scale),
+                 BandGeometry::roundHalfToEven(m_pageSize.height() * scale));
 }
 
 void PagePainter::paintPage(QPainter &painter, const TStore &items, const TPStore &bands,
@@ -62,11 +62,11 @@ void PagePainter::paintPage(QPainter &painter, const TReportEditor &report, cons
 
 void PagePainter::DrawPageBands(QPainter &painter, const TPStore &bands, double sx, double sy) const
 {
-    for (int i = 0; i < bands.Count(); ++i) {
-        const auto band = m_bands.constFind(bands.Tags(i));
+    for (int i = 0; i < bands.count(); ++i) {
+        const auto band = m_bands.constFind(bands.tag(i));
         if (band == m_bands.cend())
             continue;
-        const int top = bands.Tops(i);
+        const int top = bands.top(i);
         // The page is white already; on a PDF each fill would be written out.
         if (band->color != Qt::white)
             painter.fillRect(BandGeometry::background(top, band->width, band->height, sx, sy),
@@ -91,14 +91,14 @@ void PagePainter::drawItems(QPainter &painter, const TStore &items, double scale
 
     if (items.pictureCount() > 0) {
         // Back to front: the first picture lies on top.
-        for (int i = items.Count() - 1; i >= 0; --i) {
-            if (!items.IsPicture(i))
+        for (int i = items.count() - 1; i >= 0; --i) {
+            if (!items.isPicture(i))
                 continue;
-            const auto label = m_labels.constFind(items.Tags(i));
-            const QImage picture = items.Pictures(i);
+            const auto label = m_labels.constFind(items.tag(i));
+            const QImage picture = items.picture(i);
             if (label == m_labels.cend() || picture.isNull())
                 continue;
-            painter.drawImage(QRect(items.Lefts(i), items.Tops(i), label->width, label->height),
+            painter.drawImage(QRect(items.left(i), items.top(i), label->width, label->height),
                               picture);
         }
     }

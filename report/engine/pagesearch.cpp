@@ -34,10 +34,10 @@ void PageSearch::search(const PageStore &pages, const QString &text,
 
 void PageSearch::update(const PageStore &pages)
 {
-    if (m_searchedPages >= pages.PageCount())
+    if (m_searchedPages >= pages.pageCount())
         return;
     const int firstPage = m_searchedPages;
-    m_searchedPages = pages.PageCount();
+    m_searchedPages = pages.pageCount();
     if (m_text.isEmpty())
         return;
     searchPages(pages, firstPage);
@@ -49,7 +49,7 @@ void PageSearch::searchPages(const PageStore &pages, int firstPage)
 {
     for (int page = firstPage; page < m_searchedPages; ++page) {
         int index = 0;
-        for (const TStore::Item &item : pages.Items(page)) {
+        for (const TStore::Item &item : pages.items(page)) {
             if (itemContains(item, m_text, m_sensitivity))
                 m_matches.append(
                     {page, index, QRect(item.left, item.top, item.width, item.height)});

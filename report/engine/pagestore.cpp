@@ -6,7 +6,7 @@ int PageStore::StorePage(TStore pageItems, TPStore pageBands,
                          const QList<PagePicture> &buildPanelPictures)
 {
     for (const PagePicture &picture : buildPanelPictures) {
-        pageItems.AddPicture(picture.picture, picture.tag, picture.top, picture.left, picture.width,
+        pageItems.addPicture(picture.picture, picture.tag, picture.top, picture.left, picture.width,
                              picture.height);
     }
     const int index = m_pageCount++;
@@ -25,7 +25,7 @@ int PageStore::StorePage(TStore pageItems, TPStore pageBands,
     return index;
 }
 
-TStore PageStore::Items(int page) const
+TStore PageStore::items(int page) const
 {
     const Page &stored = m_pages.at(size_t(page));
     if (stored.spillOffset < 0)

@@ -37,20 +37,20 @@ struct PagePicture {
 class PageStore {
 public:
     // Completes a page: the pictures are appended to `pageItems` as picture items in the order
-    // given (after its text items), then the items and bands become page PageCount().
+    // given (after its text items), then the items and bands become page pageCount().
     // `pageItems` may be empty (no band was printed on the page). Returns the new page's index.
     int StorePage(TStore pageItems, TPStore pageBands,
                   const QList<PagePicture> &buildPanelPictures = {});
 
-    int PageCount() const { return m_pageCount; }
+    int pageCount() const { return m_pageCount; }
     bool isEmpty() const { return m_pageCount == 0; }
     // Whether page `page` is kept here (not handed to a sink).
     bool hasPage(int page) const { return page >= 0 && page < int(m_pages.size()); }
 
     // `page` must be kept (hasPage). A copy that shares the stored bytes; a spilled page's
     // bytes are read back from the spill file.
-    TStore Items(int page) const;
-    const TPStore &Bands(int page) const { return m_pages.at(size_t(page)).bands; }
+    TStore items(int page) const;
+    const TPStore &bands(int page) const { return m_pages.at(size_t(page)).bands; }
 
     // From now on completed pages go to `sink` (not owned; nullptr: kept here again).
     void setSink(PageSink *sink) { m_sink = sink; }

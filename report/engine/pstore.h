@@ -7,13 +7,13 @@
 
 class TPStore {
 public:
-    int Count() const { return int(m_bands.size()); }
+    int count() const { return int(m_bands.size()); }
     bool isEmpty() const { return m_bands.isEmpty(); }
 
-    void Add(int top, int tag) { m_bands.append({top, tag}); }
+    void add(int top, int tag) { m_bands.append({top, tag}); }
 
-    int Tops(int index) const { return m_bands.at(index).top; }
-    int Tags(int index) const { return m_bands.at(index).tag; }
+    int top(int index) const { return m_bands.at(index).top; }
+    int tag(int index) const { return m_bands.at(index).tag; }
 
     void squeeze() { m_bands.squeeze(); }
 

@@ -27,8 +27,8 @@ ReportRun::ReportRun()
 
 ReportRun::~ReportRun() = default;
 
-RunResult ReportRun::RunPrint(const QString &MasterName, TReportEditor &Report, RunHost &Caller,
-                              bool PrintOnly)
+RunResult ReportRun::RunPrint(const QString &masterName, TReportEditor &report, RunHost &caller,
+                              bool printOnly)
 {
     m_state = TRunState();
     m_state.Pages.setSink(m_pageSink);
@@ -39,17 +39,17 @@ RunResult ReportRun::RunPrint(const QString &MasterName, TReportEditor &Report, 
     m_openFailuresShown = false;
     m_failedBeforeFirstPage = false;
 
-    m_state.RunReport = &Report;
-    m_state.Caller = &Caller;
-    m_state.MasterName = MasterName;
+    m_state.RunReport = &report;
+    m_state.Caller = &caller;
+    m_state.MasterName = masterName;
     m_state.ErrorCode = Errors::erNone;
-    if (MasterName.isEmpty()) {
-        Caller.showMessage(
+    if (masterName.isEmpty()) {
+        caller.showMessage(
             QCoreApplication::translate("ReportRun", "No Tables have been selected!"));
         return RunResult::NoTables;
     }
     m_state.Cancelled = false;
-    m_state.PrintOnly = PrintOnly;
+    m_state.PrintOnly = printOnly;
 
     RunResult result = RunResult::Built;
     try {
@@ -115,18 +115,18 @@ void ReportRun::FormActivate()
         m_walker.GroupChanged();
     }
 
-    m_printer.PrintHeaderIfAny();
+    m_printer.printHeaderIfAny();
     if (s.GroupHeaderBand)
-        m_printer.PlaceBand(s.GroupHeaderBand, BandRole::FirstGroupHeader);
+        m_printer.placeBand(s.GroupHeaderBand, BandRole::FirstGroupHeader);
 
     // The data, then what follows it; a page footer that no longer fits gets a page of its own.
     walkMaster();
     if (s.GroupFooterBand) {
-        m_printer.PlaceBand(s.GroupFooterBand, BandRole::LastGroupFooter);
+        m_printer.placeBand(s.GroupFooterBand, BandRole::LastGroupFooter);
         LabelCalculator::ResetBand(s.GroupFooterBand);
     }
     if (s.SummaryBand)
-        m_printer.PlaceBand(s.SummaryBand, BandRole::Summary);
+        m_printer.placeBand(s.SummaryBand, BandRole::Summary);
     if (s.FooterBand && m_printer.OverflowsPage(s.FooterBand))
         m_printer.NewPage();
 
@@ -213,7 +213,7 @@ void ReportRun::showCodeMessage()
 // once the data is walked: the pages lack their part.
 void ReportRun::showOpenFailuresOnce()
 {
-    if (m_state.OpenFailures.isEmpty() || m_openFailuresShown)
+    if (m_state.openFailures.isEmpty() || m_openFailuresShown)
         return;
     m_openFailuresShown = true;
     m_state.Caller->showMessage(openFailureMessage());
@@ -231,7 +231,7 @@ bool ReportRun::noteLostConnection(const std::exception &error)
 
 QString ReportRun::codeMessage() const
 {
-    if (m_state.ErrorCode == Errors::erOpenTable && !m_state.OpenFailures.isEmpty())
+    if (m_state.ErrorCode == Errors::erOpenTable && !m_state.openFailures.isEmpty())
         return openFailureMessage();
     return ErrorMessage(m_state.ErrorCode);
 }
@@ -239,7 +239,7 @@ QString ReportRun::codeMessage() const
 QString ReportRun::openFailureMessage() const
 {
     return ErrorMessage(Errors::erOpenTable) + QStringLiteral(": ")
-        + m_state.OpenFailures.join(QStringLiteral("; "));
+        + m_state.openFailures.join(QStringLiteral("; "));
 }
 
 // An error outside the walk ends the build. When tables failed to open, that is most likely
@@ -274,7 +274,7 @@ void ReportRun::OpenRunTables()
         m_state.failedToOpen.append(dataSet);
         // Messages of the data layer mostly start with the dataset's name already.
         const QString name = tables.Strings(i);
-        m_state.OpenFailures.append(
+        m_state.openFailures.append(
             reason.startsWith(name + u':') ? reason : name + QStringLiteral(": ") + reason);
     }
 }

@@ -48,29 +48,29 @@ public:
     ReportRun(const ReportRun &) = delete;
     ReportRun &operator=(const ReportRun &) = delete;
 
-    // Runs Report with the dataset that its table list holds under MasterName as the master
+    // Runs `report` with the dataset that its table list holds under `masterName` as the master
     // (the report's FMasterTable). Returns when the build is over; the pages stay here until
-    // the next run. With PrintOnly the host is asked to print all pages at the end.
-    RunResult RunPrint(const QString &MasterName, TReportEditor &Report, RunHost &Caller,
-                       bool PrintOnly = false);
+    // the next run. With `printOnly` the host is asked to print all pages at the end.
+    RunResult RunPrint(const QString &masterName, TReportEditor &report, RunHost &caller,
+                       bool printOnly = false);
 
-    // Completed pages go to `sink` instead of staying in Pages() (not owned; nullptr: kept).
+    // Completed pages go to `sink` instead of staying in pages() (not owned; nullptr: kept).
     // Holds for the following runs.
     void setPageSink(PageSink *sink) { m_pageSink = sink; }
 
     // Ends the walk after the record in hand (for hosts that hold the run); the build then
     // finishes its last steps.
-    void Cancel() { m_state.Cancelled = true; }
+    void cancel() { m_state.Cancelled = true; }
 
-    const TRunState &State() const { return m_state; }
-    const PageStore &Pages() const { return m_state.Pages; }
-    int PageCount() const { return m_state.PageCount; }
-    Errors ErrorCode() const { return m_state.ErrorCode; }
+    const TRunState &state() const { return m_state; }
+    const PageStore &pages() const { return m_state.Pages; }
+    int pageCount() const { return m_state.PageCount; }
+    Errors errorCode() const { return m_state.ErrorCode; }
     // The walk or the build ended with an error before any page was completed: the pages hold
     // none of the report's data.
     bool failedBeforeFirstPage() const { return m_failedBeforeFirstPage; }
 
-    LabelCalculator &Calculator() { return m_calculator; }
+    LabelCalculator &calculator() { return m_calculator; }
 
 private:
     // The build, in its fixed order of steps.

@@ -63,7 +63,7 @@ struct TRunState {
     Errors ErrorCode = Errors::erNone;
     // Why each dataset that failed to open did not: "NAME: " and the data layer's message, which
     // names the database tried and the driver's reason. Shown with code erOpenTable.
-    QStringList OpenFailures;
+    QStringList openFailures;
     // The datasets that failed to open. What fails later only because one of them is closed
     // (its fields, its walk) follows from that failure and is not reported again.
     QList<const TDataSet *> failedToOpen;
@@ -83,7 +83,7 @@ struct TRunState {
     PageStore Pages;
     // The pictures printed on the page being built (the build panel's visible images), in
     // print order; they become the page's picture items when it is stored.
-    QList<PagePicture> BuildPanelPictures;
+    QList<PagePicture> buildPanelPictures;
 
     // Evaluation context of the calculation being computed.
     TRepLabel *EvalLabel = nullptr;

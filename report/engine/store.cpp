@@ -92,7 +92,7 @@ char *TStore::append(quint64 head, int tag, int top, int left, int width, int he
     return m_data.data() + textStart;
 }
 
-void TStore::AddText(QStringView text, int tag, int top, int left, int width, int height)
+void TStore::addText(QStringView text, int tag, int top, int left, int width, int height)
 {
     const bool latin1 = isLatin1(text);
     const qsizetype length = text.size();
@@ -106,7 +106,7 @@ void TStore::AddText(QStringView text, int tag, int top, int left, int width, in
     }
 }
 
-void TStore::AddPicture(const QImage &picture, int tag, int top, int left, int width, int height)
+void TStore::addPicture(const QImage &picture, int tag, int top, int left, int width, int height)
 {
     Q_ASSERT(m_pictures.size() < std::numeric_limits<int>::max());
     const quint64 head = (quint64(m_pictures.size()) << FlagBits) | PictureFlag;
@@ -177,7 +177,7 @@ QString TStore::Item::textString() const
     return copy;
 }
 
-QString TStore::Texts(int index) const
+QString TStore::text(int index) const
 {
     return decode(index).textString();
 }
@@ -187,7 +187,7 @@ QImage TStore::picture(const Item &item) const
     return item.picture ? m_pictures.at(item.length) : QImage();
 }
 
-QImage TStore::Pictures(int index) const
+QImage TStore::picture(int index) const
 {
     return picture(decode(index));
 }

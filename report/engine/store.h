@@ -42,12 +42,12 @@ public:
     // The text entry of a picture item.
     static constexpr QStringView PictureText = u"Bob";
 
-    int Count() const { return m_count; }
+    int count() const { return m_count; }
     bool isEmpty() const { return m_count == 0; }
 
-    void AddText(QStringView text, int tag, int top, int left, int width, int height);
+    void addText(QStringView text, int tag, int top, int left, int width, int height);
     // A null picture is kept as an empty picture item (an image control with nothing in it).
-    void AddPicture(const QImage &picture, int tag, int top, int left, int width, int height);
+    void addPicture(const QImage &picture, int tag, int top, int left, int width, int height);
 
     // One item as decoded; its text points into the store and stays valid while the store is
     // not changed.
@@ -115,17 +115,17 @@ public:
     QImage picture(const Item &item) const;
     int pictureCount() const { return int(m_pictures.size()); }
 
-    // Per item, index 0 .. Count() - 1.
-    bool IsPicture(int index) const { return decode(index).picture; }
+    // Per item, index 0 .. count() - 1.
+    bool isPicture(int index) const { return decode(index).picture; }
     // PictureText for a picture item. The texts are stored compactly, so this is a copy.
-    QString Texts(int index) const;
-    int Tags(int index) const { return decode(index).tag; }
-    int Tops(int index) const { return decode(index).top; }
-    int Lefts(int index) const { return decode(index).left; }
-    int Widths(int index) const { return decode(index).width; }
-    int Heights(int index) const { return decode(index).height; }
+    QString text(int index) const;
+    int tag(int index) const { return decode(index).tag; }
+    int top(int index) const { return decode(index).top; }
+    int left(int index) const { return decode(index).left; }
+    int width(int index) const { return decode(index).width; }
+    int height(int index) const { return decode(index).height; }
     // Null for a text item.
-    QImage Pictures(int index) const;
+    QImage picture(int index) const;
 
     // Gives back the spare capacity the buffers grew by.
     void squeeze();

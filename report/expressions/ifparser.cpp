@@ -7,6 +7,8 @@
 
 #include <optional>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString IfKeyword = QStringLiteral("IF");
@@ -144,18 +146,13 @@ void TIfParser::DoIfs(QString &S, qsizetype P, QString &Result)
 
 const ClassInfo &TIfParser::staticClassInfo()
 {
+    using P = TIfParser;
     static const ClassInfo info{
         QStringLiteral("TIfParser"),
         &TParser::staticClassInfo(),
         {
-            makeProperty<TIfParser, QString>(
-                QStringLiteral("Statement"), PropertyType::String,
-                [](const TIfParser &parser) { return parser.Statement(); },
-                [](TIfParser &parser, const QString &value) { parser.SetStatement(value); }),
-            makeProperty<TIfParser, QString>(
-                QStringLiteral("Answer"), PropertyType::String,
-                [](const TIfParser &parser) { return parser.Answer(); },
-                [](TIfParser &parser, const QString &value) { parser.SetAnswer(value); }),
+            makeProperty(u"Statement"_s, PropertyType::String, &P::Statement, &P::SetStatement),
+            makeProperty(u"Answer"_s, PropertyType::String, &P::Answer, &P::SetAnswer),
         },
         [](TComponent *owner) -> TComponent * { return new TIfParser(owner); }};
     return info;

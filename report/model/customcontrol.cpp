@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 TCustomControl::TCustomControl(TComponent *owner) : QWidget(nullptr), TComponent(owner) { }
 
 TCustomControl::~TCustomControl()
@@ -327,26 +329,15 @@ void TCustomControl::loaded()
 
 const ClassInfo &TCustomControl::staticClassInfo()
 {
+    using C = TCustomControl;
     static const ClassInfo info{
         QStringLiteral("TControl"),
         &componentClassInfo(),
         {
-            makeProperty<TCustomControl, int>(
-                QStringLiteral("Left"), PropertyType::Integer,
-                [](const TCustomControl &c) { return c.Left(); },
-                [](TCustomControl &c, int v) { c.SetLeft(v); }),
-            makeProperty<TCustomControl, int>(
-                QStringLiteral("Top"), PropertyType::Integer,
-                [](const TCustomControl &c) { return c.Top(); },
-                [](TCustomControl &c, int v) { c.SetTop(v); }),
-            makeProperty<TCustomControl, int>(
-                QStringLiteral("Width"), PropertyType::Integer,
-                [](const TCustomControl &c) { return c.Width(); },
-                [](TCustomControl &c, int v) { c.SetWidth(v); }),
-            makeProperty<TCustomControl, int>(
-                QStringLiteral("Height"), PropertyType::Integer,
-                [](const TCustomControl &c) { return c.Height(); },
-                [](TCustomControl &c, int v) { c.SetHeight(v); }),
+            makeProperty(u"Left"_s, PropertyType::Integer, &C::Left, &C::SetLeft),
+            makeProperty(u"Top"_s, PropertyType::Integer, &C::Top, &C::SetTop),
+            makeProperty(u"Width"_s, PropertyType::Integer, &C::Width, &C::SetWidth),
+            makeProperty(u"Height"_s, PropertyType::Integer, &C::Height, &C::SetHeight),
         },
         {},
     };
@@ -369,20 +360,16 @@ PropertyInfo align(TAlign defaultValue)
 
 PropertyInfo caption()
 {
-    return makeProperty<TCustomControl, QString>(
-        QStringLiteral("Caption"), PropertyType::String,
-        [](const TCustomControl &c) { return c.Caption(); },
-        [](TCustomControl &c, const QString &v) { c.SetCaption(v); });
+    return makeProperty(u"Caption"_s, PropertyType::String, &TCustomControl::Caption,
+                        &TCustomControl::SetCaption);
 }
 
 PropertyInfo color()
 {
     // Declared without a default here: the report, its bands and labels are white while the
     // framework's controls default to another colour, so the colour is always written.
-    PropertyInfo info = makeProperty<TCustomControl, int>(
-        QStringLiteral("Color"), PropertyType::Integer,
-        [](const TCustomControl &c) { return c.Color(); },
-        [](TCustomControl &c, int v) { c.SetColor(v); });
+    PropertyInfo info = makeProperty(u"Color"_s, PropertyType::Integer, &TCustomControl::Color,
+                                     &TCustomControl::SetColor);
     info.identifiers = &colorIdentifiers();
     return info;
 }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+using namespace Qt::StringLiterals;
+
 TReportEditor::TReportEditor(TComponent *owner) : TCustomControl(owner)
 {
     // The size of the printer's paper first, then the fixed page size in all cases, as a new
@@ -166,42 +168,27 @@ QList<TRepLabel *> TReportEditor::AllLabels() const
 
 namespace {
 
-template <class T, class Get, class Set>
-PropertyInfo reportProperty(const char *name, PropertyType type, Get get, Set set,
-                            std::optional<QVariant> defaultValue = std::nullopt)
-{
-    return makeProperty<TReportEditor, T>(QString::fromLatin1(name), type, get, set,
-                                          std::move(defaultValue));
-}
-
 QList<PropertyInfo> reportProperties()
 {
     using R = TReportEditor;
     QList<PropertyInfo> rows;
     // The panel's looks: no outer bevel (the panel's default is raised), caption, colour, font.
-    PropertyInfo bevelOuter = reportProperty<int>(
-        "BevelOuter", PropertyType::Enumeration, [](const R &) { return 0; }, [](R &, int) {}, 2);
+    PropertyInfo bevelOuter = makeProperty<R, int>(
+        u"BevelOuter"_s, PropertyType::Enumeration, [](const R &) { return 0; }, [](R &, int) {},
+        2);
     bevelOuter.names = {QStringLiteral("bvNone"), QStringLiteral("bvLowered"),
                         QStringLiteral("bvRaised"), QStringLiteral("bvSpace")};
     rows.append(bevelOuter);
     rows.append(ControlProperties::caption());
     rows.append(ControlProperties::color());
     rows.append(ControlProperties::font());
-    rows.append(reportProperty<bool>(
-        "AskFilter", PropertyType::Boolean, [](const R &r) { return r.AskFilter; },
-        [](R &r, bool v) { r.AskFilter = v; }, false));
-    rows.append(reportProperty<bool>(
-        "RepReadOnly", PropertyType::Boolean, [](const R &r) { return r.RepReadOnly; },
-        [](R &r, bool v) { r.RepReadOnly = v; }, false));
-    rows.append(reportProperty<bool>(
-        "Locked", PropertyType::Boolean, [](const R &r) { return r.Locked; },
-        [](R &r, bool v) { r.Locked = v; }, false));
-    rows.append(reportProperty<bool>(
-        "GridVisible", PropertyType::Boolean, [](const R &r) { return r.GridVisible(); },
-        [](R &r, bool v) { r.PGridVisible(v); }, true));
-    rows.append(reportProperty<bool>(
-        "Enabled", PropertyType::Boolean, [](const R &r) { return r.Enabled(); },
-        [](R &r, bool v) { r.SetEnabled(v); }, true));
+    rows.append(makeProperty(u"AskFilter"_s, PropertyType::Boolean, &R::AskFilter, false));
+    rows.append(makeProperty(u"RepReadOnly"_s, PropertyType::Boolean, &R::RepReadOnly, false));
+    rows.append(makeProperty(u"Locked"_s, PropertyType::Boolean, &R::Locked, false));
+    rows.append(makeProperty(u"GridVisible"_s, PropertyType::Boolean, &R::GridVisible,
+                             &R::PGridVisible, true));
+    rows.append(
+        makeProperty(u"Enabled"_s, PropertyType::Boolean, &R::Enabled, &R::SetEnabled, true));
     return rows;
 }
 

@@ -72,10 +72,9 @@ public:
     // Every selected label of every band.
     QList<TRepLabel *> SelectedLabels() const;
 
-    // Arms every band to add a label of `kind` on its next plain left click (0 text, 1 field,
-    // 2 picture, 3 database picture, 4 calculation, 5 system; another number keeps each band's
-    // kind) in that font. Throws EConvertError when fontSizeText is not an integer.
-    void EnableAdd(int kind, const QString &fontName, const QString &fontSizeText);
+    // Arms every band to add a label of `kind` on its next plain left click, in that font.
+    // Throws EConvertError when fontSizeText is not an integer.
+    void EnableAdd(TTypes kind, const QString &fontName, const QString &fontSizeText);
     void DisableAdd();
     // The focused band selects all its labels.
     void SelectAll();
@@ -99,10 +98,9 @@ public:
     void SetFontSize(int size);
     // Per label: 0 toggles bold, 1 italic, 2 underline; 3 clears the style.
     void SetFontStyle(int kind);
-    // 0 left, 1 centre, 2 right.
-    void AlignCaptions(int kind);
-    // Each band with a selection lines it up (TRepEdit kinds 1 to 4) and takes the focus.
-    void AlignComponents(int kind);
+    void AlignCaptions(TAlignment alignment);
+    // Each band with a selection lines up the `edge` of its selected labels and takes the focus.
+    void AlignComponents(TRepEdit::Edge edge);
     void CenterH();
     void CenterV();
     void SpaceH();

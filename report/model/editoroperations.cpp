@@ -16,26 +16,6 @@ QPoint &pasteOffset()
     return offset;
 }
 
-TType addKind(int kind, TType current)
-{
-    switch (kind) {
-    case 0:
-        return typeBit(tyCaption);
-    case 1:
-        return typeBit(tyDBField);
-    case 2:
-        return typeBit(tyPicture);
-    case 3:
-        return typeBit(tyDBPicture);
-    case 4:
-        return typeBit(tyCalculation);
-    case 5:
-        return typeBit(tySystem);
-    default:
-        return current;
-    }
-}
-
 template <class Edit> void editFont(TRepLabel *label, Edit edit)
 {
     TFont font = label->Font();
@@ -96,7 +76,7 @@ template <class Operation> void TReportEditor::forEachBandWithSelection(Operatio
     }
 }
 
-void TReportEditor::EnableAdd(int kind, const QString &fontName, const QString &fontSizeText)
+void TReportEditor::EnableAdd(TTypes kind, const QString &fontName, const QString &fontSizeText)
 {
     const int size = StrToInt(fontSizeText);
     for (TRepEdit *band : Bands()) {
@@ -104,7 +84,7 @@ void TReportEditor::EnableAdd(int kind, const QString &fontName, const QString &
         font.SetName(fontName);
         font.SetSize(size);
         band->SetFont(font);
-        band->FAddKind = addKind(kind, band->FAddKind);
+        band->FAddKind = typeBit(kind);
         band->FAddMode = true;
     }
 }
@@ -250,18 +230,15 @@ void TReportEditor::SetFontStyle(int kind)
     }
 }
 
-void TReportEditor::AlignCaptions(int kind)
+void TReportEditor::AlignCaptions(TAlignment alignment)
 {
-    static const TAlignment alignments[] = {taLeftJustify, taCenter, taRightJustify};
-    if (kind < 0 || kind >= int(std::size(alignments)))
-        return;
     for (TRepLabel *label : SelectedLabels())
-        label->SetAlignMent(alignments[kind]);
+        label->SetAlignMent(alignment);
 }
 
-void TReportEditor::AlignComponents(int kind)
+void TReportEditor::AlignComponents(TRepEdit::Edge edge)
 {
-    forEachBandWithSelection([kind](TRepEdit &band) { band.AlignRepLabels(kind); });
+    forEachBandWithSelection([edge](TRepEdit &band) { band.AlignRepLabels(edge); });
 }
 
 void TReportEditor::CenterH()

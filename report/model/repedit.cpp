@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QPainter>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 // The band's name and "Active" are written in a small grey or red face.
@@ -246,14 +248,6 @@ QList<TRepLabel *> TRepEdit::Labels() const
 
 namespace {
 
-template <class T, class Get, class Set>
-PropertyInfo bandProperty(const char *name, PropertyType type, Get get, Set set,
-                          std::optional<QVariant> defaultValue = std::nullopt)
-{
-    return makeProperty<TRepEdit, T>(QString::fromLatin1(name), type, get, set,
-                                     std::move(defaultValue));
-}
-
 QList<PropertyInfo> bandProperties()
 {
     using B = TRepEdit;
@@ -262,18 +256,10 @@ QList<PropertyInfo> bandProperties()
     rows.append(ControlProperties::caption());
     rows.append(ControlProperties::color());
     rows.append(ControlProperties::font());
-    rows.append(bandProperty<int>(
-        "Table", PropertyType::Integer, [](const B &b) { return b.Table; },
-        [](B &b, int v) { b.Table = v; }, 0));
-    rows.append(bandProperty<QString>(
-        "Field", PropertyType::String, [](const B &b) { return b.Field; },
-        [](B &b, const QString &v) { b.Field = v; }));
-    rows.append(bandProperty<int>(
-        "StartSize", PropertyType::Integer, [](const B &b) { return b.StartSize; },
-        [](B &b, int v) { b.StartSize = v; }, 0));
-    rows.append(bandProperty<int>(
-        "StopSize", PropertyType::Integer, [](const B &b) { return b.StopSize; },
-        [](B &b, int v) { b.StopSize = v; }, 0));
+    rows.append(makeProperty(u"Table"_s, PropertyType::Integer, &B::Table, 0));
+    rows.append(makeProperty(u"Field"_s, PropertyType::String, &B::Field));
+    rows.append(makeProperty(u"StartSize"_s, PropertyType::Integer, &B::StartSize, 0));
+    rows.append(makeProperty(u"StopSize"_s, PropertyType::Integer, &B::StopSize, 0));
     rows.append(makeReference<TRepEdit>(
         QStringLiteral("Master"), [](const B &b) -> TComponent * { return b.Master(); },
         [](B &b, TComponent *c) { b.SetMaster(dynamic_cast<TRepEdit *>(c)); }));

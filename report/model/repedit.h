@@ -46,12 +46,15 @@ public:
     using PCaptionEditor = std::function<void(TRepEdit &Band, TRepLabel &Label)>;
     static PCaptionEditor &captionEditorHook();
 
-    // Kinds of the arranging routines: edges for FindFurthest, SetFurthest and AlignRepLabels;
-    // MoveRepLabels and FindRepComponent use KindLeft for Left and KindTop for Top.
-    static constexpr int KindLeft = 1;
-    static constexpr int KindTop = 2;
-    static constexpr int KindBottom = 3;
-    static constexpr int KindRight = 4;
+    // The edges the arranging routines work on, with the kind numbers of the Windows version:
+    // FindFurthest, SetFurthest and AlignRepLabels take any edge; MoveRepLabels and
+    // FindRepComponent take Left (the labels' Left) or Top (their Top).
+    enum class Edge { Left = 1, Top = 2, Bottom = 3, Right = 4 };
+    // The names these edges had before they were an enumeration; applications may use them.
+    static constexpr Edge KindLeft = Edge::Left;
+    static constexpr Edge KindTop = Edge::Top;
+    static constexpr Edge KindBottom = Edge::Bottom;
+    static constexpr Edge KindRight = Edge::Right;
     // A label is never resized by a handle to this many pixels or fewer.
     static constexpr int MinimumHandleSize = 10;
     // The band's bottom rows in which the pointer resizes the band.
@@ -116,14 +119,15 @@ public:
     void SizeAllComps(int dx, int dy);
     // Moves each selected label but Except, each axis only while the label stays inside.
     void MoveAllSelComps(const TRepLabel *Except, int dx, int dy);
-    void MoveRepLabels(int Delta, int Kind);
-    // Smallest Left (KindLeft) or Top (KindTop) from 64000, largest bottom (KindBottom) or
-    // right edge (KindRight) from 0; Label is the first selected label that reached it, or
+    // Adds Delta to the Left (Edge::Left) or the Top (Edge::Top) of each selected label.
+    void MoveRepLabels(int Delta, Edge Kind);
+    // Smallest Left (Edge::Left) or Top (Edge::Top) from 64000, largest bottom (Edge::Bottom)
+    // or right edge (Edge::Right) from 0; Label is the first selected label that reached it, or
     // nullptr with no selection (the start value is returned).
-    int FindFurthest(int Kind, TRepLabel *&Label) const;
-    int FindFurthest(int Kind) const;
-    void SetFurthest(int Kind, int Value);
-    void AlignRepLabels(int Kind);
+    int FindFurthest(Edge Kind, TRepLabel *&Label) const;
+    int FindFurthest(Edge Kind) const;
+    void SetFurthest(Edge Kind, int Value);
+    void AlignRepLabels(Edge Kind);
     // The selection as a block is centred in the band.
     void CenterH();
     void CenterV();
@@ -132,9 +136,9 @@ public:
     void SpaceV();
     // Puts every selected label on the grid of the page (positions cut towards zero).
     void SnapToGrid(int GridX, int GridY);
-    // The first selected label whose Left (KindLeft) or Top (KindTop) equals the integer in
-    // Text; nullptr when none or when Text is no integer.
-    TRepLabel *FindRepComponent(const QString &Text, int Kind) const;
+    // The first selected label whose Left (Edge::Left) or Top (Edge::Top) equals the integer
+    // in Text; nullptr when none or when Text is no integer.
+    TRepLabel *FindRepComponent(const QString &Text, Edge Kind) const;
     // The decimal text of Number padded with "0" on the left to 5 characters.
     static QString PaddRight(int Number);
 

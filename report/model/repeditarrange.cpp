@@ -148,34 +148,34 @@ void TRepEdit::MoveAllSelComps(const TRepLabel *Except, int dx, int dy)
     }
 }
 
-void TRepEdit::MoveRepLabels(int Delta, int Kind)
+void TRepEdit::MoveRepLabels(int Delta, Edge Kind)
 {
     for (TRepLabel *label : SelectedLabels()) {
-        if (Kind == KindLeft)
+        if (Kind == Edge::Left)
             label->SetLeft(label->Left() + Delta);
-        else if (Kind == KindTop)
+        else if (Kind == Edge::Top)
             label->SetTop(label->Top() + Delta);
     }
 }
 
-int TRepEdit::FindFurthest(int Kind, TRepLabel *&Label) const
+int TRepEdit::FindFurthest(Edge Kind, TRepLabel *&Label) const
 {
     Label = nullptr;
-    const bool smallest = Kind == KindLeft || Kind == KindTop;
+    const bool smallest = Kind == Edge::Left || Kind == Edge::Top;
     int value = smallest ? 64000 : 0;
     for (TRepLabel *label : SelectedLabels()) {
         int edge = 0;
         switch (Kind) {
-        case KindLeft:
+        case Edge::Left:
             edge = label->Left();
             break;
-        case KindTop:
+        case Edge::Top:
             edge = label->Top();
             break;
-        case KindBottom:
+        case Edge::Bottom:
             edge = label->Top() + label->Height();
             break;
-        case KindRight:
+        case Edge::Right:
             edge = label->Left() + label->Width();
             break;
         default:
@@ -189,26 +189,26 @@ int TRepEdit::FindFurthest(int Kind, TRepLabel *&Label) const
     return value;
 }
 
-int TRepEdit::FindFurthest(int Kind) const
+int TRepEdit::FindFurthest(Edge Kind) const
 {
     TRepLabel *label = nullptr;
     return FindFurthest(Kind, label);
 }
 
-void TRepEdit::SetFurthest(int Kind, int Value)
+void TRepEdit::SetFurthest(Edge Kind, int Value)
 {
     for (TRepLabel *label : SelectedLabels()) {
         switch (Kind) {
-        case KindLeft:
+        case Edge::Left:
             label->SetLeft(Value);
             break;
-        case KindTop:
+        case Edge::Top:
             label->SetTop(Value);
             break;
-        case KindBottom:
+        case Edge::Bottom:
             label->SetTop(Value - label->Height());
             break;
-        case KindRight:
+        case Edge::Right:
             label->SetLeft(Value - label->Width());
             break;
         default:
@@ -217,25 +217,25 @@ void TRepEdit::SetFurthest(int Kind, int Value)
     }
 }
 
-void TRepEdit::AlignRepLabels(int Kind)
+void TRepEdit::AlignRepLabels(Edge Kind)
 {
     SetFurthest(Kind, FindFurthest(Kind));
 }
 
 void TRepEdit::CenterH()
 {
-    const int left = FindFurthest(KindLeft);
-    const int right = FindFurthest(KindRight);
-    MoveRepLabels((Width() + left - right) / 2 - left, KindLeft);
+    const int left = FindFurthest(Edge::Left);
+    const int right = FindFurthest(Edge::Right);
+    MoveRepLabels((Width() + left - right) / 2 - left, Edge::Left);
 }
 
 void TRepEdit::CenterV()
 {
     TRepLabel *found = nullptr;
-    const int top = FindFurthest(KindTop, found);
-    const int bottom = FindFurthest(KindBottom);
+    const int top = FindFurthest(Edge::Top, found);
+    const int bottom = FindFurthest(Edge::Bottom);
     if (found)
-        MoveRepLabels((Height() + top - bottom) / 2 - top, KindTop);
+        MoveRepLabels((Height() + top - bottom) / 2 - top, Edge::Top);
 }
 
 void TRepEdit::SpaceH()
@@ -255,8 +255,8 @@ void TRepEdit::spaceEqually(bool vertical)
     // position share a step, so only one of them moves.
     if (FSelected.Count() <= 2)
         return;
-    const int startKind = vertical ? KindTop : KindLeft;
-    const int endKind = vertical ? KindBottom : KindRight;
+    const Edge startKind = vertical ? Edge::Top : Edge::Left;
+    const Edge endKind = vertical ? Edge::Bottom : Edge::Right;
     const auto position
         = [vertical](const TRepLabel *label) { return vertical ? label->Top() : label->Left(); };
     const auto extent = [vertical](const TRepLabel *label) {
@@ -309,15 +309,15 @@ void TRepEdit::SnapToGrid(int GridX, int GridY)
     }
 }
 
-TRepLabel *TRepEdit::FindRepComponent(const QString &Text, int Kind) const
+TRepLabel *TRepEdit::FindRepComponent(const QString &Text, Edge Kind) const
 {
     bool ok = false;
     const int value = Text.trimmed().toInt(&ok);
     if (!ok)
         return nullptr;
     for (TRepLabel *label : SelectedLabels()) {
-        if ((Kind == KindLeft && label->Left() == value)
-            || (Kind == KindTop && label->Top() == value))
+        if ((Kind == Edge::Left && label->Left() == value)
+            || (Kind == Edge::Top && label->Top() == value))
             return label;
     }
     return nullptr;

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
+using namespace Qt::StringLiterals;
+
 TRepLabel::TRepLabel(TComponent *owner) : TCustomControl(owner)
 {
     // A new label: 50 x 20, white background on add, the default font.
@@ -116,33 +118,19 @@ QList<PropertyInfo> labelProperties()
     QList<PropertyInfo> rows;
     rows.append(ControlProperties::color());
     rows.append(ControlProperties::font());
-    rows.append(labelProperty<int>(
-        "PrintStart", PropertyType::Integer, [](const L &l) { return l.PrintStart; },
-        [](L &l, int v) { l.PrintStart = v; }, 0));
-    rows.append(labelProperty<int>(
-        "PrintStop", PropertyType::Integer, [](const L &l) { return l.PrintStop; },
-        [](L &l, int v) { l.PrintStop = v; }, 0));
+    rows.append(makeProperty(u"PrintStart"_s, PropertyType::Integer, &L::PrintStart, 0));
+    rows.append(makeProperty(u"PrintStop"_s, PropertyType::Integer, &L::PrintStop, 0));
     PropertyInfo calcExtra = labelProperty<uint>(
         "CalcExtra", PropertyType::Set, [](const L &l) { return uint(l.CalcExtra); },
         [](L &l, uint v) { l.CalcExtra = FExtra(v); }, 0u);
     calcExtra.names
         = {QStringLiteral("eaSum"), QStringLiteral("eaCount"), QStringLiteral("eaRound")};
     rows.append(calcExtra);
-    rows.append(labelProperty<bool>(
-        "PrintZero", PropertyType::Boolean, [](const L &l) { return l.PrintZero; },
-        [](L &l, bool v) { l.PrintZero = v; }, false));
-    rows.append(labelProperty<QString>(
-        "LineStyle", PropertyType::String, [](const L &l) { return l.LineStyle; },
-        [](L &l, const QString &v) { l.LineStyle = v; }));
-    rows.append(labelProperty<QString>(
-        "SSystem", PropertyType::String, [](const L &l) { return l.SSystem; },
-        [](L &l, const QString &v) { l.SSystem = v; }));
-    rows.append(labelProperty<int>(
-        "Angle", PropertyType::Integer, [](const L &l) { return l.Angle(); },
-        [](L &l, int v) { l.SetAngle(v); }, 0));
-    rows.append(labelProperty<bool>(
-        "Running", PropertyType::Boolean, [](const L &l) { return l.Running; },
-        [](L &l, bool v) { l.Running = v; }, false));
+    rows.append(makeProperty(u"PrintZero"_s, PropertyType::Boolean, &L::PrintZero, false));
+    rows.append(makeProperty(u"LineStyle"_s, PropertyType::String, &L::LineStyle));
+    rows.append(makeProperty(u"SSystem"_s, PropertyType::String, &L::SSystem));
+    rows.append(makeProperty(u"Angle"_s, PropertyType::Integer, &L::Angle, &L::SetAngle, 0));
+    rows.append(makeProperty(u"Running"_s, PropertyType::Boolean, &L::Running, false));
     PropertyInfo fieldType = labelProperty<uint>(
         "FieldType", PropertyType::Set, [](const L &l) { return uint(l.FieldType); },
         [](L &l, uint v) { l.FieldType = TType(v); }, 0u);
@@ -153,47 +141,26 @@ QList<PropertyInfo> labelProperties()
     rows.append(labelProperty<QByteArray>(
         "Pic.Data", PropertyType::Binary, [](const L &l) { return l.Pic().data(); },
         [](L &l, const QByteArray &v) { l.Pic().setData(v); }));
-    rows.append(labelProperty<QString>(
-        "Table", PropertyType::String, [](const L &l) { return l.Table; },
-        [](L &l, const QString &v) { l.Table = v; }));
-    rows.append(labelProperty<QString>(
-        "FieldName", PropertyType::String, [](const L &l) { return l.FieldName; },
-        [](L &l, const QString &v) { l.FieldName = v; }));
-    rows.append(labelProperty<QString>(
-        "PicName", PropertyType::String, [](const L &l) { return l.PicName; },
-        [](L &l, const QString &v) { l.PicName = v; }));
-    rows.append(labelProperty<bool>(
-        "Transparent", PropertyType::Boolean, [](const L &l) { return l.Transparent(); },
-        [](L &l, bool v) { l.SetTransparent(v); }, true));
-    rows.append(labelProperty<QString>(
-        "Format", PropertyType::String, [](const L &l) { return l.Format; },
-        [](L &l, const QString &v) { l.Format = v; }));
-    rows.append(labelProperty<QString>(
-        "Calc", PropertyType::String, [](const L &l) { return l.Calc; },
-        [](L &l, const QString &v) { l.Calc = v; }));
-    rows.append(labelProperty<double>(
-        "CalcStore", PropertyType::Float, [](const L &l) { return l.CalcStore; },
-        [](L &l, double v) { l.CalcStore = v; }, 0.0));
-    rows.append(labelProperty<QString>(
-        "LCaption", PropertyType::String, [](const L &l) { return l.LCaption(); },
-        [](L &l, const QString &v) { l.SetLCaption(v); }, QStringLiteral("Caption")));
+    rows.append(makeProperty(u"Table"_s, PropertyType::String, &L::Table));
+    rows.append(makeProperty(u"FieldName"_s, PropertyType::String, &L::FieldName));
+    rows.append(makeProperty(u"PicName"_s, PropertyType::String, &L::PicName));
+    rows.append(makeProperty(u"Transparent"_s, PropertyType::Boolean, &L::Transparent,
+                             &L::SetTransparent, true));
+    rows.append(makeProperty(u"Format"_s, PropertyType::String, &L::Format));
+    rows.append(makeProperty(u"Calc"_s, PropertyType::String, &L::Calc));
+    rows.append(makeProperty(u"CalcStore"_s, PropertyType::Float, &L::CalcStore, 0.0));
+    rows.append(makeProperty(u"LCaption"_s, PropertyType::String, &L::LCaption, &L::SetLCaption,
+                             QStringLiteral("Caption")));
     PropertyInfo alignment = labelProperty<int>(
         "AlignMent", PropertyType::Enumeration, [](const L &l) { return int(l.AlignMent()); },
         [](L &l, int v) { l.SetAlignMent(TAlignment(v)); }, int(taLeftJustify));
     alignment.names = ControlProperties::alignmentNames();
     rows.append(alignment);
-    rows.append(labelProperty<bool>(
-        "Text3D", PropertyType::Boolean, [](const L &l) { return l.Text3D; },
-        [](L &l, bool v) { l.Text3D = v; }, false));
-    rows.append(labelProperty<int>(
-        "XOffs", PropertyType::Integer, [](const L &l) { return l.XOffs; },
-        [](L &l, int v) { l.XOffs = v; }, 0));
-    rows.append(labelProperty<int>(
-        "YOffs", PropertyType::Integer, [](const L &l) { return l.YOffs; },
-        [](L &l, int v) { l.YOffs = v; }, 0));
-    PropertyInfo shadowColor = labelProperty<int>(
-        "ShadowColor", PropertyType::Integer, [](const L &l) { return l.ShadowColor; },
-        [](L &l, int v) { l.ShadowColor = v; }, int(clBlack));
+    rows.append(makeProperty(u"Text3D"_s, PropertyType::Boolean, &L::Text3D, false));
+    rows.append(makeProperty(u"XOffs"_s, PropertyType::Integer, &L::XOffs, 0));
+    rows.append(makeProperty(u"YOffs"_s, PropertyType::Integer, &L::YOffs, 0));
+    PropertyInfo shadowColor
+        = makeProperty(u"ShadowColor"_s, PropertyType::Integer, &L::ShadowColor, int(clBlack));
     shadowColor.identifiers = &colorIdentifiers();
     rows.append(shadowColor);
     // The band, stored as a reference; the reader also places the label by nesting.

@@ -18,9 +18,9 @@ namespace {
 QJsonObject pageObject(const TStore &items, const TPStore &bandStore)
 {
     QJsonArray bands;
-    for (int i = 0; i < bandStore.Count(); ++i)
-        bands.append(QJsonObject{{QStringLiteral("tag"), bandStore.Tags(i)},
-                                 {QStringLiteral("top"), bandStore.Tops(i)}});
+    for (int i = 0; i < bandStore.count(); ++i)
+        bands.append(QJsonObject{{QStringLiteral("tag"), bandStore.tag(i)},
+                                 {QStringLiteral("top"), bandStore.top(i)}});
     QJsonArray itemArray;
     for (const TStore::Item &stored : items) {
         QJsonObject item;
@@ -76,7 +76,7 @@ QByteArray pageJson(const TStore &items, const TPStore &bands)
 QList<int> pagesIn(const PageStore &pages, PageRange range)
 {
     QList<int> result;
-    for (int page = std::max(0, range.first); page < pages.PageCount(); ++page) {
+    for (int page = std::max(0, range.first); page < pages.pageCount(); ++page) {
         if (range.contains(page))
             result.append(page);
     }
@@ -90,7 +90,7 @@ QString pagesText(const PageStore &pages, PageRange range)
     for (int i = 0; i < selected.size(); ++i) {
         if (i > 0)
             text += u'\f';
-        text += pageText(pages.Items(selected.at(i)));
+        text += pageText(pages.items(selected.at(i)));
     }
     return text;
 }
@@ -100,9 +100,9 @@ QByteArray pagesJson(const PageStore &pages, int errorCode, const QStringList &m
 {
     QJsonArray pageArray;
     for (const int page : pagesIn(pages, range))
-        pageArray.append(pageObject(pages.Items(page), pages.Bands(page)));
+        pageArray.append(pageObject(pages.items(page), pages.bands(page)));
     const QJsonObject root{
-        {QStringLiteral("pageCount"), pages.PageCount()},
+        {QStringLiteral("pageCount"), pages.pageCount()},
         {QStringLiteral("errorCode"), errorCode},
         {QStringLiteral("messages"), QJsonArray::fromStringList(messages)},
         {QStringLiteral("pages"), pageArray},
@@ -118,7 +118,7 @@ bool writePages(PageWriter &writer, const PageStore &pages, PageRange range,
     const QList<int> selected = pagesIn(pages, range);
     for (int i = 0; ok && i < selected.size(); ++i) {
         const int page = selected.at(i);
-        ok = writer.writePage(page, pages.Items(page), pages.Bands(page));
+        ok = writer.writePage(page, pages.items(page), pages.bands(page));
         if (ok && progress)
             progress(i + 1, int(selected.size()));
     }
@@ -136,7 +136,7 @@ bool writePdf(const QString &fileName, const TReportEditor &report, const PageSt
 {
     PdfPageWriter writer(std::make_unique<OutputFile>(fileName), report, printer, range,
                          QFileInfo(fileName).completeBaseName());
-    return writePages(writer, pages, range, {pages.PageCount(), 0, {}}, error, progress);
+    return writePages(writer, pages, range, {pages.pageCount(), 0, {}}, error, progress);
 }
 
 bool writePngs(const QString &fileName, const TReportEditor &report, const PageStore &pages,
@@ -144,7 +144,7 @@ bool writePngs(const QString &fileName, const TReportEditor &report, const PageS
                const WriteProgress &progress)
 {
     PngPageWriter writer(fileName, report, range, dpi);
-    const bool ok = writePages(writer, pages, range, {pages.PageCount(), 0, {}}, error, progress);
+    const bool ok = writePages(writer, pages, range, {pages.pageCount(), 0, {}}, error, progress);
     written->append(writer.filesWritten());
     return ok;
 }
@@ -152,7 +152,7 @@ bool writePngs(const QString &fileName, const TReportEditor &report, const PageS
 bool writeText(const QString &fileName, const PageStore &pages, PageRange range, QString *error)
 {
     TextPageWriter writer(std::make_unique<OutputFile>(fileName), range);
-    return writePages(writer, pages, range, {pages.PageCount(), 0, {}}, error);
+    return writePages(writer, pages, range, {pages.pageCount(), 0, {}}, error);
 }
 
 } // namespace PageExport

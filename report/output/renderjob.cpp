@@ -1,6 +1,7 @@
 #include "renderjob.h"
 
-#include "excelexport.h"
+#include "csvpagewriter.h"
+#include "htmlpagewriter.h"
 #include "jsonpagewriter.h"
 #include "outputfile.h"
 #include "pageexport.h"
@@ -13,7 +14,9 @@
 #include "runhost.h"
 #include "session.h"
 #include "signalcleanup.h"
+#include "svgpagewriter.h"
 #include "textpagewriter.h"
+#include "xlsxpagewriter.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,6 +110,12 @@ QString formatName(OutputFormat format)
         return QStringLiteral("JSON");
     case OutputFormat::Xlsx:
         return QStringLiteral("XLSX");
+    case OutputFormat::Csv:
+        return QStringLiteral("CSV");
+    case OutputFormat::Html:
+        return QStringLiteral("HTML");
+    case OutputFormat::Svg:
+        return QStringLiteral("SVG");
     }
     return {};
 }
@@ -212,11 +221,11 @@ RenderJob::Outcome RenderJob::run(RunHost &host)
         run.setPageSink(&*stream);
     }
     const RunResult result = run.RunPrint(m_report->FMasterTable, *m_report, keeping);
-    m_pageCount = run.Pages().PageCount();
+    m_pageCount = run.pages().pageCount();
 
     // Pages built before a connection went away hold part of the data only: a scheduled job
     // must not find them under the output's name as if they were the report.
-    if (run.ErrorCode() == Errors::erConnectionLost) {
+    if (run.errorCode() == Errors::erConnectionLost) {
         if (stream)
             stream->abandon();
         keeping.release();
@@ -229,7 +238,7 @@ RenderJob::Outcome RenderJob::run(RunHost &host)
         if (stream)
             stream->abandon();
         const QString cause = keeping.messages.isEmpty()
-            ? ErrorMessage(run.ErrorCode())
+            ? ErrorMessage(run.errorCode())
             : keeping.messages.join(QStringLiteral("; "));
         return fail(Outcome::DataIncomplete, tr("nothing written: %1").arg(cause));
     }
@@ -243,7 +252,7 @@ RenderJob::Outcome RenderJob::run(RunHost &host)
                                      : tr("report has %1 pages").arg(m_pageCount));
     }
 
-    const RunOutcome outcome{m_pageCount, int(run.ErrorCode()), keeping.messages};
+    const RunOutcome outcome{m_pageCount, int(run.errorCode()), keeping.messages};
     if (stream) {
         // The build is over; the last few pages are still being written.
         if (!stream->finish(outcome, [this](int written) { tell(written, m_pageCount); }))
@@ -252,10 +261,10 @@ RenderJob::Outcome RenderJob::run(RunHost &host)
         m_pagesWritten = writer->pagesWritten();
         if (!m_device)
             m_filesWritten = writer->filesWritten();
-    } else if (!writeKept(run.Pages(), outcome)) {
+    } else if (!writeKept(run.pages(), outcome)) {
         return Outcome::OutputFailed;
     }
-    const bool clean = result == RunResult::Built && run.ErrorCode() == Errors::erNone
+    const bool clean = result == RunResult::Built && run.errorCode() == Errors::erNone
         && keeping.messages.isEmpty();
     return clean ? Outcome::Written : Outcome::WrittenWithErrors;
 }
@@ -270,7 +279,7 @@ RenderJob::Outcome RenderJob::write(const PageStore &pages, const RunOutcome &ou
 
 bool RenderJob::streams() const
 {
-    return m_format != OutputFormat::Xlsx && !(m_device && m_rangeGiven);
+    return !(m_device && (m_rangeGiven || m_format == OutputFormat::Xlsx));
 }
 
 std::unique_ptr<PageWriter> RenderJob::makeWriter(const QString &fileName, QIODevice *device) const
@@ -280,15 +289,16 @@ std::unique_ptr<PageWriter> RenderJob::makeWriter(const QString &fileName, QIODe
             return std::make_unique<OutputFile>(device, m_deviceName);
         return std::make_unique<OutputFile>(fileName);
     };
+    // Without a title of its own a document is titled after its file ("output" on a device,
+    // as the file written for it would be named).
+    const auto title = [&] {
+        if (!m_title.isEmpty())
+            return m_title;
+        return device ? QStringLiteral("output") : QFileInfo(fileName).completeBaseName();
+    };
     switch (m_format) {
-    case OutputFormat::Pdf: {
-        // Without a title of its own the document is titled after its file ("output" on a
-        // device, as the file written for it would be named).
-        QString title = m_title;
-        if (title.isEmpty())
-            title = device ? QStringLiteral("output") : QFileInfo(fileName).completeBaseName();
-        return std::make_unique<PdfPageWriter>(output(), *m_report, m_printer, m_range, title);
-    }
+    case OutputFormat::Pdf:
+        return std::make_unique<PdfPageWriter>(output(), *m_report, m_printer, m_range, title());
     case OutputFormat::Png:
         return std::make_unique<PngPageWriter>(fileName, *m_report, m_range, m_dpi);
     case OutputFormat::Text:
@@ -296,7 +306,13 @@ std::unique_ptr<PageWriter> RenderJob::makeWriter(const QString &fileName, QIODe
     case OutputFormat::Json:
         return std::make_unique<JsonPageWriter>(output(), m_range);
     case OutputFormat::Xlsx:
-        break; // shaped from all pages at once: no page writer
+        return std::make_unique<XlsxPageWriter>(fileName, *m_report, m_range, m_title);
+    case OutputFormat::Csv:
+        return std::make_unique<CsvPageWriter>(output(), *m_report, m_range, m_csvSeparator);
+    case OutputFormat::Html:
+        return std::make_unique<HtmlPageWriter>(output(), *m_report, m_range, title());
+    case OutputFormat::Svg:
+        return std::make_unique<SvgPageWriter>(fileName, *m_report, m_range);
     }
     return nullptr;
 }
@@ -330,16 +346,10 @@ bool RenderJob::writeFile(const QString &fileName, const PageStore &pages,
 {
     const auto progress = [this](int done, int total) { tell(done, total); };
     tell(0, 1);
-    if (m_format == OutputFormat::Xlsx) {
-        if (!ExcelExport::write(fileName, *m_report, pages, m_range, error, progress, m_title))
-            return false;
-        m_filesWritten = {fileName};
-    } else {
-        const std::unique_ptr<PageWriter> writer = makeWriter(fileName, nullptr);
-        if (!PageExport::writePages(*writer, pages, m_range, outcome, error, progress))
-            return false;
-        m_filesWritten = writer->filesWritten();
-    }
+    const std::unique_ptr<PageWriter> writer = makeWriter(fileName, nullptr);
+    if (!PageExport::writePages(*writer, pages, m_range, outcome, error, progress))
+        return false;
+    m_filesWritten = writer->filesWritten();
     tell(1, 1);
     return true;
 }

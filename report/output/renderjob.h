@@ -5,9 +5,10 @@
 // an Outcome with its messages. The job picks the writer and decides how the pages reach it:
 //  - streamed: each page goes to the writer on a thread of its own while the run builds the
 //    next (PageStream), so memory stays flat however long the report;
-//  - kept: the run is built first and its stored pages written afterwards. So is the workbook
-//    (shaped from all pages at once), and a page range on standard output: a range past the
-//    last page must leave the output untouched, which only a file can promise.
+//  - kept: the run is built first and its stored pages written afterwards. So is a page range
+//    on standard output (a range past the last page must leave the output untouched, which
+//    only a file can promise), and the workbook on standard output (the spreadsheet library
+//    writes to a path only).
 // Files appear under their name only when complete (OutputFile); a failed or refused output
 // leaves whatever was there before.
 #pragma once
@@ -31,7 +32,7 @@ class RunHost;
 class TQuery;
 class TReportEditor;
 
-enum class OutputFormat { Pdf, Png, Text, Json, Xlsx };
+enum class OutputFormat { Pdf, Png, Text, Json, Xlsx, Csv, Html, Svg };
 
 // "PDF", "PNG", "text", ...: the format as messages name it.
 QString formatName(OutputFormat format);
@@ -87,8 +88,11 @@ public:
     // Only these pages (from 0; last -1: to the end). run() refuses pages the run does not have.
     void setPages(PageRange range);
     void setDpi(int dpi) { m_dpi = dpi; }
-    // The document's title; by default the output file's name without its extension (PDF).
+    // The document's title; by default the output file's name without its extension (PDF,
+    // HTML).
     void setTitle(const QString &title) { m_title = title; }
+    // The field separator of CSV output (a comma by default).
+    void setCsvSeparator(QChar separator) { m_csvSeparator = separator; }
     void setProgress(Progress progress) { m_progress = std::move(progress); }
 
     // Runs the report with `host` and writes its pages.
@@ -127,6 +131,7 @@ private:
     bool m_rangeGiven = false;
     int m_dpi = 96;
     QString m_title;
+    QChar m_csvSeparator = u',';
     Progress m_progress;
 
     QStringList m_messages;

@@ -1,5 +1,7 @@
 #include "classinfo.h"
 
+using namespace Qt::StringLiterals;
+
 IdentifierMap::IdentifierMap(std::initializer_list<std::pair<const char *, qint64>> entries)
 {
     for (const auto &[name, value] : entries)
@@ -115,13 +117,11 @@ QStringList ClassRegistry::classNames()
 
 const ClassInfo &componentClassInfo()
 {
+    using C = TComponent;
     static const ClassInfo info{
         QStringLiteral("TComponent"),
         nullptr,
-        {makeProperty<TComponent, int>(
-            QStringLiteral("Tag"), PropertyType::Integer,
-            [](const TComponent &c) { return c.Tag(); }, [](TComponent &c, int v) { c.SetTag(v); },
-            QVariant(0))},
+        {makeProperty(u"Tag"_s, PropertyType::Integer, &C::Tag, &C::SetTag, 0)},
         {},
     };
     return info;

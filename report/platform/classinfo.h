@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 enum class PropertyType {
@@ -101,6 +102,38 @@ PropertyInfo makeProperty(const QString &name, PropertyType type, Get get, Set s
         return QVariant::fromValue<T>(T(get(static_cast<const C &>(c))));
     };
     info.set = [set](TComponent &c, const QVariant &v) { set(static_cast<C &>(c), v.value<T>()); };
+    return info;
+}
+
+// One-line rows for the two common shapes: a data member, or a getter and a setter. The value
+// type is the member's, or the getter's result without const and reference; the getter's and
+// the setter's classes may differ (one may be a base class):
+//   makeProperty(u"Table"_s, PropertyType::Integer, &TRepEdit::Table, 0)
+//   makeProperty(u"Angle"_s, PropertyType::Integer, &TRepLabel::Angle, &TRepLabel::SetAngle, 0)
+template <class C, class T, std::enable_if_t<!std::is_function_v<T>, int> = 0>
+PropertyInfo makeProperty(const QString &name, PropertyType type, T C::*member,
+                          std::optional<QVariant> defaultValue = std::nullopt)
+{
+    return makeProperty<C, T>(
+        name, type, [member](const C &c) -> const T & { return c.*member; },
+        [member](C &c, const T &v) { c.*member = v; }, std::move(defaultValue));
+}
+
+template <class G, class R, class S, class SetResult, class A>
+PropertyInfo makeProperty(const QString &name, PropertyType type, R (G::*get)() const,
+                          SetResult (S::*set)(A),
+                          std::optional<QVariant> defaultValue = std::nullopt)
+{
+    using T = std::remove_cvref_t<R>;
+    PropertyInfo info;
+    info.name = name;
+    info.type = type;
+    info.defaultValue = std::move(defaultValue);
+    info.get = [get](const TComponent &c) {
+        return QVariant::fromValue<T>((static_cast<const G &>(c).*get)());
+    };
+    info.set
+        = [set](TComponent &c, const QVariant &v) { (static_cast<S &>(c).*set)(v.value<T>()); };
     return info;
 }
 

@@ -49,7 +49,7 @@ void TCanvasPanel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
     if (m_painter && m_pages && m_pages->hasPage(m_page))
-        m_painter->paintPage(painter, m_pages->Items(m_page), m_pages->Bands(m_page), scale());
+        m_painter->paintPage(painter, m_pages->items(m_page), m_pages->bands(m_page), scale());
 
     if (m_highlights.isEmpty())
         return;

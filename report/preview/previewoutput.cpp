@@ -36,9 +36,13 @@ void showMessage(const QString &text)
 
 const QStringList &PreviewOutput::targetNames()
 {
-    static const QStringList names
-        = {QStringLiteral("Printer"), QStringLiteral("Text File"),
-           QStringLiteral("Windows Print File"), QStringLiteral("Excel")};
+    static const QStringList names = {QStringLiteral("Printer"),
+                                      QStringLiteral("Text File"),
+                                      QStringLiteral("Windows Print File"),
+                                      QStringLiteral("Excel"),
+                                      QStringLiteral("CSV File"),
+                                      QStringLiteral("Web Page"),
+                                      QStringLiteral("SVG Pages")};
     return names;
 }
 
@@ -49,7 +53,7 @@ PreviewOutput::PreviewOutput(TReportEditor &report, const ReportRun &run)
 
 int PreviewOutput::pageCount() const
 {
-    return m_run.PageCount();
+    return m_run.pageCount();
 }
 
 QString PreviewOutput::reportName() const
@@ -109,11 +113,24 @@ bool PreviewOutput::send(Target target, const QList<int> &pages, const PrintDial
     case Target::Printer:
         return printToPrinter(pages, options, options.outputFileName, progress);
     case Target::TextFile:
-        return exportText(pages);
+        return exportFile(OutputFormat::Text, tr("Text File"), tr("Text Files|*.txt|All Files|*.*"),
+                          QStringLiteral("txt"), pages);
     case Target::PrintFile:
         return exportPrintFile(pages, options, progress);
     case Target::Excel:
-        return exportExcel(pages);
+        return exportFile(OutputFormat::Xlsx, tr("Excel"),
+                          tr("Excel Workbooks|*.xlsx|All Files|*.*"), QStringLiteral("xlsx"),
+                          pages);
+    case Target::Csv:
+        return exportFile(OutputFormat::Csv, tr("CSV File"), tr("CSV Files|*.csv|All Files|*.*"),
+                          QStringLiteral("csv"), pages);
+    case Target::Html:
+        return exportFile(OutputFormat::Html, tr("Web Page"), tr("Web Pages|*.html|All Files|*.*"),
+                          QStringLiteral("html"), pages);
+    case Target::Svg:
+        // One file per page, numbered after the name chosen.
+        return exportFile(OutputFormat::Svg, tr("SVG Pages"), tr("SVG Images|*.svg|All Files|*.*"),
+                          QStringLiteral("svg"), pages);
     }
     return false;
 }
@@ -201,7 +218,7 @@ bool PreviewOutput::printPages(QPrinter &printer, const QList<int> &pages,
     for (int i = 0; i < pages.size(); ++i) {
         const int page = pages.at(i);
         progress.printingPage(page, lastPage);
-        pagePainter.paintPage(painter, m_run.Pages().Items(page), m_run.Pages().Bands(page), scale);
+        pagePainter.paintPage(painter, m_run.pages().items(page), m_run.pages().bands(page), scale);
         if (!progress.mayContinue()) { // Cancel can be pressed between pages
             cancelled = true;
             break;
@@ -217,11 +234,11 @@ bool PreviewOutput::printPages(QPrinter &printer, const QList<int> &pages,
     return !cancelled;
 }
 
-bool PreviewOutput::exportText(const QList<int> &pages)
+bool PreviewOutput::exportFile(OutputFormat format, const QString &title, const QString &filter,
+                               const QString &extension, const QList<int> &pages)
 {
-    const std::optional<QString> fileName = askOutputFile(
-        tr("Text File"), tr("Text Files|*.txt|All Files|*.*"), QStringLiteral("txt"));
-    return fileName && writePages(OutputFormat::Text, *fileName, pages);
+    const std::optional<QString> fileName = askOutputFile(title, filter, extension);
+    return fileName && writePages(format, *fileName, pages);
 }
 
 bool PreviewOutput::exportPrintFile(const QList<int> &pages, const PrintDialogOptions &options,
@@ -237,13 +254,6 @@ bool PreviewOutput::exportPrintFile(const QList<int> &pages, const PrintDialogOp
     return true;
 }
 
-bool PreviewOutput::exportExcel(const QList<int> &pages)
-{
-    const std::optional<QString> fileName = askOutputFile(
-        tr("Excel"), tr("Excel Workbooks|*.xlsx|All Files|*.*"), QStringLiteral("xlsx"));
-    return fileName && writePages(OutputFormat::Xlsx, *fileName, pages);
-}
-
 bool PreviewOutput::writePages(OutputFormat format, const QString &fileName,
                                const QList<int> &pages)
 {
@@ -252,12 +262,13 @@ bool PreviewOutput::writePages(OutputFormat format, const QString &fileName,
     job.setOutputFile(fileName);
     job.setPages(rangeOf(pages));
     job.setTitle(documentTitle());
-    const RunOutcome outcome{pageCount(), int(m_run.ErrorCode()), {}};
-    if (job.write(m_run.Pages(), outcome) != RenderJob::Outcome::Written) {
+    const RunOutcome outcome{pageCount(), int(m_run.errorCode()), {}};
+    if (job.write(m_run.pages(), outcome) != RenderJob::Outcome::Written) {
         showMessage(job.messages().join(u'\n'));
         return false;
     }
-    tellSaved(fileName);
+    // SVG pages are files of their own, named after the one chosen: the first tells where.
+    tellSaved(job.filesWritten().value(0, fileName));
     return true;
 }
 

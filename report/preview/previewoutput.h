@@ -1,10 +1,11 @@
 // PreviewOutput: where the preview window's print command sends the stored pages — the printer,
-// a text file, a print file (PDF) or an Excel workbook — and the names those documents get.
+// a text file, a print file (PDF), an Excel workbook, a CSV file, a web page (HTML) or SVG
+// pages — and the names those documents get.
 //
 // The printer and the print file go through one print job that paints each page at the
 // printer's own resolution, whatever the preview's zoom; a print file is written under a
-// temporary name and put in place once complete. The text file and the workbook are written by
-// a RenderJob from the pages already built, as `quill render` writes them. A document is titled
+// temporary name and put in place once complete. The other files are written by a RenderJob
+// from the pages already built, through the writers `quill render` uses. A document is titled
 // after the report file (or the report's name) and says when the build was cancelled, since its
 // last page then carries totals over the records read so far.
 //
@@ -33,8 +34,8 @@ class PreviewOutput {
 
 public:
     // The entries of the output selector, in order.
-    enum class Target { Printer, TextFile, PrintFile, Excel };
-    // "Printer", "Text File", "Windows Print File", "Excel".
+    enum class Target { Printer, TextFile, PrintFile, Excel, Csv, Html, Svg };
+    // "Printer", "Text File", "Windows Print File", "Excel", "CSV File", "Web Page", "SVG Pages".
     static const QStringList &targetNames();
 
     // What the window does while a print job runs. started() comes once the printer has
@@ -83,10 +84,11 @@ private:
     // Paints `pages` onto `printer` in order; false when it could not start or was cancelled
     // (the job is aborted then).
     bool printPages(QPrinter &printer, const QList<int> &pages, const PrintProgress &progress);
-    bool exportText(const QList<int> &pages);
     bool exportPrintFile(const QList<int> &pages, const PrintDialogOptions &options,
                          const PrintProgress &progress);
-    bool exportExcel(const QList<int> &pages);
+    // Asks for the file (`title`, `filter`) and writes `pages` in `format` into it.
+    bool exportFile(OutputFormat format, const QString &title, const QString &filter,
+                    const QString &extension, const QList<int> &pages);
     // The pages through a render job into `fileName`; false (the reason shown) when not written.
     bool writePages(OutputFormat format, const QString &fileName, const QList<int> &pages);
     void tellSaved(const QString &fileName);

@@ -255,7 +255,7 @@ void TPrintForm::createControls()
     Button1->setAutoDefault(false);
     Button1->hide();
     PreviewPanel = named(new TCanvasPanel(m_scrollContents), "PreviewPanel");
-    PreviewPanel->setReport(&m_report, &m_run.Pages());
+    PreviewPanel->setReport(&m_report, &m_run.pages());
     ScrollBox1->setWidget(m_scrollContents);
     applyZoom(100);
 
@@ -449,7 +449,7 @@ void TPrintForm::pageStored(int pageIndex)
         m_thumbnailPanel->pagesAdded();
     if (!m_search.text().isEmpty()) {
         const int before = m_search.count();
-        m_search.update(m_run.Pages());
+        m_search.update(m_run.pages());
         if (before == 0 && m_search.count() > 0)
             showCurrentMatch(); // the first match of a search typed during the build
         else
@@ -819,7 +819,7 @@ void TPrintForm::findText(const QString &text, Qt::CaseSensitivity sensitivity)
 {
     if (m_findBar->text() != text)
         m_findBar->setText(text);
-    m_search.search(m_run.Pages(), text, sensitivity, m_showPage);
+    m_search.search(m_run.pages(), text, sensitivity, m_showPage);
     if (m_search.currentIndex() >= 0)
         showCurrentMatch();
     else
@@ -833,7 +833,7 @@ void TPrintForm::findNext()
         findText(m_findBar->text(), m_findBar->caseSensitivity());
         return;
     }
-    m_search.update(m_run.Pages());
+    m_search.update(m_run.pages());
     if (m_search.next())
         showCurrentMatch();
     showFindCount();
@@ -845,7 +845,7 @@ void TPrintForm::findPrevious()
         findText(m_findBar->text(), m_findBar->caseSensitivity());
         return;
     }
-    m_search.update(m_run.Pages());
+    m_search.update(m_run.pages());
     if (m_search.previous())
         showCurrentMatch();
     showFindCount();
@@ -896,7 +896,7 @@ void TPrintForm::setThumbnailsVisible(bool visible)
 {
     if (visible && !m_thumbnailPanel) {
         m_thumbnailPanel
-            = named(new ThumbnailPanel(m_report, m_run.Pages(), this), "thumbnailPanel");
+            = named(new ThumbnailPanel(m_report, m_run.pages(), this), "thumbnailPanel");
         m_thumbnailPanel->installEventFilter(this);
         m_thumbnailPanel->viewport()->installEventFilter(this);
         connect(m_thumbnailPanel, &ThumbnailPanel::pageClicked, this,

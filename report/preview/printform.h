@@ -82,7 +82,7 @@ public:
     // --- the run as the window shows it ---
     int Zoom() const { return m_zoom; }
     int ShowPage() const { return m_showPage; }
-    int PageCount() const { return m_run.PageCount(); }
+    int PageCount() const { return m_run.pageCount(); }
     bool Cancelled() const { return m_cancelled; }
     bool isBuilding() const { return m_building; }
     // True once the window was asked to close with a result (after the build).

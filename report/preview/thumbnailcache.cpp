@@ -37,7 +37,7 @@ QImage ThumbnailCache::thumbnail(int page)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        m_painter.paintPage(painter, m_pages.Items(page), m_pages.Bands(page),
+        m_painter.paintPage(painter, m_pages.items(page), m_pages.bands(page),
                             double(size.width()) / std::max(1, m_painter.pageSize().width()));
     }
     const QImage result = *image;

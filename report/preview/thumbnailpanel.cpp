@@ -78,7 +78,7 @@ ThumbnailPanel::~ThumbnailPanel() = default;
 
 void ThumbnailPanel::pagesAdded()
 {
-    m_model->setRows(m_pages.PageCount());
+    m_model->setRows(m_pages.pageCount());
 }
 
 int ThumbnailPanel::pageRows() const

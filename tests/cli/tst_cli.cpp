@@ -265,7 +265,13 @@ void TestCli::unusableArguments_data()
     QTest::newRow("extension the tool does not know")
         << render({"-o", "report.doc"})
         << QStringLiteral("cannot tell the format of report.doc from its extension: give "
-                          "--format, or name it .pdf, .png, .txt, .json or .xlsx");
+                          "--format, or name it .pdf, .png, .txt, .json, .xlsx, .csv, .html or "
+                          ".svg");
+    QTest::newRow("SVG pages to standard output")
+        << render({"-o", "-", "--format", "svg"}) << QStringLiteral("give -o NAME.svg");
+    QTest::newRow("CSV separator of two characters")
+        << render({"-o", "r.csv", "--csv-separator", ";;"})
+        << QStringLiteral("--csv-separator takes one character");
     QTest::newRow("no extension") << render({"-o", "report"})
                                   << QStringLiteral("cannot tell the format of report");
     QTest::newRow("standard output without a format")

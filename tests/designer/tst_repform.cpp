@@ -63,6 +63,10 @@ private slots:
     void toolBarHints();
     void toolButtonsRunTheirNamedCommands_data();
     void toolButtonsRunTheirNamedCommands();
+    void addLabelButtonsArmTheirKind_data();
+    void addLabelButtonsArmTheirKind();
+    void justifyButtonsAlignTheSelectedCaptions_data();
+    void justifyButtonsAlignTheSelectedCaptions();
 };
 
 void TestRepForm::newReport_data()
@@ -856,6 +860,73 @@ void TestRepForm::toolButtonsRunTheirNamedCommands()
     QVERIFY(action);
     QCOMPARE(action->objectName(), command);
     QCOMPARE(action, findCommand(form, qPrintable(command)));
+}
+
+// The small report loaded into the window, its first label selected.
+static TRepLabel *loadSmallReportSelectingALabel(DesignerFixture &fixture, TRepForm &form)
+{
+    form.loadReport(saveSmallReport(fixture.path(QStringLiteral("small.QLR"))));
+    TRepEdit *header = surface(form)->Bands().first();
+    TRepLabel *label = header->Labels().first();
+    header->FSelected.Add(QString::number(label->Tag()), label);
+    return label;
+}
+
+void TestRepForm::addLabelButtonsArmTheirKind_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("Add Text Label") << "BitBtn4" << int(tyCaption);
+    QTest::newRow("Add Database Label") << "BitBtn5" << int(tyDBField);
+    QTest::newRow("Add Picture") << "BitBtn6" << int(tyPicture);
+    QTest::newRow("Add Database Picture") << "BitBtn17" << int(tyDBPicture);
+    QTest::newRow("Add Calculation Label") << "BitBtn7" << int(tyCalculation);
+    QTest::newRow("Add System Label") << "BitBtn19" << int(tySystem);
+}
+
+void TestRepForm::addLabelButtonsArmTheirKind()
+{
+    QFETCH(QString, button);
+    QFETCH(int, kind);
+    DesignerFixture fixture;
+    TRepForm &form = fixture.open();
+    loadSmallReportSelectingALabel(fixture, form);
+
+    control<QToolButton>(form, qPrintable(button))->click();
+
+    const QList<TRepEdit *> bands = surface(form)->Bands();
+    QCOMPARE(bands.size(), 2);
+    for (const TRepEdit *band : bands) {
+        QVERIFY(band->FAddMode);
+        QCOMPARE(band->FAddKind, typeBit(TTypes(kind)));
+    }
+}
+
+void TestRepForm::justifyButtonsAlignTheSelectedCaptions_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("Left Justify Text") << "BitBtn9" << int(taLeftJustify);
+    QTest::newRow("Center Text") << "BitBtn10" << int(taCenter);
+    QTest::newRow("Right Justify Text") << "BitBtn11" << int(taRightJustify);
+}
+
+void TestRepForm::justifyButtonsAlignTheSelectedCaptions()
+{
+    QFETCH(QString, button);
+    QFETCH(int, alignment);
+    DesignerFixture fixture;
+    TRepForm &form = fixture.open();
+    TRepLabel *selected = loadSmallReportSelectingALabel(fixture, form);
+    TRepLabel *other = surface(form)->Bands().first()->Labels().last();
+    const TAlignment before = alignment == taCenter ? taRightJustify : taCenter;
+    selected->SetAlignMent(before);
+    other->SetAlignMent(before);
+
+    control<QToolButton>(form, qPrintable(button))->click();
+
+    QCOMPARE(int(selected->AlignMent()), alignment);
+    QCOMPARE(other->AlignMent(), before);
 }
 
 QTEST_MAIN(TestRepForm)

@@ -105,8 +105,8 @@ void TestBandOutput::bandsFillThePageToItsLastPixel()
     RecordingHost host;
     host.runReport(b.report());
     QStringList actual;
-    for (int page = 0; page < host.run.PageCount(); ++page)
-        actual << pageBands(host.run.Pages(), page).join(u' ');
+    for (int page = 0; page < host.run.pageCount(); ++page)
+        actual << pageBands(host.run.pages(), page).join(u' ');
     QCOMPARE(actual, pages);
 }
 
@@ -219,14 +219,14 @@ void TestBandOutput::placementRules()
     state.FooterBand = withFooter ? footer : nullptr;
     LabelCalculator calculator(state);
     BandPrinter printer(state, calculator);
-    printer.PrintHeaderIfAny();
+    printer.printHeaderIfAny();
     state.CurY = curY;
 
-    printer.PlaceBand(band, role, nullptr, detail);
+    printer.placeBand(band, role, nullptr, detail);
     QCOMPARE(state.CurY, curYAfter);
     printer.StorePage();
     QStringList actual;
-    for (int page = 0; page < state.Pages.PageCount(); ++page)
+    for (int page = 0; page < state.Pages.pageCount(); ++page)
         actual << pageBands(state.Pages, page).join(u' ');
     QCOMPARE(actual, pages);
     QCOMPARE(total->CalcStore == 0, footerTotalsCleared);
@@ -339,7 +339,7 @@ void TestBandOutput::labelsWithoutARuleHaveEmptyTexts()
     QCOMPARE(host.messages, QStringList());
     // Every label still stores its item, so that a coloured label is drawn.
     for (int tag : {emptyCaption, unknownTable, noFieldName, noKind->Tag(), otherSystem})
-        QCOMPARE(textsOf(host.run.Pages(), tag), QStringList(QString()));
+        QCOMPARE(textsOf(host.run.pages(), tag), QStringList(QString()));
 }
 
 // The page number counts pages; the time is the build's start on every page; a "Date" label's
@@ -368,7 +368,7 @@ void TestBandOutput::systemLabels()
     } movingHost;
     const PageStore &pages = movingHost.runPages(b.report());
 
-    QCOMPARE(movingHost.run.PageCount(), 2);
+    QCOMPARE(movingHost.run.pageCount(), 2);
     QCOMPARE(textsOf(pages, page),
              QStringList({QStringLiteral("Page 1"), QStringLiteral("Page 2")}));
     QCOMPARE(textsOf(pages, time),
@@ -453,16 +453,16 @@ void TestBandOutput::pictureLabels()
     const PageStore &pages = host.runPages(b.report());
     QCOMPARE(host.messages, QStringList());
 
-    const TStore &items = pages.Items(0);
+    const TStore &items = pages.items(0);
     QStringList kinds;
-    for (int i = 0; i < items.Count(); ++i)
+    for (int i = 0; i < items.count(); ++i)
         kinds << QStringLiteral("%1:%2@%3,%4 %5x%6")
-                     .arg(items.IsPicture(i) ? QStringLiteral("picture") : QStringLiteral("text"))
-                     .arg(items.Tags(i))
-                     .arg(items.Tops(i))
-                     .arg(items.Lefts(i))
-                     .arg(items.Widths(i))
-                     .arg(items.Heights(i));
+                     .arg(items.isPicture(i) ? QStringLiteral("picture") : QStringLiteral("text"))
+                     .arg(items.tag(i))
+                     .arg(items.top(i))
+                     .arg(items.left(i))
+                     .arg(items.width(i))
+                     .arg(items.height(i));
     const auto expected = [&](bool picture, int tag, int top, int left, int width, int height) {
         return QStringLiteral("%1:%2@%3,%4 %5x%6")
             .arg(picture ? QStringLiteral("picture") : QStringLiteral("text"))
@@ -481,10 +481,10 @@ void TestBandOutput::pictureLabels()
                      expected(true, logo->Tag(), 105, 10, 40, 30),
                      expected(true, photo->Tag(), 105, 60, 50, 50),
                      expected(true, notAPicture->Tag(), 105, 120, 50, 50)}));
-    QCOMPARE(items.Pictures(2).pixelColor(0, 0), QColor(Qt::blue));
-    QCOMPARE(items.Pictures(3).size(), QSize(3, 2));
-    QVERIFY(items.Pictures(4).isNull()); // a text field holds no picture
-    QVERIFY(items.Pictures(6).isNull()); // no photo in the second record
+    QCOMPARE(items.picture(2).pixelColor(0, 0), QColor(Qt::blue));
+    QCOMPARE(items.picture(3).size(), QSize(3, 2));
+    QVERIFY(items.picture(4).isNull()); // a text field holds no picture
+    QVERIFY(items.picture(6).isNull()); // no photo in the second record
     QCOMPARE(textsOf(pages, name), QStringList({QStringLiteral("one"), QStringLiteral("two")}));
 }
 

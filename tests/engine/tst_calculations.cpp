@@ -114,7 +114,7 @@ QStringList TestCalculations::run(int bandType, const QString &formula, bool run
         label->CalcExtra = extraBit(eaSum);
 
     RecordingHost host;
-    host.run.Calculator().setCompiledFormulasEnabled(compiled);
+    host.run.calculator().setCompiledFormulasEnabled(compiled);
     const PageStore &pages = host.runPages(b.report());
     if (messages)
         *messages = host.messages;

@@ -9,11 +9,11 @@ namespace {
 QStringList listing(const PageStore &pages)
 {
     QStringList entries;
-    for (int page = 0; page < pages.PageCount(); ++page) {
-        const TStore &items = pages.Items(page);
-        for (int i = 0; i < items.Count(); ++i) {
-            const QString text = items.Texts(i);
-            if (i > 0 && items.Tops(i) == items.Tops(i - 1))
+    for (int page = 0; page < pages.pageCount(); ++page) {
+        const TStore &items = pages.items(page);
+        for (int i = 0; i < items.count(); ++i) {
+            const QString text = items.text(i);
+            if (i > 0 && items.top(i) == items.top(i - 1))
                 entries.last() += u' ' + text;
             else
                 entries.append(text);
@@ -26,11 +26,11 @@ QStringList listing(const PageStore &pages)
 QStringList pageListings(const PageStore &pages)
 {
     QStringList result;
-    for (int page = 0; page < pages.PageCount(); ++page) {
+    for (int page = 0; page < pages.pageCount(); ++page) {
         QStringList entries;
-        const TStore &items = pages.Items(page);
-        for (int i = 0; i < items.Count(); ++i)
-            entries << items.Texts(i);
+        const TStore &items = pages.items(page);
+        for (int i = 0; i < items.count(); ++i)
+            entries << items.text(i);
         result << entries.join(u' ');
     }
     return result;
@@ -194,7 +194,7 @@ void TestDetailWalk::masterDetailToDepthTwo()
     RecordingHost host;
     const PageStore &pages = host.runPages(b.report());
     QCOMPARE(host.messages, QStringList());
-    QCOMPARE(host.run.ErrorCode(), Errors::erNone);
+    QCOMPARE(host.run.errorCode(), Errors::erNone);
     QCOMPARE(
         listing(pages),
         QStringList({QStringLiteral("Alpha"), QStringLiteral("O 1"), QStringLiteral("I Mask"),
@@ -260,7 +260,7 @@ void TestDetailWalk::detailMustBeATable()
     RecordingHost host;
     const PageStore &pages = host.runPages(b.report());
     QCOMPARE(listing(pages), expected);
-    QCOMPARE(int(host.run.ErrorCode()), errorCode);
+    QCOMPARE(int(host.run.errorCode()), errorCode);
     QCOMPARE(host.messages, QStringList()); // recorded; the walk itself did not fail
 }
 

@@ -121,13 +121,13 @@ void TestFieldPicture::databasePictureFromAnyBinaryColumn()
     for (int run = 0; run < 2; ++run) { // the message comes again in the next run
         RecordingHost host;
         const PageStore &pages = host.runPages(builder.report());
-        const TStore &items = pages.Items(0);
-        QCOMPARE(items.Count(), 3);
-        for (int i = 0; i < items.Count(); ++i) {
-            QVERIFY(items.IsPicture(i));
-            QCOMPARE(items.Pictures(i).isNull(), !size.isValid());
+        const TStore &items = pages.items(0);
+        QCOMPARE(items.count(), 3);
+        for (int i = 0; i < items.count(); ++i) {
+            QVERIFY(items.isPicture(i));
+            QCOMPARE(items.picture(i).isNull(), !size.isValid());
             if (size.isValid())
-                QCOMPARE(items.Pictures(i).size(), size);
+                QCOMPARE(items.picture(i).size(), size);
         }
         const QStringList expected{
             QStringLiteral("The field P.Photo holds data that is not a picture (BMP, PNG, JPEG or "

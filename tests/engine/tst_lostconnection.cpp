@@ -55,7 +55,7 @@ void TestLostConnection::runEndsWhenTheServerStops()
     const PageStore &pages = host.runPages(builder.report());
     TSession::instance().CloseDatabases();
 
-    QCOMPARE(host.run.ErrorCode(), Errors::erConnectionLost);
+    QCOMPARE(host.run.errorCode(), Errors::erConnectionLost);
     QVERIFY2(host.messages.size() == 1, qPrintable(host.messages.join(u'\n')));
     const QString message = host.messages.first();
     QVERIFY2(message.contains(u"the connection to the database was lost")
@@ -63,8 +63,8 @@ void TestLostConnection::runEndsWhenTheServerStops()
              qPrintable(message));
     // The pages built before the stop are kept, the first one starting at the first record.
     const int rowsPerPage = builder.report().Height() / 20;
-    QVERIFY(pages.PageCount() >= 2);
-    QVERIFY(pages.PageCount() < RowCount / rowsPerPage);
+    QVERIFY(pages.pageCount() >= 2);
+    QVERIFY(pages.pageCount() < RowCount / rowsPerPage);
     QCOMPARE(pageTexts(pages, 0).first(), QStringLiteral("1"));
 }
 

@@ -108,10 +108,10 @@ void TestPagePainter::unknownTagsAreNotDrawn()
     label->SetColor(clRed);
 
     TStore items;
-    items.AddText(u"WWWW", 99, 0, 0, 100, 20);
-    items.AddPicture(solidImage(4, 4, Black), 98, 30, 0, 10, 10);
+    items.addText(u"WWWW", 99, 0, 0, 100, 20);
+    items.addPicture(solidImage(4, 4, Black), 98, 30, 0, 10, 10);
     TPStore bands;
-    bands.Add(50, 77);
+    bands.add(50, 77);
     const QImage image = page.render(items, bands);
     QVERIFY(allPixels(image, image.rect(), White));
 }
@@ -126,8 +126,8 @@ void TestPagePainter::itemKindDecidesTextOrPicture()
     page.addLabel(band, 11, QRect(0, 0, 30, 16));
 
     TStore items;
-    items.AddPicture(solidImage(3, 2, qRgb(0, 0, 255)), 11, 50, 40, 5, 5); // the page's first item
-    items.AddText(u"Bob", 10, 10, 10, 60, 20);
+    items.addPicture(solidImage(3, 2, qRgb(0, 0, 255)), 11, 50, 40, 5, 5); // the page's first item
+    items.addText(u"Bob", 10, 10, 10, 60, 20);
     const QImage image = page.render(items, TPStore());
 
     const QRect text = darkBounds(image, QRect(10, 10, 60, 20));
@@ -147,9 +147,9 @@ void TestPagePainter::laterPictureLiesBehind()
     page.addLabel(band, 12, QRect(0, 0, 40, 20));
 
     TStore items;
-    items.AddText(u"WWW", 12, 10, 10, 40, 20);
-    items.AddPicture(solidImage(2, 2, qRgb(255, 0, 0)), 10, 10, 10, 40, 40);
-    items.AddPicture(solidImage(2, 2, qRgb(0, 255, 0)), 11, 20, 20, 40, 40);
+    items.addText(u"WWW", 12, 10, 10, 40, 20);
+    items.addPicture(solidImage(2, 2, qRgb(255, 0, 0)), 10, 10, 10, 40, 40);
+    items.addPicture(solidImage(2, 2, qRgb(0, 255, 0)), 11, 20, 20, 40, 40);
     const QImage image = page.render(items, TPStore());
 
     QCOMPARE(image.pixel(45, 45), qRgb(255, 0, 0)); // overlap: the first picture
@@ -173,11 +173,11 @@ void TestPagePainter::pagesDrawnInAnyOrder()
     for (int number = 1; number <= 3; ++number) {
         TStore items;
         TPStore bands;
-        bands.Add(0, 1);
-        items.AddText(QStringLiteral("Page %1").arg(number), 10, 5, 5, 100, 20);
+        bands.add(0, 1);
+        items.addText(QStringLiteral("Page %1").arg(number), 10, 5, 5, 100, 20);
         for (int row = 0; row < number; ++row) {
-            bands.Add(30 + 20 * row, 2);
-            items.AddText(QString::number(row), 11, 32 + 20 * row, 5, 80, 16);
+            bands.add(30 + 20 * row, 2);
+            items.addText(QString::number(row), 11, 32 + 20 * row, 5, 80, 16);
         }
         pages.StorePage(std::move(items), std::move(bands));
     }
@@ -189,12 +189,12 @@ void TestPagePainter::pagesDrawnInAnyOrder()
     again.fill(Gray);
     {
         QPainter device(&first);
-        painter.paintPage(device, pages.Items(0), pages.Bands(0), 1.0);
+        painter.paintPage(device, pages.items(0), pages.bands(0), 1.0);
     }
     {
         QPainter device(&again);
-        painter.paintPage(device, pages.Items(2), pages.Bands(2), 1.0);
-        painter.paintPage(device, pages.Items(0), pages.Bands(0), 1.0);
+        painter.paintPage(device, pages.items(2), pages.bands(2), 1.0);
+        painter.paintPage(device, pages.items(0), pages.bands(0), 1.0);
     }
     QCOMPARE(again, first);
 }
@@ -208,9 +208,9 @@ void TestPagePainter::nonTransparentEmptyLabelShowsRectangle()
     label->SetColor(clRed);
 
     TStore items;
-    items.AddText(u"", 10, 30, 20, 50, 12);
+    items.addText(u"", 10, 30, 20, 50, 12);
     TPStore bands;
-    bands.Add(0, 1);
+    bands.add(0, 1);
     const QImage image = page.render(items, bands);
     const QRect red = inkBounds(image, image.rect(), [](QRgb p) { return p == qRgb(255, 0, 0); });
     QCOMPARE(red, QRect(20, 30, 50, 12));
@@ -242,7 +242,7 @@ void TestPagePainter::doubleTopBorder()
     band->FSettings.TopStyle = 1;
     band->FSettings.TopWidth = penWidth;
     TPStore bands;
-    bands.Add(40, 1);
+    bands.add(40, 1);
     const QImage image = page.render(TStore(), bands);
 
     const QRgb yellow = qRgb(255, 255, 0);
@@ -331,7 +331,7 @@ void TestPagePainter::backgroundRoundsHalfToEven()
     PageFixture page(203, 300);
     page.addBand(1, 40, clYellow);
     TPStore bands;
-    bands.Add(35, 1);
+    bands.add(35, 1);
     const QImage image = page.render(TStore(), bands, 1.5);
     const QRgb yellow = qRgb(255, 255, 0);
 
@@ -366,7 +366,7 @@ void TestPagePainter::alignment()
     TRepLabel *label = page.addLabel(band, 10, QRect(0, 0, 120, 24));
     label->SetAlignMent(TAlignment(alignment));
     TStore items;
-    items.AddText(u"WWW", 10, 10, 20, 120, 24);
+    items.addText(u"WWW", 10, 10, 20, 120, 24);
     const QImage image = page.render(items, TPStore());
     const QRect ink = darkBounds(image, image.rect());
     QVERIFY(!ink.isEmpty());
@@ -388,7 +388,7 @@ void TestPagePainter::angle90WritesUpwardsAboutCentre()
     label->SetAngle(90);
     label->SetAlignMent(taCenter);
     TStore items;
-    items.AddText(u"MMMM....", 10, 20, 30, 80, 80);
+    items.addText(u"MMMM....", 10, 20, 30, 80, 80);
     const QImage image = page.render(items, TPStore());
 
     const QRect ink = darkBounds(image, image.rect());
@@ -420,7 +420,7 @@ void TestPagePainter::shadowAtOffsets()
     label->YOffs = 3;
     label->ShadowColor = clRed;
     TStore items;
-    items.AddText(u"IIII", 10, 10, 10, 120, 30);
+    items.addText(u"IIII", 10, 10, 10, 120, 30);
     const QImage image = page.render(items, TPStore());
 
     const QRect text
@@ -441,7 +441,7 @@ void TestPagePainter::textClippedToLabel()
     TRepEdit *band = page.addBand(1, 60);
     page.addLabel(band, 10, QRect(0, 0, 30, 20));
     TStore items;
-    items.AddText(u"WWWWWWWWWW", 10, 10, 10, 30, 20);
+    items.addText(u"WWWWWWWWWW", 10, 10, 10, 30, 20);
     const QImage image = page.render(items, TPStore());
     const QRect ink = darkBounds(image, image.rect());
     QVERIFY(!ink.isEmpty());
@@ -501,11 +501,11 @@ void TestPagePainter::labelsKeepTheirColoursAcrossStateChanges()
     }
 
     TStore items;
-    items.AddText(u"WWW", 10, 0, 0, 60, 20);
-    items.AddText(u"WWW", 11, 30, 0, 60, 20);
-    items.AddText(u"WWW", 12, 60, 0, 60, 20);
-    items.AddText(u"WWWWWWWWWWWW", 12, 60, 100, 60, 20); // wider than its label: clipped
-    items.AddText(u"WWW", 10, 30, 100, 60, 20);
+    items.addText(u"WWW", 10, 0, 0, 60, 20);
+    items.addText(u"WWW", 11, 30, 0, 60, 20);
+    items.addText(u"WWW", 12, 60, 0, 60, 20);
+    items.addText(u"WWWWWWWWWWWW", 12, 60, 100, 60, 20); // wider than its label: clipped
+    items.addText(u"WWW", 10, 30, 100, 60, 20);
     const QImage image = page.render(items, TPStore());
 
     auto redInk
@@ -537,11 +537,11 @@ void TestPagePainter::sameOutputAtScaleTwo()
     boxed->SetColor(clRed);
 
     TStore items;
-    items.AddText(u"Heading", 10, 5, 10, 100, 20);
-    items.AddText(u"", 11, 25, 150, 30, 10);
+    items.addText(u"Heading", 10, 5, 10, 100, 20);
+    items.addText(u"", 11, 25, 150, 30, 10);
     TPStore bands;
-    bands.Add(0, 1);
-    bands.Add(40, 2);
+    bands.add(0, 1);
+    bands.add(40, 2);
     const QImage one = page.render(items, bands, 1.0);
     const QImage two = page.render(items, bands, 2.0);
     QCOMPARE(two.size(), one.size() * 2);
@@ -581,10 +581,10 @@ void TestPagePainter::pdfKeepsTextAsText()
     TRepLabel *turned = page.addLabel(band, 11, QRect(0, 0, 40, 100));
     turned->SetAngle(90);
     TStore items;
-    items.AddText(u"Quarterly total 12.5", 10, 10, 10, 150, 20);
-    items.AddText(u"Upwards", 11, 30, 150, 40, 100);
+    items.addText(u"Quarterly total 12.5", 10, 10, 10, 150, 20);
+    items.addText(u"Upwards", 11, 30, 150, 40, 100);
     TPStore bands;
-    bands.Add(0, 1);
+    bands.add(0, 1);
 
     QTemporaryDir directory;
     const QString path = directory.filePath(QStringLiteral("page.pdf"));
@@ -643,13 +643,13 @@ void TestPagePainter::showcaseGoldenImage()
     checker.setPixel(0, 1, qRgb(0, 120, 0));
 
     TStore items;
-    items.AddText(u"Quill Reports", 10, 16, 45, 150, 24);
-    items.AddText(u"45\u00b0 turn", 11, 65, 10, 50, 60);
-    items.AddText(u"1,234.50", 13, 100, 140, 80, 18);
-    items.AddPicture(checker, 12, 70, 80, 40, 30);
+    items.addText(u"Quill Reports", 10, 16, 45, 150, 24);
+    items.addText(u"45\u00b0 turn", 11, 65, 10, 50, 60);
+    items.addText(u"1,234.50", 13, 100, 140, 80, 18);
+    items.addPicture(checker, 12, 70, 80, 40, 30);
     TPStore bands;
-    bands.Add(0, 1);
-    bands.Add(60, 2);
+    bands.add(0, 1);
+    bands.add(60, 2);
 
     QString failure;
     QVERIFY2(Golden::matchesImage(QStringLiteral("engine/showcase"), page.render(items, bands),

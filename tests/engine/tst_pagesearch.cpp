@@ -14,8 +14,8 @@ PageStore storeOf(const QList<QStringList> &pages)
     for (const QStringList &texts : pages) {
         TStore items;
         for (int i = 0; i < texts.size(); ++i)
-            items.AddText(texts.at(i), 100 + i, 20 * i, 10, 80, 15);
-        items.AddPicture(QImage(4, 4, QImage::Format_RGB32), 900, 300, 10, 4, 4);
+            items.addText(texts.at(i), 100 + i, 20 * i, 10, 80, 15);
+        items.addPicture(QImage(4, 4, QImage::Format_RGB32), 900, 300, 10, 4, 4);
         items.pack();
         store.StorePage(std::move(items), TPStore());
     }
@@ -125,8 +125,8 @@ void TestPageSearch::followsAGrowingStore()
     QCOMPARE(search.currentIndex(), -1);
 
     TStore more;
-    more.AddText(u"Madrid", 1, 0, 0, 10, 10);
-    more.AddText(u"Madrid again", 1, 40, 0, 10, 10);
+    more.addText(u"Madrid", 1, 0, 0, 10, 10);
+    more.addText(u"Madrid again", 1, 40, 0, 10, 10);
     store.StorePage(std::move(more), TPStore());
     search.update(store);
     search.update(store); // a page is searched once

@@ -41,26 +41,26 @@ private slots:
 void TestPageStore::itemsKeepKindAndOrder()
 {
     TStore store;
-    store.AddText(u"Bob", 7, 10, 20, 30, 40);
-    store.AddPicture(solidImage(4, 3, Qt::red), 8, 11, 21, 31, 41);
-    store.AddText(u"", 9, 12, 22, 32, 42);
-    store.AddText(u"nada", 10, -5, 0, 0, 0);
+    store.addText(u"Bob", 7, 10, 20, 30, 40);
+    store.addPicture(solidImage(4, 3, Qt::red), 8, 11, 21, 31, 41);
+    store.addText(u"", 9, 12, 22, 32, 42);
+    store.addText(u"nada", 10, -5, 0, 0, 0);
 
-    QCOMPARE(store.Count(), 4);
-    QCOMPARE(store.IsPicture(0), false); // the text "Bob" is a text: the picture decides
-    QCOMPARE(store.Texts(0), u"Bob");
-    QVERIFY(store.Pictures(0).isNull());
-    QCOMPARE(store.IsPicture(1), true);
-    QCOMPARE(store.Texts(1), TStore::PictureText);
-    QCOMPARE(store.Pictures(1).size(), QSize(4, 3));
-    QCOMPARE(store.Texts(2), u"");
-    QCOMPARE(store.IsPicture(3), false);
-    QCOMPARE(store.Texts(3), u"nada");
+    QCOMPARE(store.count(), 4);
+    QCOMPARE(store.isPicture(0), false); // the text "Bob" is a text: the picture decides
+    QCOMPARE(store.text(0), u"Bob");
+    QVERIFY(store.picture(0).isNull());
+    QCOMPARE(store.isPicture(1), true);
+    QCOMPARE(store.text(1), TStore::PictureText);
+    QCOMPARE(store.picture(1).size(), QSize(4, 3));
+    QCOMPARE(store.text(2), u"");
+    QCOMPARE(store.isPicture(3), false);
+    QCOMPARE(store.text(3), u"nada");
 
-    const QList<int> geometry{store.Tags(1), store.Tops(1), store.Lefts(1), store.Widths(1),
-                              store.Heights(1)};
+    const QList<int> geometry{store.tag(1), store.top(1), store.left(1), store.width(1),
+                              store.height(1)};
     QCOMPARE(geometry, (QList<int>{8, 11, 21, 31, 41}));
-    QCOMPARE(store.Tops(3), -5);
+    QCOMPARE(store.top(3), -5);
 }
 
 namespace {
@@ -77,9 +77,9 @@ void addItem(TStore &store, const ExpectedItem &item)
 {
     const QList<int> &g = item.geometry;
     if (item.picture)
-        store.AddPicture(item.image, g[0], g[1], g[2], g[3], g[4]);
+        store.addPicture(item.image, g[0], g[1], g[2], g[3], g[4]);
     else
-        store.AddText(item.text, g[0], g[1], g[2], g[3], g[4]);
+        store.addText(item.text, g[0], g[1], g[2], g[3], g[4]);
 }
 
 // Fillers of every kind around the item under test, so that finding an item has to step over
@@ -99,16 +99,16 @@ ExpectedItem filler(int index)
 
 bool sameItem(const TStore &store, int index, const ExpectedItem &item)
 {
-    const QList<int> geometry{store.Tags(index), store.Tops(index), store.Lefts(index),
-                              store.Widths(index), store.Heights(index)};
-    if (store.IsPicture(index) != item.picture || geometry != item.geometry)
+    const QList<int> geometry{store.tag(index), store.top(index), store.left(index),
+                              store.width(index), store.height(index)};
+    if (store.isPicture(index) != item.picture || geometry != item.geometry)
         return false;
     if (item.picture) {
-        const QImage picture = store.Pictures(index);
-        return store.Texts(index) == TStore::PictureText && picture.isNull() == item.image.isNull()
+        const QImage picture = store.picture(index);
+        return store.text(index) == TStore::PictureText && picture.isNull() == item.image.isNull()
             && picture.constBits() == item.image.constBits();
     }
-    return store.Texts(index) == item.text && store.Pictures(index).isNull();
+    return store.text(index) == item.text && store.picture(index).isNull();
 }
 
 // The same through the walking iterator, which decodes each item once.
@@ -183,7 +183,7 @@ void TestPageStore::itemsRoundTrip()
             addItem(store, added);
         store.squeeze();
 
-        QCOMPARE(store.Count(), expected.size());
+        QCOMPARE(store.count(), expected.size());
         for (int i = 0; i < expected.size(); ++i) {
             QVERIFY2(
                 sameItem(store, i, expected.at(i)),
@@ -220,13 +220,13 @@ void TestPageStore::typicalPageIsCompact()
     for (int i = 0; i < 250; ++i) {
         const int row = i / 5;
         const int column = i % 5;
-        store.AddText(QStringLiteral("%1").arg(1000000 + i * 37, 8, 10, QLatin1Char('0')),
+        store.addText(QStringLiteral("%1").arg(1000000 + i * 37, 8, 10, QLatin1Char('0')),
                       10 + column, 60 + 18 * row, 20 + 140 * column, 130, 16);
     }
     store.squeeze();
-    QCOMPARE(store.Count(), 250);
-    QCOMPARE(store.Texts(249), QStringLiteral("01009213"));
-    QCOMPARE(store.Tops(249), 60 + 18 * 49);
+    QCOMPARE(store.count(), 250);
+    QCOMPARE(store.text(249), QStringLiteral("01009213"));
+    QCOMPARE(store.top(249), 60 + 18 * 49);
     QVERIFY2(store.encodedSize() < 6 * 1024,
              qPrintable(QStringLiteral("%1 bytes").arg(store.encodedSize())));
 
@@ -236,8 +236,8 @@ void TestPageStore::typicalPageIsCompact()
     QVERIFY(packed.isPacked());
     QVERIFY2(packed.encodedSize() * 3 < store.encodedSize() * 2,
              qPrintable(QStringLiteral("%1 bytes packed").arg(packed.encodedSize())));
-    QCOMPARE(packed.Texts(249), QStringLiteral("01009213"));
-    QCOMPARE(packed.Tops(249), 60 + 18 * 49);
+    QCOMPARE(packed.text(249), QStringLiteral("01009213"));
+    QCOMPARE(packed.top(249), 60 + 18 * 49);
 }
 
 // Pictures are printed onto the build panel and become items only when the page is stored,
@@ -245,11 +245,11 @@ void TestPageStore::typicalPageIsCompact()
 void TestPageStore::storePageAppendsBuildPanelPictures()
 {
     TStore items;
-    items.AddText(u"first", 1, 0, 0, 10, 10);
-    items.AddText(u"second", 2, 10, 0, 10, 10);
+    items.addText(u"first", 1, 0, 0, 10, 10);
+    items.addText(u"second", 2, 10, 0, 10, 10);
     TPStore bands;
-    bands.Add(0, 100);
-    bands.Add(60, 101);
+    bands.add(0, 100);
+    bands.add(60, 101);
 
     const QImage shared = solidImage(2, 2, Qt::blue);
     PageStore pages;
@@ -257,21 +257,21 @@ void TestPageStore::storePageAppendsBuildPanelPictures()
                              {{shared, 5, 30, 40, 50, 60}, {QImage(), 6, 31, 41, 51, 61}}),
              0);
 
-    const TStore &stored = pages.Items(0);
-    QCOMPARE(stored.Count(), 4);
-    QCOMPARE(stored.Texts(0), u"first");
-    QCOMPARE(stored.Texts(1), u"second");
-    QVERIFY(stored.IsPicture(2));
-    QCOMPARE(stored.Tags(2), 5);
-    QCOMPARE(stored.Lefts(2), 40);
+    const TStore &stored = pages.items(0);
+    QCOMPARE(stored.count(), 4);
+    QCOMPARE(stored.text(0), u"first");
+    QCOMPARE(stored.text(1), u"second");
+    QVERIFY(stored.isPicture(2));
+    QCOMPARE(stored.tag(2), 5);
+    QCOMPARE(stored.left(2), 40);
     // Implicitly shared: a picture printed on every page is kept once.
-    QCOMPARE(stored.Pictures(2).constBits(), shared.constBits());
-    QVERIFY(stored.IsPicture(3));
-    QVERIFY(stored.Pictures(3).isNull());
+    QCOMPARE(stored.picture(2).constBits(), shared.constBits());
+    QVERIFY(stored.isPicture(3));
+    QVERIFY(stored.picture(3).isNull());
 
-    QCOMPARE(pages.Bands(0).Count(), 2);
-    QCOMPARE(pages.Bands(0).Tops(1), 60);
-    QCOMPARE(pages.Bands(0).Tags(1), 101);
+    QCOMPARE(pages.bands(0).count(), 2);
+    QCOMPARE(pages.bands(0).top(1), 60);
+    QCOMPARE(pages.bands(0).tag(1), 101);
 }
 
 // Two page breaks in a row store a page on which nothing was printed.
@@ -280,9 +280,9 @@ void TestPageStore::emptyPageIsStored()
     PageStore pages;
     pages.StorePage({}, {});
     pages.StorePage({}, {});
-    QCOMPARE(pages.PageCount(), 2);
-    QVERIFY(pages.Items(1).isEmpty());
-    QVERIFY(pages.Bands(1).isEmpty());
+    QCOMPARE(pages.pageCount(), 2);
+    QVERIFY(pages.items(1).isEmpty());
+    QVERIFY(pages.bands(1).isEmpty());
     QVERIFY(pages.hasPage(1));
     QVERIFY(!pages.hasPage(2));
     QVERIFY(!pages.hasPage(-1));
@@ -295,19 +295,19 @@ void TestPageStore::storedPagesStayInPlace()
     PageStore pages;
     pages.setMemoryBound(1000);
     TStore first;
-    first.AddText(u"page one", 1, 2, 3, 4, 5);
+    first.addText(u"page one", 1, 2, 3, 4, 5);
     pages.StorePage(std::move(first), {});
-    const TStore shown = pages.Items(0);
+    const TStore shown = pages.items(0);
 
     for (int page = 1; page < 500; ++page) {
         TStore more;
-        more.AddText(QString::number(page), page, 0, 0, 1, 1);
+        more.addText(QString::number(page), page, 0, 0, 1, 1);
         pages.StorePage(std::move(more), {});
     }
     QVERIFY(pages.spilledPages() > 0);
-    QCOMPARE(shown.Texts(0), u"page one");
-    QCOMPARE(pages.Items(0).Texts(0), u"page one");
-    QCOMPARE(pages.Items(499).Texts(0), u"499");
+    QCOMPARE(shown.text(0), u"page one");
+    QCOMPARE(pages.items(0).text(0), u"page one");
+    QCOMPARE(pages.items(499).text(0), u"499");
 }
 
 // Pages beyond the memory bound read back from the spill file exactly as stored, whether they
@@ -320,13 +320,13 @@ void TestPageStore::spilledPagesReadBack()
     for (int page = 0; page < 60; ++page) {
         TStore items;
         for (int line = 0; line < 40; ++line)
-            items.AddText(QStringLiteral("Café %1 · line %2").arg(page).arg(line), 1000 + line,
+            items.addText(QStringLiteral("Café %1 · line %2").arg(page).arg(line), 1000 + line,
                           line * 18, 20, 120, 17);
         if (page % 7 == 0)
-            items.AddText(QString(1, QChar(u'x')), 5, 0, 0, 1, 1); // tiny: stays unpacked
+            items.addText(QString(1, QChar(u'x')), 5, 0, 0, 1, 1); // tiny: stays unpacked
         TPStore bands;
-        bands.Add(0, 1);
-        bands.Add(40, 2);
+        bands.add(0, 1);
+        bands.add(40, 2);
         kept.StorePage(items, bands, {{solidImage(2, 2, Qt::red), 7, 1, 2, 3, 4}});
         spilling.StorePage(std::move(items), std::move(bands),
                            {{solidImage(2, 2, Qt::red), 7, 1, 2, 3, 4}});
@@ -335,9 +335,9 @@ void TestPageStore::spilledPagesReadBack()
     QVERIFY(spilling.bytesInMemory() < kept.bytesInMemory() / 4);
     QCOMPARE(dumpPages(spilling), dumpPages(kept));
     // Reading in any order, the same page twice.
-    QCOMPARE(spilling.Items(3).Texts(39), kept.Items(3).Texts(39));
-    QCOMPARE(spilling.Items(59).Texts(0), kept.Items(59).Texts(0));
-    QCOMPARE(spilling.Items(3).Texts(0), kept.Items(3).Texts(0));
+    QCOMPARE(spilling.items(3).text(39), kept.items(3).text(39));
+    QCOMPARE(spilling.items(59).text(0), kept.items(59).text(0));
+    QCOMPARE(spilling.items(3).text(0), kept.items(3).text(0));
 }
 
 // The spill file never has a name in its folder, so nothing is left behind when the process
@@ -353,7 +353,7 @@ void TestPageStore::spillFileLeavesNothingBehind()
         pages.setMemoryBound(256);
         for (int page = 0; page < 20; ++page) {
             TStore items;
-            items.AddText(QStringLiteral("page %1 of a long report").arg(page).repeated(20), 1, 0,
+            items.addText(QStringLiteral("page %1 of a long report").arg(page).repeated(20), 1, 0,
                           0, 100, 17);
             pages.StorePage(std::move(items), {});
         }
@@ -361,7 +361,7 @@ void TestPageStore::spillFileLeavesNothingBehind()
         QCOMPARE(
             QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList());
-        QCOMPARE(pages.Items(0).Texts(0), QStringLiteral("page 0 of a long report").repeated(20));
+        QCOMPARE(pages.items(0).text(0), QStringLiteral("page 0 of a long report").repeated(20));
     }
     qputenv("TMPDIR", previous);
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
@@ -372,12 +372,12 @@ void TestPageStore::pageDump()
 {
     PageStore pages;
     TStore items;
-    items.AddText(u"Total: 12.5", 12, 10, 20, 100, 17);
-    items.AddText(u"say \"hi\"\\\nnext\tline\x01", 13, 30, 20, 100, 17);
-    items.AddText(u"Bob", 14, 50, 0, 40, 20);
+    items.addText(u"Total: 12.5", 12, 10, 20, 100, 17);
+    items.addText(u"say \"hi\"\\\nnext\tline\x01", 13, 30, 20, 100, 17);
+    items.addText(u"Bob", 14, 50, 0, 40, 20);
     TPStore bands;
-    bands.Add(0, 3);
-    bands.Add(927, 5);
+    bands.add(0, 3);
+    bands.add(927, 5);
     pages.StorePage(std::move(items), std::move(bands),
                     {{solidImage(32, 16, Qt::green), 15, 60, 5, 64, 32}});
     pages.StorePage({}, {});

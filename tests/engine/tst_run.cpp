@@ -134,13 +134,13 @@ void TestRun::bandSetPrintsAroundTheWalk()
     RecordingHost host;
     QCOMPARE(host.runReport(b.report()), RunResult::Built);
 
-    QCOMPARE(host.run.PageCount(), 1);
-    QCOMPARE(pageTexts(host.run.Pages(), 0), names);
-    QCOMPARE(pageBands(host.run.Pages(), 0), bands);
+    QCOMPARE(host.run.pageCount(), 1);
+    QCOMPARE(pageTexts(host.run.pages(), 0), names);
+    QCOMPARE(pageBands(host.run.pages(), 0), bands);
     QCOMPARE(host.statusTexts, statusTexts);
     QCOMPARE(host.messages, messages);
     QCOMPARE(host.firstPageReadyCalls, 1);
-    QCOMPARE(int(host.run.ErrorCode()), errorCode);
+    QCOMPARE(int(host.run.errorCode()), errorCode);
     QVERIFY(!b.report().FTables.Objects(0)->Active());
 }
 
@@ -153,7 +153,7 @@ void TestRun::noMasterNameRunsNothing()
     ReportRun run;
     QCOMPARE(run.RunPrint(QString(), b.report(), host), RunResult::NoTables);
     QCOMPARE(host.messages, QStringList(QStringLiteral("No Tables have been selected!")));
-    QCOMPARE(run.PageCount(), 0);
+    QCOMPARE(run.pageCount(), 0);
     QVERIFY(host.storedPages.isEmpty());
     QVERIFY(!b.report().FTables.Objects(0)->Active());
 }
@@ -167,7 +167,7 @@ void TestRun::unknownMasterNameEndsTheBuild()
     ReportRun run;
     QCOMPARE(run.RunPrint(QStringLiteral("Nowhere"), b.report(), host), RunResult::BuildFailed);
     QCOMPARE(host.messages, QStringList(QStringLiteral("List index out of bounds (-1)")));
-    QCOMPARE(run.PageCount(), 0);
+    QCOMPARE(run.pageCount(), 0);
     QCOMPARE(host.buildFinishedCalls, 0);
     QVERIFY(!b.report().FTables.Objects(0)->Active());
 }
@@ -235,8 +235,8 @@ void TestRun::summaryAndFooterPlacement()
     host.runReport(b.report());
 
     QStringList actual;
-    for (int page = 0; page < host.run.PageCount(); ++page)
-        actual << pageBands(host.run.Pages(), page).join(u' ');
+    for (int page = 0; page < host.run.pageCount(); ++page)
+        actual << pageBands(host.run.pages(), page).join(u' ');
     QCOMPARE(actual, pages);
     QCOMPARE(host.statusTexts.last(), QStringLiteral("Pages : %1").arg(pages.size()));
 }
@@ -256,8 +256,8 @@ void TestRun::masterThatDoesNotOpenIsReported()
              QStringList(QStringLiteral("A table failed to open: Missing: Table 'no_such_table' "
                                         "does not exist in SQLite file %1")
                              .arg(m_db->path())));
-    QCOMPARE(host.run.ErrorCode(), Errors::erOpenTable);
-    QCOMPARE(pageTexts(host.run.Pages(), 0), QStringList(QStringLiteral("summary")));
+    QCOMPARE(host.run.errorCode(), Errors::erOpenTable);
+    QCOMPARE(pageTexts(host.run.pages(), 0), QStringList(QStringLiteral("summary")));
 }
 
 void TestRun::twoRunsStartWithAClearedErrorCode()
@@ -273,7 +273,7 @@ void TestRun::twoRunsStartWithAClearedErrorCode()
     ReportRun run;
     run.RunPrint(b.report().FMasterTable, b.report(), first);
     // The walk does not need the table, but the run still says once that it did not open.
-    QCOMPARE(run.ErrorCode(), Errors::erOpenTable);
+    QCOMPARE(run.errorCode(), Errors::erOpenTable);
     QCOMPARE(first.messages.size(), 1);
     QVERIFY2(first.messages.first().startsWith(
                  QStringLiteral("A table failed to open: Broken: Table 'no_such_table'")),
@@ -285,7 +285,7 @@ void TestRun::twoRunsStartWithAClearedErrorCode()
     b.field(detail, QStringLiteral("Items"), QStringLiteral("NoSuchField"));
     RecordingHost second;
     run.RunPrint(b.report().FMasterTable, b.report(), second);
-    QCOMPARE(run.ErrorCode(), Errors::erNone);
+    QCOMPARE(run.errorCode(), Errors::erNone);
     QCOMPARE(second.messages.size(), 1);
     QVERIFY2(second.messages.first().contains(QStringLiteral("NoSuchField")),
              qPrintable(second.messages.first()));
@@ -304,7 +304,7 @@ void TestRun::closeFailureIsShownOnce()
     RecordingHost host;
     QCOMPARE(host.runReport(b.report()), RunResult::Built);
     QCOMPARE(host.messages, QStringList(QStringLiteral("A table failed to close")));
-    QCOMPARE(host.run.ErrorCode(), Errors::erCloseTable);
+    QCOMPARE(host.run.errorCode(), Errors::erCloseTable);
     QVERIFY(!b.report().FTables.Objects(0)->Active()); // the others are still closed
     failing->failClose = false;
 }
@@ -325,8 +325,8 @@ void TestRun::walkErrorWithoutCodeShowsTheError()
     RecordingHost host;
     QCOMPARE(host.runReport(b.report()), RunResult::Built);
     QCOMPARE(host.messages, QStringList(QStringLiteral("'x' is not a valid integer value")));
-    QCOMPARE(textsOf(host.run.Pages(), price), QStringList(QStringLiteral("1.5")));
-    QCOMPARE(textsOf(host.run.Pages(), total), QStringList(QStringLiteral("end")));
+    QCOMPARE(textsOf(host.run.pages(), price), QStringList(QStringLiteral("1.5")));
+    QCOMPARE(textsOf(host.run.pages(), total), QStringList(QStringLiteral("end")));
     QVERIFY(!b.report().FTables.Objects(0)->Active());
 }
 
@@ -359,11 +359,11 @@ void TestRun::cancelKeepsBuiltPagesAndFinishesTheReport()
     QCOMPARE(host.runReport(b.report()), RunResult::Built);
 
     // The request made while record 12 was handed over ends the walk after record 13.
-    QCOMPARE(textsOf(host.run.Pages(), id).size(), 13);
-    QCOMPARE(textsOf(host.run.Pages(), id).last(), QStringLiteral("13"));
-    QCOMPARE(textsOf(host.run.Pages(), count), QStringList(QStringLiteral("13")));
-    QCOMPARE(host.run.PageCount(), 2);
-    QVERIFY(host.run.State().Cancelled);
+    QCOMPARE(textsOf(host.run.pages(), id).size(), 13);
+    QCOMPARE(textsOf(host.run.pages(), id).last(), QStringLiteral("13"));
+    QCOMPARE(textsOf(host.run.pages(), count), QStringList(QStringLiteral("13")));
+    QCOMPARE(host.run.pageCount(), 2);
+    QVERIFY(host.run.state().Cancelled);
     QCOMPARE(host.messages, QStringList());
     QVERIFY(!b.report().FTables.Objects(0)->Active());
 }
@@ -382,8 +382,8 @@ void TestRun::progressTextInTenthsOfAPercent()
              QStringList({QStringLiteral("33.3%"), QStringLiteral("66.6%"),
                           QStringLiteral("100.0%"), QStringLiteral("Pages : 1")}));
     QCOMPARE(host.processEventsCalls, 3);
-    QCOMPARE(host.run.State().MasterCount, 3);
-    QCOMPARE(host.run.State().MasterDone, 3);
+    QCOMPARE(host.run.state().MasterCount, 3);
+    QCOMPARE(host.run.state().MasterDone, 3);
 }
 
 // A host that shows no progress gets the same pages without the count query and its texts.
@@ -402,8 +402,8 @@ void TestRun::hostWithoutProgressIsSparedTheCount()
     const PageStore &quietPages = quiet.runPages(b.report());
     const PageStore &shownPages = shown.runPages(b.report());
     QCOMPARE(quiet.statusTexts, QStringList{QStringLiteral("Pages : 1")});
-    QCOMPARE(quiet.run.State().MasterCount, 0);
-    QCOMPARE(quiet.run.State().MasterDone, 3);
+    QCOMPARE(quiet.run.state().MasterCount, 0);
+    QCOMPARE(quiet.run.state().MasterDone, 3);
     QCOMPARE(quiet.processEventsCalls, 3);
     QCOMPARE(dumpPages(quietPages), dumpPages(shownPages));
 }
@@ -416,7 +416,7 @@ void TestRun::hostHearsOfPagesInOrder()
 
     RecordingHost host;
     host.runReport(b.report());
-    QCOMPARE(host.run.PageCount(), 5); // 9 rows of 100 per page, 40 rows
+    QCOMPARE(host.run.pageCount(), 5); // 9 rows of 100 per page, 40 rows
     QCOMPARE(host.storedPages, QList<int>({0, 1, 2, 3, 4}));
     // Page 0 is shown as soon as it is complete, once.
     QCOMPARE(host.firstPageReadyCalls, 1);
@@ -433,7 +433,7 @@ void TestRun::printOnlyPrintsOnce()
     RecordingHost host;
     host.runReport(b.report(), true);
     QCOMPARE(host.printAllCalls, 1);
-    QVERIFY(host.run.State().PrintOnly);
+    QVERIFY(host.run.state().PrintOnly);
 }
 
 // A report saved to a file and read back as the preview component reads it builds the same
@@ -463,11 +463,11 @@ void TestRun::reportFileRunsLikeTheReportInMemory()
     QCOMPARE(loaded.code, Errors::erNone);
     RecordingHost fromFileHost;
     QCOMPARE(fromFileHost.runReport(*loaded.report), RunResult::Built);
-    const PageStore &fromFile = fromFileHost.run.Pages();
+    const PageStore &fromFile = fromFileHost.run.pages();
 
-    QCOMPARE(fromFileHost.run.PageCount(), 2);
+    QCOMPARE(fromFileHost.run.pageCount(), 2);
     QCOMPARE(pageItems(fromFile).size(), pageItems(inMemory).size());
-    for (int page = 0; page < fromFileHost.run.PageCount(); ++page) {
+    for (int page = 0; page < fromFileHost.run.pageCount(); ++page) {
         QCOMPARE(pageTexts(fromFile, page), pageTexts(inMemory, page));
         QCOMPARE(pageBands(fromFile, page), pageBands(inMemory, page));
     }

@@ -63,7 +63,7 @@ QByteArray unzipEntry(const QString &archive, const QString &entry)
 // its number format, the column widths, the frozen rows and the number of sheets.
 struct Workbook {
     struct Cell {
-        QString type; // "s" (a shared string) or "n" (a number, dates included)
+        QString type; // "s" (a string, shared or inline) or "n" (a number, dates included)
         QString value; // the string, or the number as written
         QString format; // the number format's code, empty for General
         bool bold = false;
@@ -137,11 +137,17 @@ struct Workbook {
                 cell.type = attributes.hasAttribute(QLatin1StringView("t"))
                     ? attributes.value(QLatin1StringView("t")).toString()
                     : QStringLiteral("n");
+                // A workbook written row by row keeps its strings in their cells.
+                if (cell.type == u"inlineStr")
+                    cell.type = QStringLiteral("s");
                 const Style style
                     = styles.value(attributes.value(QLatin1StringView("s")).toInt(), Style{0, 0});
                 cell.format = formatCodes.value(style.numFmt);
                 cell.bold = fonts.value(style.font).first;
                 cell.italic = fonts.value(style.font).second;
+            } else if (sheet.name() == u"t") { // an inline string
+                cell.value = sheet.readElementText();
+                book.cells.insert(reference, cell);
             } else if (sheet.name() == u"v") {
                 const QString value = sheet.readElementText();
                 cell.value = cell.type == u"s" ? strings.value(value.toInt()) : value;
@@ -216,10 +222,10 @@ void TestExamples::runsOverTheDemoDatabase()
     TSession::instance().setReportDirectory(m_dir.path());
     RecordingHost host;
     QCOMPARE(host.runReport(*report), RunResult::Built);
-    QCOMPARE(host.run.ErrorCode(), Errors::erNone);
+    QCOMPARE(host.run.errorCode(), Errors::erNone);
     QCOMPARE(host.messages, QStringList());
-    QVERIFY(host.run.PageCount() >= 1);
-    const QString text = PageExport::pagesText(host.run.Pages());
+    QVERIFY(host.run.pageCount() >= 1);
+    const QString text = PageExport::pagesText(host.run.pages());
     QVERIFY(text.contains(QStringLiteral("Page")));
 }
 
@@ -241,16 +247,16 @@ QImage TestExamples::firstPage(const QString &name, const QString &database, int
         return {};
     }
     *pictures = 0;
-    const TStore &items = host.run.Pages().Items(0);
-    for (int i = 0; i < items.Count(); ++i) {
-        if (items.IsPicture(i) && !items.Pictures(i).isNull())
+    const TStore &items = host.run.pages().items(0);
+    for (int i = 0; i < items.count(); ++i) {
+        if (items.isPicture(i) && !items.picture(i).isNull())
             ++*pictures;
     }
     QStringList written;
     QString error;
     const QString base = m_dir.filePath(
         name + (database.isEmpty() ? QStringLiteral("-lite") : QStringLiteral("-pg")));
-    if (!PageExport::writePngs(base, *report, host.run.Pages(), PageRange{0, 0}, 96, &written,
+    if (!PageExport::writePngs(base, *report, host.run.pages(), PageRange{0, 0}, 96, &written,
                                &error))
         return {};
     return QImage(written.value(0));
@@ -398,7 +404,7 @@ void TestExamples::workbookReadsBackCellByCell()
         RecordingHost host;
         QCOMPARE(host.runReport(*report), RunResult::Built);
         QString error;
-        QVERIFY2(ExcelExport::write(fileName, *report, host.run.Pages(), PageRange{}, &error),
+        QVERIFY2(ExcelExport::write(fileName, *report, host.run.pages(), PageRange{}, &error),
                  qPrintable(error));
     }
     const Workbook book = Workbook::read(fileName);

@@ -329,7 +329,7 @@ void TestBand::findFurthest()
     if (selection)
         DesignFixture::select(band, labels);
     TRepLabel *found = nullptr;
-    QCOMPARE(band->FindFurthest(kind, found), value);
+    QCOMPARE(band->FindFurthest(TRepEdit::Edge(kind), found), value);
     QCOMPARE(found, labelIndex < 0 ? nullptr : labels[labelIndex]);
 }
 
@@ -362,7 +362,7 @@ void TestBand::alignAndCentre()
                                     fixture.addLabel(band, QRect(50, 5, 20, 30), 2)};
     DesignFixture::select(band, labels);
     if (operation.startsWith(u"align"))
-        band->AlignRepLabels(operation.back().digitValue());
+        band->AlignRepLabels(TRepEdit::Edge(operation.back().digitValue()));
     else if (operation == u"centre h")
         band->CenterH();
     else

@@ -147,23 +147,21 @@ void TestDesignSurface::click(QWidget *widget, const QPoint &pos, Qt::KeyboardMo
 
 void TestDesignSurface::addLabelWithTheTool_data()
 {
-    QTest::addColumn<int>("tool");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<int>("kind");
-    QTest::newRow("text") << 0 << "Text" << int(tyCaption);
-    QTest::newRow("field") << 1 << "Field" << int(tyDBField);
-    QTest::newRow("picture") << 2 << "Picture" << int(tyPicture);
-    QTest::newRow("database picture keeps Caption") << 3 << "Caption" << int(tyDBPicture);
-    QTest::newRow("calculation") << 4 << "Calculation" << int(tyCalculation);
-    QTest::newRow("system value") << 5 << "System" << int(tySystem);
+    QTest::newRow("text") << "Text" << int(tyCaption);
+    QTest::newRow("field") << "Field" << int(tyDBField);
+    QTest::newRow("picture") << "Picture" << int(tyPicture);
+    QTest::newRow("database picture keeps Caption") << "Caption" << int(tyDBPicture);
+    QTest::newRow("calculation") << "Calculation" << int(tyCalculation);
+    QTest::newRow("system value") << "System" << int(tySystem);
 }
 
 void TestDesignSurface::addLabelWithTheTool()
 {
-    QFETCH(int, tool);
     QFETCH(QString, caption);
     QFETCH(int, kind);
-    m_report->EnableAdd(tool, QStringLiteral("Arial"), QStringLiteral("10"));
+    m_report->EnableAdd(TTypes(kind), QStringLiteral("Arial"), QStringLiteral("10"));
     click(m_detail, QPoint(400, 30));
 
     QCOMPARE(m_detail->Labels().size(), 4);
@@ -192,7 +190,7 @@ void TestDesignSurface::addLabelWithTheTool()
 
 void TestDesignSurface::addOnALabelPlacesOnTheBand()
 {
-    m_report->EnableAdd(0, QStringLiteral("Arial"), QStringLiteral("8"));
+    m_report->EnableAdd(tyCaption, QStringLiteral("Arial"), QStringLiteral("8"));
     click(m_a, QPoint(5, 7));
     TRepLabel *added = m_detail->Labels().last();
     QVERIFY(added != m_c);
@@ -476,7 +474,7 @@ void TestDesignSurface::lockedReportIgnoresPresses()
     m_report->Locked = true;
     click(m_a, QPoint(25, 10));
     QVERIFY(m_detail->SelectedLabels().isEmpty());
-    m_report->EnableAdd(1, QStringLiteral("Arial"), QStringLiteral("10"));
+    m_report->EnableAdd(tyDBField, QStringLiteral("Arial"), QStringLiteral("10"));
     click(m_detail, QPoint(400, 30));
     QCOMPARE(m_detail->Labels().size(), 3);
     QVERIFY(m_propsOpened.isEmpty());
@@ -635,10 +633,9 @@ void TestDesignSurface::fontAndAlignmentCommands()
     }
     QCOMPARE(m_c->Font().Name(), QStringLiteral("Arial"));
 
-    const QList<TAlignment> alignments{taLeftJustify, taCenter, taRightJustify};
-    for (int kind = 0; kind < 3; ++kind) {
-        m_report->AlignCaptions(kind);
-        QCOMPARE(m_a->AlignMent(), alignments[kind]);
+    for (TAlignment alignment : {taCenter, taRightJustify, taLeftJustify}) {
+        m_report->AlignCaptions(alignment);
+        QCOMPARE(m_a->AlignMent(), alignment);
     }
     QCOMPARE(m_c->AlignMent(), taLeftJustify);
 }
@@ -783,11 +780,11 @@ void TestDesignSurface::enableAddReadsTheSizeAsAnInteger()
     QFETCH(int, size);
     if (size == 0) {
         QVERIFY_THROWS_EXCEPTION(EConvertError,
-                                 m_report->EnableAdd(0, QStringLiteral("Arial"), text));
+                                 m_report->EnableAdd(tyCaption, QStringLiteral("Arial"), text));
         QVERIFY(!m_detail->FAddMode);
         return;
     }
-    m_report->EnableAdd(0, QStringLiteral("Arial"), text);
+    m_report->EnableAdd(tyCaption, QStringLiteral("Arial"), text);
     for (const TRepEdit *band : m_report->Bands()) {
         QVERIFY(band->FAddMode);
         QCOMPARE(band->Font().Size(), size);

@@ -5,6 +5,9 @@
 
 #include "excelexport.h"
 #include "formatsettings.h"
+#include "pstore.h"
+#include "store.h"
+#include "xlsxpagewriter.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -28,6 +31,19 @@ QString frozenRows(const QString &workbook)
     return pane.hasMatch() ? pane.captured(1) : QString();
 }
 
+// The peak resident memory of this process so far, in kilobytes.
+long peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    }
+    return -1;
+}
+
 } // namespace
 
 class TestExcelExport : public QObject {
@@ -39,6 +55,7 @@ private slots:
     void dateFormats_data();
     void dateFormats();
     void sheetShapedLikeTheData();
+    void streamedWorkbookKeepsMemoryFlat();
 };
 
 void TestExcelExport::numberFormats_data()
@@ -124,7 +141,7 @@ void TestExcelExport::sheetShapedLikeTheData()
     RecordingHost host;
     const PageStore &pages = host.runPages(b.report());
     QCOMPARE(host.messages, QStringList());
-    QVERIFY(pages.PageCount() >= 3);
+    QVERIFY(pages.pageCount() >= 3);
 
     const ExcelExport::Sheet sheet = ExcelExport::sheetOf(b.report(), pages);
     QCOMPARE(sheet.columnWidths, (QList<int>{150, 90, 100, 100}));
@@ -155,7 +172,7 @@ void TestExcelExport::sheetShapedLikeTheData()
     const QList<ExcelExport::Cell> &last = sheet.rows.last();
     QCOMPARE(last.size(), 2);
     QCOMPARE(last.at(0).value, QVariant(QStringLiteral("Page")));
-    QCOMPARE(last.at(1).value, QVariant(double(pages.PageCount())));
+    QCOMPARE(last.at(1).value, QVariant(double(pages.pageCount())));
 
     // The header's rows stay in view while the items scroll.
     QTemporaryDir folder;
@@ -164,6 +181,53 @@ void TestExcelExport::sheetShapedLikeTheData()
     QVERIFY2(ExcelExport::write(workbook, b.report(), pages, PageRange{}, &error),
              qPrintable(error));
     QCOMPARE(frozenRows(workbook), QStringLiteral("2"));
+}
+
+// Pages written one after another take no memory of their own once written: thousands of pages
+// of distinct texts and numbers (a sheet that, held whole, takes far more than the bound) leave
+// the peak memory where a few pages put it. The speed and the memory of a real run are
+// measured by bench/run_outputs.sh.
+void TestExcelExport::streamedWorkbookKeepsMemoryFlat()
+{
+    TestReportBuilder b;
+    TRepEdit *detail = b.addBand(DetailBand, 20);
+    b.caption(detail, QStringLiteral("name"), 0, 10)->SetTag(1);
+    b.system(detail, QStringLiteral("Page No"), {}, 0, 200)->SetTag(2);
+    b.caption(detail, QStringLiteral("note"), 0, 300)->SetTag(3);
+    detail->SetTag(100);
+    constexpr int Lines = 50;
+    const auto page = [&](int number, TStore *items, TPStore *bands) {
+        for (int line = 0; line < Lines; ++line) {
+            const int top = line * 20;
+            const int row = number * Lines + line;
+            items->addText(QStringLiteral("customer %1 of a long listing").arg(row), 1, top, 10,
+                           150, 16);
+            items->addText(QString::number(row * 3.25), 2, top, 200, 90, 16);
+            items->addText(QStringLiteral("note %1").arg(row * 7), 3, top, 300, 90, 16);
+            bands->add(top, 100);
+        }
+    };
+    QTemporaryDir folder;
+    const QString fileName = folder.filePath(QStringLiteral("long.xlsx"));
+    XlsxPageWriter writer(fileName, b.report(), PageRange{}, QString());
+    QVERIFY(writer.begin());
+    constexpr int Pages = 3000;
+    long afterFirstPages = 0;
+    for (int number = 0; number < Pages; ++number) {
+        TStore items;
+        TPStore bands;
+        page(number, &items, &bands);
+        QVERIFY2(writer.writePage(number, items, bands), qPrintable(writer.error()));
+        if (number == 20)
+            afterFirstPages = peakKilobytes();
+    }
+    QVERIFY2(writer.finish({Pages, 0, {}}), qPrintable(writer.error()));
+    const long growth = peakKilobytes() - afterFirstPages;
+    // 450,000 cells; held in memory they would take well over 50 MB.
+    QVERIFY2(afterFirstPages > 0 && growth < 16 * 1024,
+             qPrintable(QStringLiteral("peak memory grew by %1 kB").arg(growth)));
+    QVERIFY(QFileInfo(fileName).size() > 1000000);
+    QCOMPARE(frozenRows(fileName), QString());
 }
 
 QTEST_MAIN(TestExcelExport)

@@ -51,48 +51,48 @@ void TestPageExport::initTestCase()
     TRepEdit *footer = m_builder->addBand(Footer, 30);
     m_builder->system(footer, QStringLiteral("Page No"), QString(), 5, 600);
     QCOMPARE(m_run.RunPrint(QStringLiteral("T"), m_builder->report(), m_host), RunResult::Built);
-    QVERIFY(m_run.PageCount() >= 3);
+    QVERIFY(m_run.pageCount() >= 3);
     QVERIFY(m_dir.isValid());
 }
 
 void TestPageExport::json()
 {
     const QJsonObject root
-        = QJsonDocument::fromJson(PageExport::pagesJson(m_run.Pages(), 0, {QStringLiteral("note")}))
+        = QJsonDocument::fromJson(PageExport::pagesJson(m_run.pages(), 0, {QStringLiteral("note")}))
               .object();
-    QCOMPARE(root.value(u"pageCount").toInt(), m_run.PageCount());
+    QCOMPARE(root.value(u"pageCount").toInt(), m_run.pageCount());
     QCOMPARE(root.value(u"errorCode").toInt(), 0);
     QCOMPARE(root.value(u"messages").toArray(), QJsonArray{QStringLiteral("note")});
     const QJsonArray pages = root.value(u"pages").toArray();
-    QCOMPARE(pages.size(), m_run.PageCount());
-    const TStore &store = m_run.Pages().Items(0);
+    QCOMPARE(pages.size(), m_run.pageCount());
+    const TStore &store = m_run.pages().items(0);
     const QJsonArray items = pages.at(0).toObject().value(u"items").toArray();
-    QCOMPARE(items.size(), store.Count());
-    for (int i = 0; i < store.Count(); ++i) {
+    QCOMPARE(items.size(), store.count());
+    for (int i = 0; i < store.count(); ++i) {
         const QJsonObject item = items.at(i).toObject();
         QCOMPARE(item.value(u"kind").toString(), QStringLiteral("text"));
-        QCOMPARE(item.value(u"text").toString(), QStringView(store.Texts(i)).toString());
-        QCOMPARE(item.value(u"tag").toInt(), store.Tags(i));
-        QCOMPARE(item.value(u"top").toInt(), store.Tops(i));
-        QCOMPARE(item.value(u"left").toInt(), store.Lefts(i));
-        QCOMPARE(item.value(u"width").toInt(), store.Widths(i));
-        QCOMPARE(item.value(u"height").toInt(), store.Heights(i));
+        QCOMPARE(item.value(u"text").toString(), QStringView(store.text(i)).toString());
+        QCOMPARE(item.value(u"tag").toInt(), store.tag(i));
+        QCOMPARE(item.value(u"top").toInt(), store.top(i));
+        QCOMPARE(item.value(u"left").toInt(), store.left(i));
+        QCOMPARE(item.value(u"width").toInt(), store.width(i));
+        QCOMPARE(item.value(u"height").toInt(), store.height(i));
     }
     const QJsonArray bands = pages.at(0).toObject().value(u"bands").toArray();
     QCOMPARE(bands.first().toObject().value(u"top").toInt(), 0);
     // A range keeps the page count of the run and lists only its pages.
     const QJsonObject second
-        = QJsonDocument::fromJson(PageExport::pagesJson(m_run.Pages(), 0, {}, PageRange{1, 1}))
+        = QJsonDocument::fromJson(PageExport::pagesJson(m_run.pages(), 0, {}, PageRange{1, 1}))
               .object();
     QCOMPARE(second.value(u"pages").toArray().size(), 1);
-    QCOMPARE(second.value(u"pageCount").toInt(), m_run.PageCount());
+    QCOMPARE(second.value(u"pageCount").toInt(), m_run.pageCount());
 }
 
 void TestPageExport::textInReadingOrder()
 {
-    const QString text = PageExport::pagesText(m_run.Pages());
+    const QString text = PageExport::pagesText(m_run.pages());
     const QStringList pages = text.split(u'\f');
-    QCOMPARE(pages.size(), m_run.PageCount());
+    QCOMPARE(pages.size(), m_run.pageCount());
     const QStringList lines = pages.first().split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.first(), QStringLiteral("Heading"));
     QCOMPARE(lines.at(1), QStringLiteral("Row1\t1.50"));
@@ -104,7 +104,7 @@ void TestPageExport::pdfTextAndPositions()
 {
     const QString fileName = m_dir.filePath(QStringLiteral("pages.pdf"));
     QString error;
-    QVERIFY2(PageExport::writePdf(fileName, m_builder->report(), m_run.Pages(),
+    QVERIFY2(PageExport::writePdf(fileName, m_builder->report(), m_run.pages(),
                                   PrinterSettingsRecord(), PageRange{0, 1}, &error),
              qPrintable(error));
     const QList<PdfWord> words = pdfWords(fileName);
@@ -112,18 +112,18 @@ void TestPageExport::pdfTextAndPositions()
     QCOMPARE(words.last().page, 1); // two pages: the range
     // A4 in points over the 701-pixel report width: the page is scaled to the paper's width.
     const double scale = 595.276 / 701.0;
-    const TStore &store = m_run.Pages().Items(0);
+    const TStore &store = m_run.pages().items(0);
     int checked = 0;
-    for (int i = 0; i < store.Count(); ++i) {
-        const QString text = QStringView(store.Texts(i)).toString();
+    for (int i = 0; i < store.count(); ++i) {
+        const QString text = QStringView(store.text(i)).toString();
         const auto found = std::find_if(words.begin(), words.end(), [&](const PdfWord &word) {
             return word.page == 0 && word.text == text;
         });
         QVERIFY2(found != words.end(), qPrintable(text));
         // Left-aligned text starts at the label's left; its glyphs lie within the label.
-        QVERIFY2(qAbs(found->box.left() - store.Lefts(i) * scale) < 1.5, qPrintable(text));
-        QVERIFY(found->box.top() >= store.Tops(i) * scale - 1.0);
-        QVERIFY(found->box.bottom() <= (store.Tops(i) + store.Heights(i)) * scale + 1.0);
+        QVERIFY2(qAbs(found->box.left() - store.left(i) * scale) < 1.5, qPrintable(text));
+        QVERIFY(found->box.top() >= store.top(i) * scale - 1.0);
+        QVERIFY(found->box.bottom() <= (store.top(i) + store.height(i)) * scale + 1.0);
         ++checked;
     }
     QVERIFY(checked > 40);
@@ -134,7 +134,7 @@ void TestPageExport::pngPagesAtAResolution()
     QStringList written;
     QString error;
     const QString base = m_dir.filePath(QStringLiteral("page.png"));
-    QVERIFY(PageExport::writePngs(base, m_builder->report(), m_run.Pages(), PageRange{0, 0}, 192,
+    QVERIFY(PageExport::writePngs(base, m_builder->report(), m_run.pages(), PageRange{0, 0}, 192,
                                   &written, &error));
     QCOMPARE(written, QStringList{m_dir.filePath(QStringLiteral("page-1.png"))});
     const QImage image(written.first());

@@ -136,11 +136,11 @@ bool TestPageStream::run(PageWriter *writer, QString *error)
     host.run.setPageSink(&stream);
     if (host.runReport(m_builder->report()) != RunResult::Built)
         return false;
-    if (host.run.Pages().hasPage(0)) {
+    if (host.run.pages().hasPage(0)) {
         *error = QStringLiteral("a streamed run kept its pages");
         return false;
     }
-    const bool ok = stream.finish({host.run.PageCount(), int(host.run.ErrorCode()), host.messages});
+    const bool ok = stream.finish({host.run.pageCount(), int(host.run.errorCode()), host.messages});
     *error = writer->error();
     return ok;
 }
@@ -167,14 +167,14 @@ void TestPageStream::streamedRunWritesTheSamePages()
     RecordingHost host;
     QCOMPARE(host.runReport(m_builder->report()), RunResult::Built);
     const ReportRun &kept = host.run;
-    QCOMPARE(kept.PageCount(), 4);
+    QCOMPARE(kept.pageCount(), 4);
 
     const QString stored = m_dir.filePath(QStringLiteral("stored.") + format);
     const QString streamed = m_dir.filePath(QStringLiteral("streamed.") + format);
     QString error;
     std::unique_ptr<PageWriter> writer;
     if (format == u"pdf") {
-        QVERIFY2(PageExport::writePdf(stored, m_builder->report(), kept.Pages(),
+        QVERIFY2(PageExport::writePdf(stored, m_builder->report(), kept.pages(),
                                       PrinterSettingsRecord(), range, &error),
                  qPrintable(error));
         writer = std::make_unique<PdfPageWriter>(std::make_unique<OutputFile>(streamed),
@@ -184,11 +184,11 @@ void TestPageStream::streamedRunWritesTheSamePages()
         QFile file(stored);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(
-            PageExport::pagesJson(kept.Pages(), int(kept.ErrorCode()), host.messages, range));
+            PageExport::pagesJson(kept.pages(), int(kept.errorCode()), host.messages, range));
         file.close();
         writer = std::make_unique<JsonPageWriter>(std::make_unique<OutputFile>(streamed), range);
     } else {
-        QVERIFY(PageExport::writeText(stored, kept.Pages(), range, &error));
+        QVERIFY(PageExport::writeText(stored, kept.pages(), range, &error));
         writer = std::make_unique<TextPageWriter>(std::make_unique<OutputFile>(streamed), range);
     }
     QVERIFY2(run(writer.get(), &error), qPrintable(error));
@@ -218,10 +218,10 @@ void TestPageStream::glyphRunsLandWhereQPainterShapes()
         writer.setPageLayout(PrinterSettingsRecord().toPageLayout());
         QPainter device(&writer);
         const double scale = double(writer.width()) / m_builder->report().Width();
-        for (int page = 0; page < kept.PageCount(); ++page) {
+        for (int page = 0; page < kept.pageCount(); ++page) {
             if (page > 0)
                 writer.newPage();
-            painter.paintPage(device, kept.Pages().Items(page), kept.Pages().Bands(page), scale);
+            painter.paintPage(device, kept.pages().items(page), kept.pages().bands(page), scale);
         }
         device.end();
         return painter.shapingCache() ? painter.shapingCache()->statistics()
@@ -254,8 +254,8 @@ void TestPageStream::firstPdfPageIsOutWhileTheRunGoesOn()
         const QStringList names = entries(folder.path());
         return names.size() == 1 ? contents(folder.filePath(names.first())) : QByteArray();
     };
-    QVERIFY(writer.writePage(0, kept.Pages().Items(0), kept.Pages().Bands(0)));
-    QVERIFY(writer.writePage(1, kept.Pages().Items(1), kept.Pages().Bands(1)));
+    QVERIFY(writer.writePage(0, kept.pages().items(0), kept.pages().bands(0)));
+    QVERIFY(writer.writePage(1, kept.pages().items(1), kept.pages().bands(1)));
 
     // The run is held here, after page 1.
     const QByteArray sofar = written();
@@ -301,11 +301,11 @@ void TestPageStream::failedOutputLeavesNothing()
     host.run.setPageSink(&stream);
     QCOMPARE(host.runReport(m_builder->report()), RunResult::Built);
     // The build went through to its end however the output fared.
-    QCOMPARE(host.run.PageCount(), 4);
+    QCOMPARE(host.run.pageCount(), 4);
     if (abandon) {
         stream.abandon();
     } else {
-        QVERIFY(!stream.finish({host.run.PageCount(), 0, {}}));
+        QVERIFY(!stream.finish({host.run.pageCount(), 0, {}}));
         QVERIFY2(writer->error().startsWith(target), qPrintable(writer->error()));
     }
     QCOMPARE(entries(folder.path()), QStringList());
@@ -321,7 +321,7 @@ void TestPageStream::slowWriterHoldsTheBuildBack()
     std::thread build([&] {
         for (int page = 0; page < 8; ++page) {
             TStore items;
-            items.AddText(QString::number(page), 1, 0, 0, 10, 10);
+            items.addText(QString::number(page), 1, 0, 0, 10, 10);
             stream.takePage(page, std::move(items), {});
             ++taken;
         }

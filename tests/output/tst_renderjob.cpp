@@ -168,7 +168,7 @@ void TestRenderJob::streamedAndKeptPagesAgree()
         RenderJob writing(format);
         writing.setReport(m_builder->report(), PrinterSettingsRecord());
         writing.setOutputFile(kept);
-        QCOMPARE(writing.write(run.Pages(), {run.PageCount(), 0, {}}), RenderJob::Outcome::Written);
+        QCOMPARE(writing.write(run.pages(), {run.pageCount(), 0, {}}), RenderJob::Outcome::Written);
         QCOMPARE(writing.pagesWritten(), streaming.pagesWritten());
         QCOMPARE(contents(kept), contents(streamed));
     }

@@ -24,9 +24,9 @@ void TestCanvasPanel::canvasPanelPaintsShownPage()
     PageStore pages;
     for (int number = 1; number <= 2; ++number) {
         TStore items;
-        items.AddText(QStringLiteral("Page %1").arg(number), 10, 50, 10, 100, 20);
+        items.addText(QStringLiteral("Page %1").arg(number), 10, 50, 10, 100, 20);
         TPStore bands;
-        bands.Add(number * 30, number);
+        bands.add(number * 30, number);
         pages.StorePage(std::move(items), std::move(bands));
     }
 
@@ -41,7 +41,7 @@ void TestCanvasPanel::canvasPanelPaintsShownPage()
     canvas.ShowPage(1);
     canvas.render(&grabbed);
     QCOMPARE(canvas.scale(), 2.0);
-    QCOMPARE(grabbed, page.render(pages.Items(1), pages.Bands(1), 2.0));
+    QCOMPARE(grabbed, page.render(pages.items(1), pages.bands(1), 2.0));
 }
 
 QTEST_MAIN(TestCanvasPanel)

@@ -36,6 +36,8 @@ private slots:
     void printFileCutShortKeepsTheEarlierFile();
     void textFileReadsBack();
     void excelWorkbookReadsBack();
+    void dataAndMarkupFilesFromTheSelector_data();
+    void dataAndMarkupFilesFromTheSelector();
     void cancelledFileDialogKeepsTheWindowOpen();
     void exportsAreTitledAfterTheReport_data();
     void exportsAreTitledAfterTheReport();
@@ -83,7 +85,7 @@ void TestPrinting::printFileMatchesTheHeadlessPdf()
 
     const QString rendered = path(QStringLiteral("rendered.pdf"));
     QString error;
-    QVERIFY2(PageExport::writePdf(rendered, m_items->report(), form->Run().Pages(),
+    QVERIFY2(PageExport::writePdf(rendered, m_items->report(), form->Run().pages(),
                                   PrinterSettingsRecord(), {}, &error),
              qPrintable(error));
 
@@ -254,7 +256,7 @@ void TestPrinting::textFileReadsBack()
     QCOMPARE(pages.size(), 3);
     QVERIFY(pages.at(0).startsWith(QStringLiteral("Item list\nItem 1\t1.5\nItem 2\t3\n")));
     QVERIFY(pages.at(2).contains(QStringLiteral("Item 120\t180\n")));
-    QCOMPARE(text, PageExport::pagesText(form->Run().Pages()));
+    QCOMPARE(text, PageExport::pagesText(form->Run().pages()));
 }
 
 namespace {
@@ -292,13 +294,14 @@ void TestPrinting::excelWorkbookReadsBack()
     // pages, the footer of the last page once at the bottom.
     const QString workbook = unzipEntry(fileName, QStringLiteral("xl/workbook.xml"));
     QCOMPARE(workbook.count(QStringLiteral("<sheet ")), 1);
+    // The sheet is written row by row, its strings inline in their cells.
     const QString sheet = unzipEntry(fileName, QStringLiteral("xl/worksheets/sheet1.xml"));
-    const QString strings = unzipEntry(fileName, QStringLiteral("xl/sharedStrings.xml"));
+    const QString &strings = sheet;
     QCOMPARE(strings.count(QStringLiteral("<t>Item list</t>")), 1);
     QVERIFY(strings.contains(QStringLiteral("<t>Item 51</t>")));
     QVERIFY(!strings.contains(QStringLiteral("<t>Item 1</t>")));
     // Row 2 (the first item of page 2): a string in A2 and the number 76.5 in B2.
-    QVERIFY(sheet.contains(QStringLiteral("<c r=\"A2\" t=\"s\">")));
+    QVERIFY(sheet.contains(QStringLiteral("<c r=\"A2\" t=\"inlineStr\">")));
     QVERIFY2(sheet.contains(QStringLiteral("<c r=\"B2\"><v>76.5</v></c>")), qPrintable(sheet));
     QVERIFY(sheet.contains(QStringLiteral("state=\"frozen\"")));
     // The page number of page 3, once, in the last row.
@@ -306,6 +309,52 @@ void TestPrinting::excelWorkbookReadsBack()
     QVERIFY2(sheet.indexOf(QStringLiteral("<v>3</v>"), lastRow) > 0,
              qPrintable(sheet.mid(lastRow)));
     QCOMPARE(sheet.count(QStringLiteral("<v>2</v></c></row>")), 0);
+}
+
+// The selector's CSV, web page and SVG targets write the pages chosen through the writers of
+// `quill render`.
+void TestPrinting::dataAndMarkupFilesFromTheSelector_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written"); // the first file written
+    QTest::addColumn<QByteArray>("start");
+    QTest::newRow("CSV") << QStringLiteral("CSV File") << QStringLiteral("pages.csv")
+                         << QStringLiteral("pages.csv") << QByteArray("Item list");
+    QTest::newRow("web page") << QStringLiteral("Web Page") << QStringLiteral("pages.html")
+                              << QStringLiteral("pages.html") << QByteArray("<!DOCTYPE html>");
+    QTest::newRow("SVG pages, numbered")
+        << QStringLiteral("SVG Pages") << QStringLiteral("pages.svg")
+        << QStringLiteral("pages-2.svg") << QByteArray("<?xml");
+}
+
+void TestPrinting::dataAndMarkupFilesFromTheSelector()
+{
+    QFETCH(QString, target);
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(QByteArray, start);
+    std::unique_ptr<TPrintForm> form = m_items->builtForm(120);
+    ScopedPrompts prompts;
+    prompts->queuePrint([](PrintDialogOptions &options) {
+        options.printRange = prPageNums;
+        options.fromPage = 2;
+        options.toPage = 3;
+        return true;
+    });
+    trigger(*form, "SpeedButton1Click");
+    prompts->queueFileName(path(chosen));
+    control<QComboBox>(*form, "ComboBox1")->setCurrentText(target);
+    trigger(*form, "ToolButton1Click");
+    QVERIFY(form->isClosed());
+    QCOMPARE(prompts->messages(),
+             QStringList{QStringLiteral("The report was saved to ") + path(written)});
+    QFile file(path(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY2(bytes.startsWith(start), bytes.left(80).constData());
+    QVERIFY(bytes.contains("Item 51"));
+    QVERIFY(!bytes.contains("Item 1<") && !bytes.contains("Item 1\r"));
 }
 
 void TestPrinting::cancelledFileDialogKeepsTheWindowOpen()

@@ -16,7 +16,7 @@ PageStore pagesOf(int count)
     PageStore store;
     for (int i = 0; i < count; ++i) {
         TPStore bands;
-        bands.Add(0, 1);
+        bands.add(0, 1);
         store.StorePage(TStore(), std::move(bands));
     }
     return store;

@@ -22,11 +22,11 @@ struct PageItem {
 inline QList<PageItem> pageItems(const PageStore &pages)
 {
     QList<PageItem> items;
-    for (int page = 0; page < pages.PageCount(); ++page) {
-        const TStore &store = pages.Items(page);
-        for (int i = 0; i < store.Count(); ++i) {
-            items.append({page, store.Tags(i), store.Texts(i), store.Tops(i), store.Lefts(i),
-                          store.Widths(i), store.IsPicture(i)});
+    for (int page = 0; page < pages.pageCount(); ++page) {
+        const TStore &store = pages.items(page);
+        for (int i = 0; i < store.count(); ++i) {
+            items.append({page, store.tag(i), store.text(i), store.top(i), store.left(i),
+                          store.width(i), store.isPicture(i)});
         }
     }
     return items;
@@ -36,9 +36,9 @@ inline QList<PageItem> pageItems(const PageStore &pages)
 inline QStringList pageTexts(const PageStore &pages, int page)
 {
     QStringList texts;
-    const TStore &store = pages.Items(page);
-    for (int i = 0; i < store.Count(); ++i)
-        texts.append(store.Texts(i));
+    const TStore &store = pages.items(page);
+    for (int i = 0; i < store.count(); ++i)
+        texts.append(store.text(i));
     return texts;
 }
 
@@ -57,8 +57,8 @@ inline QStringList textsOf(const PageStore &pages, int tag)
 inline QStringList pageBands(const PageStore &pages, int page)
 {
     QStringList bands;
-    const TPStore &store = pages.Bands(page);
-    for (int i = 0; i < store.Count(); ++i)
-        bands.append(QStringLiteral("%1@%2").arg(store.Tags(i)).arg(store.Tops(i)));
+    const TPStore &store = pages.bands(page);
+    for (int i = 0; i < store.count(); ++i)
+        bands.append(QStringLiteral("%1@%2").arg(store.tag(i)).arg(store.top(i)));
     return bands;
 }

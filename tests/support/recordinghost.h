@@ -50,7 +50,7 @@ public:
     const PageStore &runPages(TReportEditor &report)
     {
         runReport(report);
-        return run.Pages();
+        return run.pages();
     }
 
     void setStatusText(const QString &text) override { statusTexts.append(text); }

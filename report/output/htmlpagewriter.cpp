@@ -1,0 +1,193 @@
+#include "htmlpagewriter.h"
+
+#include "pstore.h"
+#include "store.h"
+
+#include <QIODevice>
+
+namespace {
+
+// An element with nothing in it, closed by an end tag: an HTML reader takes "<div/>" for an
+// open element.
+void writeEmptyBox(QXmlStreamWriter &xml, const QString &style)
+{
+    xml.writeStartElement(QStringLiteral("div"));
+    xml.writeAttribute(QStringLiteral("style"), style);
+    xml.writeCharacters(QString());
+    xml.writeEndElement();
+}
+
+QString placed(int left, int top, int width, int height)
+{
+    return QStringLiteral("left:%1;top:%2;width:%3;height:%4")
+        .arg(HtmlPageWriter::points(left), HtmlPageWriter::points(top),
+             HtmlPageWriter::points(width), HtmlPageWriter::points(height));
+}
+
+} // namespace
+
+HtmlPageWriter::HtmlPageWriter(std::unique_ptr<OutputFile> output, const TReportEditor &report,
+                               PageRange range, const QString &title)
+    : PageWriter(range), m_output(std::move(output)), m_markup(report), m_title(title)
+{
+}
+
+QString HtmlPageWriter::points(double pixels)
+{
+    return PageMarkup::number(pixels * 0.75) + QStringLiteral("pt");
+}
+
+QString HtmlPageWriter::styleSheet() const
+{
+    const QSize page = m_markup.pageSize();
+    const QString width = points(page.width());
+    const QString height = points(page.height());
+    // No "<", ">" or "&" in here: an HTML reader takes a style element's content as it is.
+    QString css
+        = QStringLiteral("\nbody{margin:0;background:#808080}"
+                         "\n.page{position:relative;overflow:hidden;background:#fff;width:%1;"
+                         "height:%2;margin:12pt auto}"
+                         "\n.page div,.page img{position:absolute;margin:0;padding:0;border:0}"
+                         "\n.t{overflow:hidden;white-space:pre}"
+                         "\n.t span{position:absolute;white-space:pre}"
+                         "\n@page{size:%1 %2;margin:0}"
+                         "\n@media print{body{background:none}"
+                         ".page{margin:0;break-after:page;page-break-after:always}"
+                         ".page:last-child{break-after:auto;page-break-after:auto}}")
+              .arg(width, height);
+    for (auto it = m_markup.labels().cbegin(); it != m_markup.labels().cend(); ++it) {
+        const LabelAppearance &label = it.value();
+        QString rule = QStringLiteral("width:%1;height:%2;font-family:%3;font-size:%4;color:%5")
+                           .arg(points(label.width), points(label.height),
+                                PageMarkup::fontFamilies(label.font),
+                                points(PageMarkup::fontPixels(label.font)),
+                                PageMarkup::colorName(label.fontColor));
+        if (label.font.bold())
+            rule += QStringLiteral(";font-weight:bold");
+        if (label.font.italic())
+            rule += QStringLiteral(";font-style:italic");
+        if (label.font.underline() || label.font.strikeOut())
+            rule += QStringLiteral(";text-decoration:%1%2")
+                        .arg(label.font.underline() ? QStringLiteral(" underline") : QString(),
+                             label.font.strikeOut() ? QStringLiteral(" line-through") : QString());
+        if (!label.transparent)
+            rule += QStringLiteral(";background:%1").arg(PageMarkup::colorName(label.color));
+        if (label.text3D)
+            rule += QStringLiteral(";text-shadow:%1 %2 0 %3")
+                        .arg(points(label.xOffs), points(label.yOffs),
+                             PageMarkup::colorName(label.shadowColor));
+        // The text's cell is as high as the font; the span is placed where the page painter
+        // writes the text and turned about its top left corner, as the painter turns it.
+        QString span = QStringLiteral("line-height:%1").arg(points(label.textHeight));
+        if (label.angle != 0)
+            span += QStringLiteral(";transform-origin:0 0;transform:rotate(%1deg)")
+                        .arg(-label.angle);
+        css += QStringLiteral("\n.l%1{%2}\n.l%1 span{%3}").arg(it.key()).arg(rule, span);
+    }
+    return css + u'\n';
+}
+
+bool HtmlPageWriter::checked()
+{
+    if (!m_xml.hasError())
+        return true;
+    QString error;
+    if (m_output->flush(&error))
+        error = QStringLiteral("%1: cut short").arg(m_output->target());
+    return fail(error);
+}
+
+bool HtmlPageWriter::begin()
+{
+    QString error;
+    if (!m_output->open(&error))
+        return fail(error);
+    m_xml.setDevice(m_output->device());
+    m_xml.writeDTD(QStringLiteral("<!DOCTYPE html>"));
+    m_xml.writeCharacters(QStringLiteral("\n"));
+    m_xml.writeStartElement(QStringLiteral("html"));
+    m_xml.writeDefaultNamespace(QStringLiteral("http://www.w3.org/1999/xhtml"));
+    m_xml.writeStartElement(QStringLiteral("head"));
+    m_xml.writeStartElement(QStringLiteral("meta"));
+    m_xml.writeAttribute(QStringLiteral("charset"), QStringLiteral("utf-8"));
+    m_xml.writeEndElement();
+    m_xml.writeTextElement(QStringLiteral("title"), PageMarkup::xmlText(m_title));
+    m_xml.writeStartElement(QStringLiteral("style"));
+    m_xml.writeCharacters(styleSheet());
+    m_xml.writeEndElement(); // style
+    m_xml.writeEndElement(); // head
+    m_xml.writeCharacters(QStringLiteral("\n"));
+    m_xml.writeStartElement(QStringLiteral("body"));
+    return checked();
+}
+
+bool HtmlPageWriter::writeSelectedPage(int index, const TStore &items, const TPStore &bands)
+{
+    m_xml.writeCharacters(QStringLiteral("\n"));
+    m_xml.writeStartElement(QStringLiteral("div"));
+    m_xml.writeAttribute(QStringLiteral("class"), QStringLiteral("page"));
+    m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("page-%1").arg(index + 1));
+    for (const PageMarkup::Box &box : m_markup.bandBoxes(bands))
+        writeEmptyBox(m_xml,
+                      placed(box.rect.left(), box.rect.top(), box.rect.width(), box.rect.height())
+                          + QStringLiteral(";background:") + PageMarkup::colorName(box.color));
+    // Pictures first, the first one on top, as the page painter draws them.
+    QList<TStore::Item> pictures;
+    for (const TStore::Item &item : items) {
+        if (item.picture)
+            pictures.prepend(item);
+    }
+    for (const TStore::Item &item : std::as_const(pictures)) {
+        const LabelAppearance *label = m_markup.label(item.tag);
+        const QImage picture = items.picture(item);
+        if (!label || picture.isNull())
+            continue;
+        m_xml.writeStartElement(QStringLiteral("img"));
+        m_xml.writeAttribute(QStringLiteral("alt"), QString());
+        m_xml.writeAttribute(QStringLiteral("style"),
+                             placed(item.left, item.top, label->width, label->height));
+        m_xml.writeAttribute(QStringLiteral("src"), QString::fromLatin1(m_markup.dataUrl(picture)));
+        m_xml.writeEndElement();
+    }
+    for (const TStore::Item &item : items) {
+        const LabelAppearance *label = item.picture ? nullptr : m_markup.label(item.tag);
+        if (!label)
+            continue;
+        const QString text = PageMarkup::xmlText(item.textString());
+        const QPoint origin = PageMarkup::textOrigin(*label, text);
+        m_xml.writeStartElement(QStringLiteral("div"));
+        m_xml.writeAttribute(QStringLiteral("class"), QStringLiteral("t l%1").arg(item.tag));
+        m_xml.writeAttribute(
+            QStringLiteral("style"),
+            QStringLiteral("left:%1;top:%2").arg(points(item.left), points(item.top)));
+        m_xml.writeStartElement(QStringLiteral("span"));
+        m_xml.writeAttribute(
+            QStringLiteral("style"),
+            QStringLiteral("left:%1;top:%2").arg(points(origin.x()), points(origin.y())));
+        m_xml.writeCharacters(text);
+        m_xml.writeEndElement(); // span
+        m_xml.writeEndElement(); // div
+    }
+    m_xml.writeEndElement(); // page
+    if (!checked())
+        return false;
+    QString error;
+    if (pagesWritten() == 0 && !m_output->flush(&error))
+        return fail(error);
+    return true;
+}
+
+bool HtmlPageWriter::finish(const RunOutcome &)
+{
+    m_xml.writeCharacters(QStringLiteral("\n"));
+    m_xml.writeEndElement(); // body
+    m_xml.writeEndElement(); // html
+    m_xml.writeEndDocument();
+    if (!checked())
+        return false;
+    QString error;
+    if (!m_output->finish(&error))
+        return fail(error);
+    m_files.append(m_output->target());
+    return true;
+}

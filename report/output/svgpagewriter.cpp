@@ -1,0 +1,183 @@
+#include "svgpagewriter.h"
+
+#include "outputfile.h"
+#include "pstore.h"
+#include "store.h"
+
+#include <QFile>
+#include <QXmlStreamWriter>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+void writeRect(QXmlStreamWriter &xml, const QRect &rect, const QColor &color)
+{
+    xml.writeEmptyElement(QStringLiteral("rect"));
+    if (rect.left() != 0)
+        xml.writeAttribute(QStringLiteral("x"), QString::number(rect.left()));
+    if (rect.top() != 0)
+        xml.writeAttribute(QStringLiteral("y"), QString::number(rect.top()));
+    xml.writeAttribute(QStringLiteral("width"), QString::number(rect.width()));
+    xml.writeAttribute(QStringLiteral("height"), QString::number(rect.height()));
+    xml.writeAttribute(QStringLiteral("fill"), PageMarkup::colorName(color));
+}
+
+void writePlace(QXmlStreamWriter &xml, int left, int top, int width, int height)
+{
+    xml.writeAttribute(QStringLiteral("x"), QString::number(left));
+    xml.writeAttribute(QStringLiteral("y"), QString::number(top));
+    xml.writeAttribute(QStringLiteral("width"), QString::number(width));
+    xml.writeAttribute(QStringLiteral("height"), QString::number(height));
+}
+
+void writeText(QXmlStreamWriter &xml, const LabelAppearance &label, const QString &text,
+               QPoint origin, int dx, int dy, const QColor &color)
+{
+    xml.writeStartElement(QStringLiteral("text"));
+    // The baseline lies the font's ascent below the top of the text's cell; a turned text
+    // turns about that top left corner.
+    const double x = origin.x() + dx;
+    const double y = origin.y() + dy;
+    xml.writeAttribute(QStringLiteral("x"), PageMarkup::number(x));
+    xml.writeAttribute(QStringLiteral("y"), PageMarkup::number(y + label.ascent));
+    if (label.angle != 0)
+        xml.writeAttribute(QStringLiteral("transform"),
+                           QStringLiteral("rotate(%1 %2 %3)")
+                               .arg(-label.angle)
+                               .arg(PageMarkup::number(x), PageMarkup::number(y)));
+    xml.writeAttribute(QStringLiteral("font-family"), PageMarkup::fontFamilies(label.font));
+    xml.writeAttribute(QStringLiteral("font-size"),
+                       PageMarkup::number(PageMarkup::fontPixels(label.font)));
+    if (label.font.bold())
+        xml.writeAttribute(QStringLiteral("font-weight"), QStringLiteral("bold"));
+    if (label.font.italic())
+        xml.writeAttribute(QStringLiteral("font-style"), QStringLiteral("italic"));
+    if (label.font.underline() || label.font.strikeOut())
+        xml.writeAttribute(QStringLiteral("text-decoration"),
+                           label.font.underline() ? QStringLiteral("underline")
+                                                  : QStringLiteral("line-through"));
+    xml.writeAttribute(QStringLiteral("fill"), PageMarkup::colorName(color));
+    xml.writeCharacters(text);
+    xml.writeEndElement();
+}
+
+} // namespace
+
+SvgPageWriter::SvgPageWriter(const QString &fileName, const TReportEditor &report, PageRange range)
+    : PageWriter(range), m_base(fileName), m_markup(report)
+{
+    if (m_base.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+        m_base.chop(4);
+}
+
+QByteArray SvgPageWriter::pageSvg(const TStore &items, const TPStore &bands)
+{
+    QByteArray svg;
+    QXmlStreamWriter xml(&svg);
+    xml.writeStartDocument();
+    xml.writeStartElement(QStringLiteral("svg"));
+    xml.writeDefaultNamespace(QStringLiteral("http://www.w3.org/2000/svg"));
+    xml.writeNamespace(QStringLiteral("http://www.w3.org/1999/xlink"), QStringLiteral("xlink"));
+    const QSize page = m_markup.pageSize();
+    xml.writeAttribute(QStringLiteral("width"),
+                       PageMarkup::number(page.width() * 0.75) + QStringLiteral("pt"));
+    xml.writeAttribute(QStringLiteral("height"),
+                       PageMarkup::number(page.height() * 0.75) + QStringLiteral("pt"));
+    xml.writeAttribute(QStringLiteral("viewBox"),
+                       QStringLiteral("0 0 %1 %2").arg(page.width()).arg(page.height()));
+    xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
+    writeRect(xml, QRect(QPoint(0, 0), page), Qt::white);
+    for (const PageMarkup::Box &box : m_markup.bandBoxes(bands))
+        writeRect(xml, box.rect, box.color);
+    // Pictures first, the first one on top, as the page painter draws them.
+    QList<TStore::Item> pictures;
+    for (const TStore::Item &item : items) {
+        if (item.picture)
+            pictures.prepend(item);
+    }
+    for (const TStore::Item &item : std::as_const(pictures)) {
+        const LabelAppearance *label = m_markup.label(item.tag);
+        const QImage picture = items.picture(item);
+        if (!label || picture.isNull())
+            continue;
+        xml.writeEmptyElement(QStringLiteral("image"));
+        writePlace(xml, item.left, item.top, label->width, label->height);
+        xml.writeAttribute(QStringLiteral("preserveAspectRatio"), QStringLiteral("none"));
+        xml.writeAttribute(QStringLiteral("http://www.w3.org/1999/xlink"), QStringLiteral("href"),
+                           QString::fromLatin1(m_markup.dataUrl(picture)));
+    }
+    for (const TStore::Item &item : items) {
+        const LabelAppearance *label = item.picture ? nullptr : m_markup.label(item.tag);
+        if (!label)
+            continue;
+        const QString text = PageMarkup::xmlText(item.textString());
+        const QPoint origin = PageMarkup::textOrigin(*label, text);
+        xml.writeStartElement(QStringLiteral("svg"));
+        writePlace(xml, item.left, item.top, label->width, label->height);
+        if (!label->transparent)
+            writeRect(xml, QRect(0, 0, label->width, label->height), label->color);
+        if (label->text3D)
+            writeText(xml, *label, text, origin, label->xOffs, label->yOffs, label->shadowColor);
+        writeText(xml, *label, text, origin, 0, 0, label->fontColor);
+        xml.writeEndElement();
+    }
+    xml.writeEndElement();
+    xml.writeEndDocument();
+    return svg;
+}
+
+bool SvgPageWriter::writeSelectedPage(int index, const TStore &items, const TPStore &bands)
+{
+    const QByteArray svg = pageSvg(items, bands);
+    const qint64 offset = m_pages.append(svg);
+    if (offset < 0)
+        return fail(QStringLiteral("%1-%2.svg: %3 (the pages' temporary file)")
+                        .arg(m_base)
+                        .arg(index + 1)
+                        .arg(m_pages.errorString()));
+    m_written.append({index, offset, svg.size()});
+    return true;
+}
+
+bool SvgPageWriter::finish(const RunOutcome &outcome)
+{
+    const int digits = int(QString::number(outcome.pageCount).size());
+    std::vector<std::unique_ptr<OutputFile>> outputs;
+    QStringList names;
+    QString error;
+    for (const Written &page : std::as_const(m_written)) {
+        const QString name
+            = QStringLiteral("%1-%2.svg").arg(m_base).arg(page.page + 1, digits, 10, QChar(u'0'));
+        auto output = std::make_unique<OutputFile>(name);
+        if (!output->prepare(&error))
+            return fail(error);
+        const QByteArray svg = m_pages.read(page.offset, page.size);
+        if (svg.isNull())
+            return fail(QStringLiteral("%1: %2 (the pages' temporary file)")
+                            .arg(name, m_pages.errorString()));
+        // Closed at once: a long report has more pages than a process may hold files open.
+        QFile file(output->path());
+        if (!file.open(QIODevice::WriteOnly))
+            return fail(QStringLiteral("%1: %2").arg(name, file.errorString()));
+        if (file.write(svg) != svg.size() || !file.flush() || file.error() != QFileDevice::NoError)
+            return fail(QStringLiteral("%1: %2").arg(name, OutputFile::failureReason(file)));
+        file.close();
+        outputs.push_back(std::move(output));
+        names.append(name);
+    }
+    for (const std::unique_ptr<OutputFile> &output : outputs) {
+        if (!output->commit(&error))
+            return fail(error);
+    }
+    m_files = names;
+    discard();
+    return true;
+}
+
+void SvgPageWriter::discard()
+{
+    m_pages.close();
+    m_written.clear();
+}
