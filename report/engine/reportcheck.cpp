@@ -189,16 +189,12 @@ void ReportCheck::checkBand(const TRepEdit &band)
             break;
         }
         add(&band, nullptr, tr("the run never prints this band"), change);
-    } else if (m_walks->isWalked(&band) && !m_walks->walkedDataSet(&band)) {
-        if (band.Master())
-            add(&band, nullptr,
-                tr("no table is linked to the table its owner band %1 walks, so it prints "
-                   "nothing")
-                    .arg(band.Master()->Name()),
-                tr("link its table to that table with Link Tables in Options > Tables"));
-        else
-            add(&band, nullptr, tr("the report has no master table to walk"),
-                tr("pick the Master Table in Options > Tables"));
+    } else if (m_walks->isWalked(&band) && !m_walks->walkedDataSet(&band) && band.Master()) {
+        // A report without a master table is refused by the run itself, with its message.
+        add(&band, nullptr,
+            tr("no table is linked to the table its owner band %1 walks, so it prints nothing")
+                .arg(band.Master()->Name()),
+            tr("link its table to that table with Link Tables in Options > Tables"));
     }
     if (band.BandType() == GroupHeader && m_report.FindBand(GroupHeader) == &band)
         checkGroupRule(band);
