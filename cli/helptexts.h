@@ -16,6 +16,7 @@ inline constexpr const char *Usage = QT_TRANSLATE_NOOP(
     "quill",
     "usage: quill render REPORT.qlr|- -o OUT|- [OPTIONS]   (quill help render)\n"
     "       quill info REPORT.qlr\n"
+    "       quill check REPORT.qlr [--alias NAME=TARGET]...\n"
     "       quill help [COMMAND] | --help | --version\n");
 
 inline constexpr const char *GeneralHelp = QT_TRANSLATE_NOOP(
@@ -25,6 +26,7 @@ inline constexpr const char *GeneralHelp = QT_TRANSLATE_NOOP(
     "Commands:\n"
     "  render   render a report to PDF, PNG, text, JSON, XLSX, CSV, HTML or SVG\n"
     "  info     print a report file's objects, datasets and band records\n"
+    "  check    find what a report would print other than its author thinks\n"
     "  help     this text, or a command's (quill help render)\n"
     "\n"
     "Options: --help (-h) prints this text, --version the version.\n"
@@ -66,5 +68,23 @@ inline constexpr const char *InfoHelp
                         "\n"
                         "Prints the report's objects in text form, then its datasets and "
                         "band records.\n");
+
+inline constexpr const char *CheckUsage
+    = QT_TRANSLATE_NOOP("quill", "usage: quill check REPORT.qlr [--alias NAME=TARGET]...\n");
+
+inline constexpr const char *CheckHelp = QT_TRANSLATE_NOOP(
+    "quill",
+    "Checks a report without running it, and prints one line per finding: the band, the\n"
+    "label or table, what the run would do and what to change. It finds totals that the\n"
+    "band's walk never accumulates, fields of tables a band's walk does not reach, bands\n"
+    "the run never prints, group rules, formulas, links, tables and fields that are wrong,\n"
+    "and labels outside their band. Tables and fields are checked against the databases\n"
+    "when these can be read. The report is not changed.\n"
+    "\n"
+    "  --alias NAME=TARGET  a database alias, as for quill render; may be repeated\n"
+    "  -h, --help           this text\n"
+    "\n"
+    "Exit status: 0 no findings; 1 findings; 2 unusable arguments or a report file that\n"
+    "does not exist or does not load.\n");
 
 } // namespace HelpTexts

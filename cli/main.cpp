@@ -3,11 +3,13 @@
 //   quill render REPORT.qlr|- -o OUT|- [--format F] [--pages A-B] [--dpi N] [--csv-separator C]
 //                [--alias NAME=TARGET]... [--date DATE] [--progress] [--quiet]
 //   quill info REPORT.qlr
+//   quill check REPORT.qlr [--alias NAME=TARGET]...
 //   quill help [COMMAND], quill --help, quill --version
 //
 // Exit status: 0 when the run completed without an error code or message, 1 when it completed
 // with one or the output could not be written, 2 for unusable arguments, a report file that
 // does not load or pages the report does not have. The work itself is a RenderJob's.
+#include "checkcommand.h"
 #include "clihost.h"
 #include "componentstreamer.h"
 #include "helptexts.h"
@@ -202,6 +204,8 @@ int helpCommand(const QStringList &arguments)
         return printRenderHelp();
     if (topic == u"info")
         return printToStdout(HelpTexts::InfoHelp);
+    if (topic == u"check")
+        return checkCommand({QStringLiteral("--help")});
     return unusable(QCoreApplication::translate("quill", "unknown command %1").arg(topic));
 }
 
@@ -229,6 +233,8 @@ int main(int argc, char *argv[])
             return render(arguments.mid(1));
         if (command == u"info")
             return infoCommand(arguments.mid(1));
+        if (command == u"check")
+            return checkCommand(arguments.mid(1));
     } catch (const std::exception &error) {
         err() << "quill: " << error.what() << "\n";
         return ExitRunFailed;

@@ -8,6 +8,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -191,7 +192,10 @@ std::unique_ptr<TReportEditor> showcaseReport()
                                      {"List price", 420},
                                      {"Offer", 520},
                                      {"Picture", 620}})
-        b.caption(header, QString::fromLatin1(text), {left, 90, 90})->SetFont(b.font(9, fsBold));
+        // The last title stays on the page.
+        b.caption(header, QString::fromLatin1(text),
+                  {left, 90, std::min(90, header->Width() - left)})
+            ->SetFont(b.font(9, fsBold));
     TRepEdit *vendor = b.band(GroupHeader, 24);
     vendor->Table = 0;
     vendor->Field = QStringLiteral("VendorNo");

@@ -1,6 +1,7 @@
 #include "repform.h"
 
 #include "captionedit.h"
+#include "checkreportform.h"
 #include "designerdialogs.h"
 #include "rulerimage.h"
 
@@ -181,6 +182,8 @@ void TRepForm::buildMenu()
     Preview1
         = menuCommand(printing, "ToolButton9Click", tr("P&review"), &TRepForm::ToolButton9Click);
     Preview1->setShortcut(QKeySequence(Qt::Key_F9));
+    CheckReport1 = menuCommand(printing, "CheckReport1Click", tr("Check Report"),
+                               &TRepForm::CheckReport1Click);
 
     QMenu *quickFormat = MainMenu1->addMenu(tr("&Quick Format"));
     quickFormat->setObjectName(QStringLiteral("QuickFormat1"));
@@ -596,7 +599,16 @@ void TRepForm::ToolButton9Click()
     EndCaptionEdit();
     if (RepPreview)
         RepPreview->ReportFileName = RepFileName;
+    // A report that will print something other than it seems says so first.
+    if (RepPreview && !CheckReportForm::showFindings(this, *m_report, true))
+        return;
     m_report->DoPreview(RepPreview, false);
+}
+
+void TRepForm::CheckReport1Click()
+{
+    EndCaptionEdit();
+    CheckReportForm::showFindings(this, *m_report, false);
 }
 
 void TRepForm::Precent1Click()

@@ -135,6 +135,7 @@ private:
     void Tables1Click();
     void Print1Click();
     void ToolButton9Click();
+    void CheckReport1Click();
     void Precent1Click();
     void Currency1Click();
     void Fixed1Click();
@@ -261,7 +262,7 @@ private:
     QAction *New1, *CreateFrom1, *Load2, *Save1, *SaveAs1, *ReportWizard1, *Quit1;
     QMenu *Load1;
     QAction *Cut1, *Copy1, *Paste1, *SelectAll1;
-    QAction *Report1, *Tables1, *Print1, *Preview1;
+    QAction *Report1, *Tables1, *Print1, *Preview1, *CheckReport1;
     QAction *Precent1, *Currency1, *Fixed1, *General1, *DDMMYY1, *DDMMYYYY1;
     QFrame *Panel1;
     QToolBar *ToolBar1;

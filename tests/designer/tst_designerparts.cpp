@@ -10,6 +10,8 @@
 #include "rulers.h"
 #include "testunit.h"
 
+#include <QListWidget>
+
 #include <QCheckBox>
 #include <QFrame>
 #include <QGuiApplication>
@@ -45,6 +47,8 @@ private slots:
     void secondNewReportWhileOpenDoesNothing();
     void loadReportFromAMissingFileOpensAnEmptySurface();
     void demoButtons();
+    void checkReportBeforePreview_data();
+    void checkReportBeforePreview();
 };
 
 void TestDesignerParts::optionsDone_data()
@@ -398,6 +402,61 @@ void TestDesignerParts::demoButtons()
                           QStringLiteral("designer: Quill Reports V0.20 : ") + file}));
     const QString noTables = QStringLiteral("No Tables have been selected!");
     QCOMPARE(fixture.prompts->messages(), (QStringList{noTables, noTables, noTables}));
+}
+
+// "Check Report" lists what the check finds; F9 shows it first when it finds something, and
+// goes on to the preview only with "Preview anyway".
+void TestDesignerParts::checkReportBeforePreview_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("button"); // pressed in the check's window
+    QTest::addColumn<bool>("previewed");
+
+    QTest::newRow("menu item") << "CheckReport1Click"
+                               << "CloseButton" << false;
+    QTest::newRow("F9, cancelled") << "ToolButton9Click"
+                                   << "CloseButton" << false;
+    QTest::newRow("F9, preview anyway") << "ToolButton9Click"
+                                        << "PreviewButton" << true;
+}
+
+void TestDesignerParts::checkReportBeforePreview()
+{
+    QFETCH(QString, command);
+    QFETCH(QString, button);
+    QFETCH(bool, previewed);
+    DesignerFixture fixture;
+    std::unique_ptr<TReportEditor> report = smallReport();
+    report->Bands().first()->Labels().first()->SetBounds(10, 50, 80, 18); // past the band
+    const QString file = fixture.path(QStringLiteral("outside.QLR"));
+    QVERIFY(!ReportFile::Save(*report, file, PrinterSettingsRecord()).failed());
+
+    TQuillReports reports;
+    TQuillPreview preview;
+    reports.SetPreview(&preview);
+    QStringList findings;
+    ScopedModalDriver driver([&](QDialog &dialog) {
+        if (auto *form = qobject_cast<TRepForm *>(&dialog)) {
+            trigger(*form, command.toLatin1().constData());
+            return int(QDialog::Accepted);
+        }
+        if (auto *list = dialog.findChild<QListWidget *>(QStringLiteral("ListBox1"))) {
+            for (int i = 0; i < list->count(); ++i)
+                findings << list->item(i)->text();
+            control<QPushButton>(dialog, button.toLatin1().constData())->click();
+            return dialog.result();
+        }
+        return int(QDialog::Rejected);
+    });
+    reports.LoadReport(file);
+
+    QCOMPARE(findings.size(), 1);
+    QVERIFY2(findings.first().contains(
+                 QStringLiteral("(Header), label 1 Title: it lies outside its band")),
+             qPrintable(findings.first()));
+    // The run refuses a report without tables in its own words: the preview was reached.
+    QCOMPARE(fixture.prompts->messages().contains(QStringLiteral("No Tables have been selected!")),
+             previewed);
 }
 
 QTEST_MAIN(TestDesignerParts)
