@@ -18,6 +18,7 @@
 #include "designersettings.h"
 #include "editor.h"
 #include "printersettings.h"
+#include "reporthistory.h"
 
 #include <QDialog>
 
@@ -27,6 +28,7 @@ class CaptionEdit;
 class QAction;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -126,6 +128,9 @@ private:
     void ToolButton2Click() { Quit1Click(); }
 
     // Edit menu.
+    void Undo1Click();
+    void Redo1Click();
+    void Delete1Click();
     void Cut1Click();
     void Copy1Click();
     void Paste1Click();
@@ -205,6 +210,29 @@ private:
     void SetMenus(QAction *Sender);
     void Button1Click();
 
+    // Undo and redo (repformhistory.cpp).
+    void buildHistory();
+    // New and Load: no steps, the report as it is now is the clean state.
+    void resetHistory();
+    // Every command of the window that may change the report records what it changed.
+    void recordCommands();
+    // The change since the last step, if any, becomes the step `what`.
+    void recordChange(const QString &what, ReportHistory::Merge merge = {});
+    // Mouse and key events on the surface: what the user is doing, and a step once the
+    // event has been handled.
+    void noteSurfaceEvent(QWidget *target, QEvent *event);
+    void scheduleSurfaceCheckpoint();
+    void surfaceCheckpoint();
+    bool isOnSurface(const QObject *object) const;
+    QByteArray captureReport() const;
+    void restoreReport(const QByteArray &state);
+    void updateHistoryCommands();
+    // Enables the arranging tools by the selection, without marking the report changed.
+    void updateSelectionTools();
+    // An arrow key without Shift or Ctrl moves the focused band's selection by one key step;
+    // false when the key is not such a move.
+    bool moveByPlainArrow(const QKeyEvent &event);
+
     // Rulers and scrolling.
     void drawRulers();
     void ScrollBar1Scroll(int ScrollPos);
@@ -251,6 +279,15 @@ private:
     // The printer settings that Save writes and Load reads.
     PrinterSettingsRecord m_printer;
     DesignerFiles::FileHistory m_history;
+    ReportHistory *m_undo = nullptr;
+    // What the surface event in progress does, for the step it ends in.
+    QString m_pendingChange;
+    ReportHistory::Merge m_pendingMerge;
+    // Key steps merge while no other step or press comes between them.
+    int m_keyRun = 0;
+    bool m_checkpointQueued = false;
+    bool m_savingBackup = false;
+    bool m_resettingHistory = false;
     bool m_activated = false;
     bool m_closingEditor = false;
     int m_verticalPosition = 0;
@@ -260,6 +297,7 @@ private:
     QMenuBar *MainMenu1;
     QAction *New1, *CreateFrom1, *Load2, *Save1, *SaveAs1, *ReportWizard1, *Quit1;
     QMenu *Load1;
+    QAction *Undo1, *Redo1, *Delete1;
     QAction *Cut1, *Copy1, *Paste1, *SelectAll1;
     QAction *Report1, *Tables1, *Print1, *Preview1;
     QAction *Precent1, *Currency1, *Fixed1, *General1, *DDMMYY1, *DDMMYYYY1;

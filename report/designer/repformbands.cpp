@@ -6,6 +6,7 @@
 #include "prompts.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QToolButton>
 
 #include <climits>
@@ -19,6 +20,11 @@ void TRepForm::ReportEditor1ComponentSelected(TComponent *Sender)
 {
     Q_UNUSED(Sender);
     RepChanged = true;
+    updateSelectionTools();
+}
+
+void TRepForm::updateSelectionTools()
+{
     const auto enable = [](std::initializer_list<QToolButton *> buttons, bool enabled) {
         for (QToolButton *button : buttons)
             button->defaultAction()->setEnabled(enabled);
@@ -77,6 +83,8 @@ void TRepForm::closeCaptionEditor(bool commit)
     if (band)
         band->update();
     m_closingEditor = false;
+    if (commit)
+        recordChange(tr("Edit Caption"));
 }
 
 void TRepForm::EndCaptionEdit()
@@ -102,6 +110,37 @@ void TRepForm::Edit1KeyDown(quint16 &Key)
 void TRepForm::Edit1Exit()
 {
     closeCaptionEditor(true);
+}
+
+bool TRepForm::moveByPlainArrow(const QKeyEvent &event)
+{
+    if (event.modifiers()
+        & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    int dx = 0;
+    int dy = 0;
+    switch (event.key()) {
+    case Qt::Key_Left:
+        dx = -m_report->FStepX;
+        break;
+    case Qt::Key_Right:
+        dx = m_report->FStepX;
+        break;
+    case Qt::Key_Up:
+        dy = -m_report->FStepY;
+        break;
+    case Qt::Key_Down:
+        dy = m_report->FStepY;
+        break;
+    default:
+        return false;
+    }
+    TRepEdit *band = focusedBand();
+    if (!band || m_report->Locked || band->FSelected.Count() == 0)
+        return false;
+    band->MoveAllSelComps(nullptr, dx, dy);
+    band->update();
+    return true;
 }
 
 QString TRepForm::NewBandName() const
