@@ -2,6 +2,7 @@
 
 #include "captionedit.h"
 #include "designerdialogs.h"
+#include "labelfit.h"
 #include "rulerimage.h"
 
 #include "modalexec.h"
@@ -24,10 +25,12 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -78,6 +81,7 @@ TRepForm::TRepForm(QWidget *parent) : QDialog(parent)
     buildWorkArea();
     buildHistory();
     recordCommands();
+    buildStatusBar();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -90,6 +94,7 @@ TRepForm::TRepForm(QWidget *parent) : QDialog(parent)
     middle->addWidget(Panel4);
     layout->addLayout(middle, 1);
     layout->addWidget(Panel5);
+    layout->addWidget(StatusBar1);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -213,6 +218,9 @@ void TRepForm::buildMenu()
     DDMMYY1 = menuCommand(quickFormat, "DDMMYY1Click", tr("DD/MM/YY"), &TRepForm::DDMMYY1Click);
     DDMMYYYY1
         = menuCommand(quickFormat, "DDMMYYYY1Click", tr("DD/MM/YYYY"), &TRepForm::DDMMYYYY1Click);
+    quickFormat->addSeparator()->setObjectName(QStringLiteral("N5"));
+    SizeToFit1 = menuCommand(quickFormat, "SizeToFit1Click", tr("Size to Fit"),
+                             &TRepForm::SizeToFit1Click);
 }
 
 QToolButton *TRepForm::addButton(QToolBar *bar, const char *name, const QString &hint,
@@ -526,8 +534,21 @@ bool TRepForm::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (event->type() == QEvent::Wheel && ScrollBox1 && m_report) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && (widget == ScrollBox1 || ScrollBox1->isAncestorOf(widget))) {
+            scrollByWheel(*static_cast<QWheelEvent *>(event));
+            return true;
+        }
+    }
     if (isOnSurface(watched)) {
-        noteSurfaceEvent(static_cast<QWidget *>(watched), event);
+        auto *widget = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::MouseMove) {
+            showPointer(widget->mapTo(m_report.get(),
+                                      static_cast<QMouseEvent *>(event)->position().toPoint()));
+            showSelection();
+        }
+        noteSurfaceEvent(widget, event);
         if (event->type() == QEvent::KeyPress && moveByPlainArrow(*static_cast<QKeyEvent *>(event)))
             return true;
     }
@@ -658,6 +679,12 @@ void TRepForm::DDMMYY1Click()
 void TRepForm::DDMMYYYY1Click()
 {
     m_report->FormatSel(5);
+}
+
+void TRepForm::SizeToFit1Click()
+{
+    for (TRepLabel *label : m_report->SelectedLabels())
+        LabelFit::fitWidthToCaption(*label, TRepLabel::DefaultWidth);
 }
 
 void TRepForm::eClick()

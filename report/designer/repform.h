@@ -21,6 +21,7 @@
 #include "reporthistory.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <memory>
 
@@ -33,6 +34,9 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QScrollBar;
+class QStatusBar;
+class QLabel;
+class QWheelEvent;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -146,6 +150,8 @@ private:
     void General1Click();
     void DDMMYY1Click();
     void DDMMYYYY1Click();
+    // Quick Format "Size to Fit": the selected labels as wide as their captions.
+    void SizeToFit1Click();
 
     // Tool bar 1.
     void eClick();
@@ -242,6 +248,14 @@ private:
     void ResetScrolling();
     void Panel4Resize();
     void Panel5Resize();
+    // The wheel over the work area scrolls it, with Shift (or a sideways wheel) horizontally.
+    void scrollByWheel(const QWheelEvent &event);
+
+    // The status bar (repformstatus.cpp): the pointer's place on the report and the selection's
+    // left, top, width and height, both in the rulers' unit, and the keys of the surface.
+    void buildStatusBar();
+    void showPointer(QPoint reportPosition);
+    void showSelection();
 
     void setCaptionFile(const QString &fileName);
     // The surface the window shows from now on: the previous one is freed.
@@ -286,6 +300,10 @@ private:
     // Key steps merge while no other step or press comes between them.
     int m_keyRun = 0;
     bool m_checkpointQueued = false;
+    // The label a click has just added: its properties dialog may give it a longer caption,
+    // and it is widened again once that is done.
+    QPointer<TRepLabel> m_addedLabel;
+    int m_addedMinimumWidth = 0;
     bool m_savingBackup = false;
     bool m_resettingHistory = false;
     bool m_activated = false;
@@ -300,7 +318,7 @@ private:
     QAction *Undo1, *Redo1, *Delete1;
     QAction *Cut1, *Copy1, *Paste1, *SelectAll1;
     QAction *Report1, *Tables1, *Print1, *Preview1;
-    QAction *Precent1, *Currency1, *Fixed1, *General1, *DDMMYY1, *DDMMYYYY1;
+    QAction *Precent1, *Currency1, *Fixed1, *General1, *DDMMYY1, *DDMMYYYY1, *SizeToFit1;
     QFrame *Panel1;
     QToolBar *ToolBar1;
     QToolBar *ToolBar2;
@@ -325,6 +343,10 @@ private:
     QScrollBar *ScrollBar1;
     QScrollBar *ScrollBar2;
     QTimer *Timer1;
+    QStatusBar *StatusBar1;
+    QLabel *PointerLabel;
+    QLabel *SelectionLabel;
+    QLabel *KeysLabel;
 };
 
 // Opens the designer on a new report and returns when it has closed; does nothing while a

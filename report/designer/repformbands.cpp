@@ -3,6 +3,7 @@
 #include "repform.h"
 
 #include "captionedit.h"
+#include "labelfit.h"
 #include "prompts.h"
 
 #include <QAction>
@@ -41,6 +42,15 @@ void TRepForm::ReportEditor1Added(TComponent *Sender)
     Q_UNUSED(Sender);
     RepChanged = true;
     m_report->DisableAdd();
+    // The band has just made the new label its selection. It starts as wide as its caption, so
+    // that nothing of it is clipped; its properties dialog, which opens next, may lengthen the
+    // caption, and the label is widened again after it (surfaceCheckpoint).
+    const QList<TRepLabel *> added = m_report->SelectedLabels();
+    if (added.size() == 1) {
+        m_addedLabel = added.first();
+        m_addedMinimumWidth = m_addedLabel->Width();
+        LabelFit::fitWidthToCaption(*m_addedLabel, m_addedMinimumWidth);
+    }
 }
 
 void TRepForm::FocusCurrentBand()

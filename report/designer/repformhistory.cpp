@@ -3,6 +3,7 @@
 #include "repform.h"
 
 #include "captionedit.h"
+#include "labelfit.h"
 #include "namedcommands.h"
 #include "replabel.h"
 #include "reportfile.h"
@@ -114,6 +115,7 @@ void TRepForm::recordChange(const QString &what, ReportHistory::Merge merge)
     if (merge.id < 0)
         ++m_keyRun;
     m_undo->checkpoint(what, merge);
+    showSelection();
 }
 
 QByteArray TRepForm::captureReport() const
@@ -158,6 +160,7 @@ void TRepForm::restoreReport(const QByteArray &state)
         band->update();
     }
     updateSelectionTools();
+    showSelection();
 }
 
 void TRepForm::updateHistoryCommands()
@@ -258,6 +261,7 @@ void TRepForm::scheduleSurfaceCheckpoint()
 void TRepForm::surfaceCheckpoint()
 {
     m_checkpointQueued = false;
+    showSelection();
     // A dialog of the window still open has not applied its result; its closing brings the
     // window back, and the step is taken then.
     if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this)
@@ -269,6 +273,10 @@ void TRepForm::surfaceCheckpoint()
     for (const TRepEdit *band : m_report->Bands()) {
         if (band->FMouseDown)
             return;
+    }
+    if (m_addedLabel) {
+        LabelFit::fitWidthToCaption(*m_addedLabel, m_addedMinimumWidth);
+        m_addedLabel = nullptr;
     }
     const ReportHistory::Merge merge = m_pendingMerge;
     if (m_undo->checkpoint(m_pendingChange.isEmpty() ? tr("Edit") : m_pendingChange, merge)
