@@ -120,6 +120,13 @@ void TRepForm::recordChange(const QString &what, ReportHistory::Merge merge)
 
 QByteArray TRepForm::captureReport() const
 {
+    // A band takes the colour of its settings record when it paints, and its colour is stored:
+    // a state taken before the band was painted would differ from the same report painted. The
+    // colour is taken over here as the paint would, so that painting makes no step.
+    for (TRepEdit *band : m_report->Bands()) {
+        if (band->Color() != band->FSettings.BandColor)
+            band->SetColor(band->FSettings.BandColor);
+    }
     try {
         return ReportFile::toBytes(*m_report, m_printer);
     } catch (const std::exception &) {

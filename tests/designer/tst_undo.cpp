@@ -48,7 +48,8 @@ QString saveUndoReport(const QString &fileName)
     builder.caption(header, QStringLiteral("Title"), {10, 10, 60, 18});
     builder.caption(header, QStringLiteral("Subtitle"), {100, 33, 80, 18});
     builder.caption(header, QStringLiteral("Date"), {250, 55, 40, 18});
-    builder.band(DetailBand, 40);
+    TRepEdit *detail = builder.band(DetailBand, 40);
+    detail->FSettings.BandColor = TColor(0xF0E4DC);
     const ReportFileResult saved
         = ReportFile::Save(builder.report(), fileName, PrinterSettingsRecord());
     Q_ASSERT(saved.code == Errors::erNone);
@@ -117,7 +118,24 @@ private slots:
     void historySurvivesSaveAndFollowsTheSavedState();
     void newAndLoadForgetTheHistory();
     void plainArrowsMoveByTheKeyStep();
+    void selectingAndPaintingMakeNoStep();
 };
+
+// Selecting changes nothing, and neither does painting a band whose colour comes from its
+// settings record (the band takes it over when it paints): no step.
+void TestUndo::selectingAndPaintingMakeNoStep()
+{
+    DesignerFixture fixture;
+    TRepForm &form = fixture.open();
+    form.loadReport(saveUndoReport(fixture.path(QStringLiteral("undo.QLR"))));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    settle();
+    select(form, {0, 2});
+    QTest::mouseClick(band(form, 1), Qt::LeftButton, {}, QPoint(300, 10));
+    settle();
+    QVERIFY(!findCommand(form, "Undo1Click")->isEnabled());
+}
 
 void TestUndo::everyChangeIsOneStep_data()
 {
