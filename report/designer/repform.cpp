@@ -3,6 +3,7 @@
 #include "captionedit.h"
 #include "checkreportform.h"
 #include "designerdialogs.h"
+#include "labelfit.h"
 #include "rulerimage.h"
 
 #include "modalexec.h"
@@ -25,10 +26,12 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -77,6 +80,9 @@ TRepForm::TRepForm(QWidget *parent) : QDialog(parent)
     buildMenu();
     buildToolBars();
     buildWorkArea();
+    buildHistory();
+    recordCommands();
+    buildStatusBar();
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -89,6 +95,7 @@ TRepForm::TRepForm(QWidget *parent) : QDialog(parent)
     middle->addWidget(Panel4);
     layout->addLayout(middle, 1);
     layout->addWidget(Panel5);
+    layout->addWidget(StatusBar1);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -107,6 +114,9 @@ TRepForm::TRepForm(QWidget *parent) : QDialog(parent)
 TRepForm::~TRepForm()
 {
     qApp->removeEventFilter(this);
+    // The history's signals reach the Edit menu's commands, which go before it otherwise.
+    delete m_undo;
+    m_undo = nullptr;
     TRepEdit::captionEditorHook() = nullptr;
     FormDestroy();
     // The report goes before the scroll area that is its parent widget.
@@ -130,6 +140,7 @@ void TRepForm::buildMenu()
     QMenu *file = MainMenu1->addMenu(tr("&File"));
     file->setObjectName(QStringLiteral("File1"));
     New1 = menuCommand(file, "New1Click", tr("&New"), &TRepForm::New1Click);
+    New1->setShortcut(QKeySequence::New);
     New1->setIcon(designerIcon(QStringLiteral("new")));
     CreateFrom1
         = menuCommand(file, "CreateFrom1Click", tr("Create From..."), &TRepForm::CreateFrom1Click);
@@ -138,14 +149,17 @@ void TRepForm::buildMenu()
     Load1->setObjectName(QStringLiteral("Load1"));
     Load2 = NamedCommands::add(this, "Load1Click", [this] { Load1Click(Load2); });
     Load2->setText(tr("&Load Other ..."));
+    Load2->setShortcut(QKeySequence::Open);
     Load1->addAction(Load2);
     Load1->addSeparator()->setObjectName(QStringLiteral("N2"));
     Save1 = NamedCommands::add(this, "Save1Click", [this] { Save1Click(Save1); });
     Save1->setText(tr("&Save"));
+    Save1->setShortcut(QKeySequence::Save);
     Save1->setIcon(designerIcon(QStringLiteral("save")));
     file->addAction(Save1);
     SaveAs1 = NamedCommands::add(this, "SaveAs1Click", [this] { SaveAs1Click(SaveAs1); });
     SaveAs1->setText(tr("Save &As..."));
+    SaveAs1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     file->addAction(SaveAs1);
     // The wizard has no command.
     ReportWizard1 = file->addAction(tr("&Report Wizard"));
@@ -156,6 +170,12 @@ void TRepForm::buildMenu()
 
     QMenu *edit = MainMenu1->addMenu(tr("&Edit"));
     edit->setObjectName(QStringLiteral("Edit2"));
+    Undo1 = menuCommand(edit, "Undo1Click", tr("&Undo"), &TRepForm::Undo1Click);
+    Undo1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    Redo1 = menuCommand(edit, "Redo1Click", tr("&Redo"), &TRepForm::Redo1Click);
+    Redo1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    edit->addSeparator()->setObjectName(QStringLiteral("N4"));
     Cut1 = menuCommand(edit, "Cut1Click", tr("&Cut"), &TRepForm::Cut1Click);
     Cut1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_X));
     Cut1->setIcon(designerIcon(QStringLiteral("cut")));
@@ -165,9 +185,15 @@ void TRepForm::buildMenu()
     Paste1 = menuCommand(edit, "Paste1Click", tr("&Paste"), &TRepForm::Paste1Click);
     Paste1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
     Paste1->setIcon(designerIcon(QStringLiteral("paste")));
+    Delete1 = menuCommand(edit, "Delete1Click", tr("&Delete"), &TRepForm::Delete1Click);
+    // The menu shows the key; the key itself is the window's (FormKeyDown), which also reaches
+    // it from inside the caption editor.
+    Delete1->setShortcut(QKeySequence(Qt::Key_Delete));
+    Delete1->setShortcutContext(Qt::WidgetShortcut);
     edit->addSeparator()->setObjectName(QStringLiteral("N3"));
     SelectAll1
         = menuCommand(edit, "SelectAll1Click", tr("&Select All"), &TRepForm::SelectAll1Click);
+    SelectAll1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
 
     QMenu *options = MainMenu1->addMenu(tr("&Options"));
     options->setObjectName(QStringLiteral("Options1"));
@@ -195,6 +221,9 @@ void TRepForm::buildMenu()
     DDMMYY1 = menuCommand(quickFormat, "DDMMYY1Click", tr("DD/MM/YY"), &TRepForm::DDMMYY1Click);
     DDMMYYYY1
         = menuCommand(quickFormat, "DDMMYYYY1Click", tr("DD/MM/YYYY"), &TRepForm::DDMMYYYY1Click);
+    quickFormat->addSeparator()->setObjectName(QStringLiteral("N5"));
+    SizeToFit1 = menuCommand(quickFormat, "SizeToFit1Click", tr("Size to Fit"),
+                             &TRepForm::SizeToFit1Click);
 }
 
 QToolButton *TRepForm::addButton(QToolBar *bar, const char *name, const QString &hint,
@@ -474,8 +503,10 @@ void TRepForm::FormKeyDown(quint16 &Key)
 {
     if (Key != 46)
         return;
-    if (m_report)
+    if (m_report) {
         m_report->DeleteSelectComps();
+        recordChange(tr("Delete"));
+    }
     Key = 0;
 }
 
@@ -486,6 +517,9 @@ bool TRepForm::event(QEvent *event)
         // label's properties, the tables) must not lose the mark of unsaved changes.
         m_activated = true;
         FormActivate();
+    } else if (event->type() == QEvent::WindowActivate) {
+        // Back from a dialog that a surface event opened: its result is the step.
+        scheduleSurfaceCheckpoint();
     }
     if (event->type() == QEvent::Show)
         FormShow();
@@ -502,6 +536,24 @@ bool TRepForm::eventFilter(QObject *watched, QEvent *event)
             FormKeyDown(key);
             return true;
         }
+    }
+    if (event->type() == QEvent::Wheel && ScrollBox1 && m_report) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && (widget == ScrollBox1 || ScrollBox1->isAncestorOf(widget))) {
+            scrollByWheel(*static_cast<QWheelEvent *>(event));
+            return true;
+        }
+    }
+    if (isOnSurface(watched)) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (event->type() == QEvent::MouseMove) {
+            showPointer(widget->mapTo(m_report.get(),
+                                      static_cast<QMouseEvent *>(event)->position().toPoint()));
+            showSelection();
+        }
+        noteSurfaceEvent(widget, event);
+        if (event->type() == QEvent::KeyPress && moveByPlainArrow(*static_cast<QKeyEvent *>(event)))
+            return true;
     }
     if (event->type() == QEvent::Resize) {
         if (watched == Panel4)
@@ -639,6 +691,12 @@ void TRepForm::DDMMYY1Click()
 void TRepForm::DDMMYYYY1Click()
 {
     m_report->FormatSel(5);
+}
+
+void TRepForm::SizeToFit1Click()
+{
+    for (TRepLabel *label : m_report->SelectedLabels())
+        LabelFit::fitWidthToCaption(*label, TRepLabel::DefaultWidth);
 }
 
 void TRepForm::eClick()

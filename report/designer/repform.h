@@ -18,8 +18,10 @@
 #include "designersettings.h"
 #include "editor.h"
 #include "printersettings.h"
+#include "reporthistory.h"
 
 #include <QDialog>
+#include <QPointer>
 
 #include <memory>
 
@@ -27,10 +29,14 @@ class CaptionEdit;
 class QAction;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QMenu;
 class QMenuBar;
 class QPushButton;
 class QScrollBar;
+class QStatusBar;
+class QLabel;
+class QWheelEvent;
 class QTimer;
 class QToolBar;
 class QToolButton;
@@ -126,6 +132,9 @@ private:
     void ToolButton2Click() { Quit1Click(); }
 
     // Edit menu.
+    void Undo1Click();
+    void Redo1Click();
+    void Delete1Click();
     void Cut1Click();
     void Copy1Click();
     void Paste1Click();
@@ -142,6 +151,8 @@ private:
     void General1Click();
     void DDMMYY1Click();
     void DDMMYYYY1Click();
+    // Quick Format "Size to Fit": the selected labels as wide as their captions.
+    void SizeToFit1Click();
 
     // Tool bar 1.
     void eClick();
@@ -206,6 +217,29 @@ private:
     void SetMenus(QAction *Sender);
     void Button1Click();
 
+    // Undo and redo (repformhistory.cpp).
+    void buildHistory();
+    // New and Load: no steps, the report as it is now is the clean state.
+    void resetHistory();
+    // Every command of the window that may change the report records what it changed.
+    void recordCommands();
+    // The change since the last step, if any, becomes the step `what`.
+    void recordChange(const QString &what, ReportHistory::Merge merge = {});
+    // Mouse and key events on the surface: what the user is doing, and a step once the
+    // event has been handled.
+    void noteSurfaceEvent(QWidget *target, QEvent *event);
+    void scheduleSurfaceCheckpoint();
+    void surfaceCheckpoint();
+    bool isOnSurface(const QObject *object) const;
+    QByteArray captureReport() const;
+    void restoreReport(const QByteArray &state);
+    void updateHistoryCommands();
+    // Enables the arranging tools by the selection, without marking the report changed.
+    void updateSelectionTools();
+    // An arrow key without Shift or Ctrl moves the focused band's selection by one key step;
+    // false when the key is not such a move.
+    bool moveByPlainArrow(const QKeyEvent &event);
+
     // Rulers and scrolling.
     void drawRulers();
     void ScrollBar1Scroll(int ScrollPos);
@@ -215,6 +249,14 @@ private:
     void ResetScrolling();
     void Panel4Resize();
     void Panel5Resize();
+    // The wheel over the work area scrolls it, with Shift (or a sideways wheel) horizontally.
+    void scrollByWheel(const QWheelEvent &event);
+
+    // The status bar (repformstatus.cpp): the pointer's place on the report and the selection's
+    // left, top, width and height, both in the rulers' unit, and the keys of the surface.
+    void buildStatusBar();
+    void showPointer(QPoint reportPosition);
+    void showSelection();
 
     void setCaptionFile(const QString &fileName);
     // The surface the window shows from now on: the previous one is freed.
@@ -252,6 +294,19 @@ private:
     // The printer settings that Save writes and Load reads.
     PrinterSettingsRecord m_printer;
     DesignerFiles::FileHistory m_history;
+    ReportHistory *m_undo = nullptr;
+    // What the surface event in progress does, for the step it ends in.
+    QString m_pendingChange;
+    ReportHistory::Merge m_pendingMerge;
+    // Key steps merge while no other step or press comes between them.
+    int m_keyRun = 0;
+    bool m_checkpointQueued = false;
+    // The label a click has just added: its properties dialog may give it a longer caption,
+    // and it is widened again once that is done.
+    QPointer<TRepLabel> m_addedLabel;
+    int m_addedMinimumWidth = 0;
+    bool m_savingBackup = false;
+    bool m_resettingHistory = false;
     bool m_activated = false;
     bool m_closingEditor = false;
     int m_verticalPosition = 0;
@@ -261,9 +316,10 @@ private:
     QMenuBar *MainMenu1;
     QAction *New1, *CreateFrom1, *Load2, *Save1, *SaveAs1, *ReportWizard1, *Quit1;
     QMenu *Load1;
+    QAction *Undo1, *Redo1, *Delete1;
     QAction *Cut1, *Copy1, *Paste1, *SelectAll1;
     QAction *Report1, *Tables1, *Print1, *Preview1, *CheckReport1;
-    QAction *Precent1, *Currency1, *Fixed1, *General1, *DDMMYY1, *DDMMYYYY1;
+    QAction *Precent1, *Currency1, *Fixed1, *General1, *DDMMYY1, *DDMMYYYY1, *SizeToFit1;
     QFrame *Panel1;
     QToolBar *ToolBar1;
     QToolBar *ToolBar2;
@@ -288,6 +344,10 @@ private:
     QScrollBar *ScrollBar1;
     QScrollBar *ScrollBar2;
     QTimer *Timer1;
+    QStatusBar *StatusBar1;
+    QLabel *PointerLabel;
+    QLabel *SelectionLabel;
+    QLabel *KeysLabel;
 };
 
 // Opens the designer on a new report and returns when it has closed; does nothing while a

@@ -3,9 +3,11 @@
 #include "repform.h"
 
 #include "captionedit.h"
+#include "labelfit.h"
 #include "prompts.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QToolButton>
 
 #include <climits>
@@ -19,6 +21,11 @@ void TRepForm::ReportEditor1ComponentSelected(TComponent *Sender)
 {
     Q_UNUSED(Sender);
     RepChanged = true;
+    updateSelectionTools();
+}
+
+void TRepForm::updateSelectionTools()
+{
     const auto enable = [](std::initializer_list<QToolButton *> buttons, bool enabled) {
         for (QToolButton *button : buttons)
             button->defaultAction()->setEnabled(enabled);
@@ -35,6 +42,15 @@ void TRepForm::ReportEditor1Added(TComponent *Sender)
     Q_UNUSED(Sender);
     RepChanged = true;
     m_report->DisableAdd();
+    // The band has just made the new label its selection. It starts as wide as its caption, so
+    // that nothing of it is clipped; its properties dialog, which opens next, may lengthen the
+    // caption, and the label is widened again after it (surfaceCheckpoint).
+    const QList<TRepLabel *> added = m_report->SelectedLabels();
+    if (added.size() == 1) {
+        m_addedLabel = added.first();
+        m_addedMinimumWidth = m_addedLabel->Width();
+        LabelFit::fitWidthToCaption(*m_addedLabel, m_addedMinimumWidth);
+    }
 }
 
 void TRepForm::FocusCurrentBand()
@@ -77,6 +93,8 @@ void TRepForm::closeCaptionEditor(bool commit)
     if (band)
         band->update();
     m_closingEditor = false;
+    if (commit)
+        recordChange(tr("Edit Caption"));
 }
 
 void TRepForm::EndCaptionEdit()
@@ -102,6 +120,37 @@ void TRepForm::Edit1KeyDown(quint16 &Key)
 void TRepForm::Edit1Exit()
 {
     closeCaptionEditor(true);
+}
+
+bool TRepForm::moveByPlainArrow(const QKeyEvent &event)
+{
+    if (event.modifiers()
+        & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    int dx = 0;
+    int dy = 0;
+    switch (event.key()) {
+    case Qt::Key_Left:
+        dx = -m_report->FStepX;
+        break;
+    case Qt::Key_Right:
+        dx = m_report->FStepX;
+        break;
+    case Qt::Key_Up:
+        dy = -m_report->FStepY;
+        break;
+    case Qt::Key_Down:
+        dy = m_report->FStepY;
+        break;
+    default:
+        return false;
+    }
+    TRepEdit *band = focusedBand();
+    if (!band || m_report->Locked || band->FSelected.Count() == 0)
+        return false;
+    band->MoveAllSelComps(nullptr, dx, dy);
+    band->update();
+    return true;
 }
 
 QString TRepForm::NewBandName() const

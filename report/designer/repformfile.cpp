@@ -105,6 +105,7 @@ void TRepForm::New1Click()
     // report is no unsaved one, whatever was answered above.
     readSettings();
     m_report->ResizeGrid(m_report->FGridX, m_report->FGridY);
+    resetHistory();
     RepChanged = false;
 }
 
@@ -154,6 +155,9 @@ void TRepForm::Save1Click(QObject *Sender)
     } else {
         setCaptionFile(RepFileName);
         TSession::instance().setReportDirectory(QFileInfo(RepFileName).absolutePath());
+        // The undo history goes on across a save; this state is the saved one.
+        if (!m_savingBackup && m_undo)
+            m_undo->markSaved();
     }
     RepBusy = false;
     DisplayErrorCode(code);
@@ -196,6 +200,7 @@ void TRepForm::Load1Click(QObject *Sender)
         applyReadOnly();
         m_report->ResizeGrid(10, 10);
         setCaptionFile(fileName);
+        resetHistory();
     }
     // A refused or unreadable file leaves the report on screen with its own name, so that a
     // later Save never writes the shown report over the file that was refused.
@@ -264,7 +269,9 @@ void TRepForm::Timer1Timer()
     // A backup is no save of the report file: changes not yet saved there stay marked.
     const bool changed = RepChanged;
     RepFileName = DesignerFiles::BackupName(RepFileName);
+    m_savingBackup = true;
     Save1Click(this);
+    m_savingBackup = false;
     RepChanged = RepChanged || changed;
     RepFileName = remembered;
     setCaptionFile(RepFileName);

@@ -17,6 +17,8 @@ namespace Rulers {
 inline constexpr qint64 FirstTick = 10000;
 inline constexpr qint64 TickStep = 66000;
 inline constexpr qint64 PixelUnits = 10000;
+// Pixels between two numbers of a ruler: the ruler's unit.
+inline constexpr int PixelsPerNumber = int(5 * TickStep / PixelUnits);
 
 struct Tick {
     int position; // pixel along the ruler, rounded to the nearest

@@ -10,7 +10,7 @@ using namespace Qt::StringLiterals;
 TRepLabel::TRepLabel(TComponent *owner) : TCustomControl(owner)
 {
     // A new label: 50 x 20, white background on add, the default font.
-    SetBounds(0, 0, 50, 20);
+    SetBounds(0, 0, DefaultWidth, DefaultHeight);
     SetColor(clWhite);
     TFont font;
     font.SetName(QLatin1String(DefaultFontName));

@@ -45,6 +45,9 @@ constexpr FExtra extraBit(TExtra extra)
 
 class QUILL_REPORTS_EXPORT TRepLabel : public TCustomControl {
 public:
+    // The size of a label before anything places or sizes it.
+    static constexpr int DefaultWidth = 50;
+    static constexpr int DefaultHeight = 20;
     static constexpr int SumSlots = 20;
     // The font family of a new label, as files written on Windows name it; fontconfig resolves
     // it to a metric-compatible face here.

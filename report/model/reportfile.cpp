@@ -2,6 +2,7 @@
 
 #include "componentstream.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QSaveFile>
 #include <QtEndian>
@@ -212,15 +213,9 @@ void readTablesAndBands(ReportReader &reader, TReportEditor &report, LoadPath pa
     report.FMasterTable = master >= 0 ? report.FTables.Strings(master) : QString();
 }
 
-ReportFileResult load(const QString &fileName, PrinterSettingsRecord *printer, LoadPath path)
+ReportFileResult load(QIODevice &file, PrinterSettingsRecord *printer, LoadPath path)
 {
     ReportFileResult result;
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.code = Errors::erLoadFailed;
-        result.detail = file.errorString();
-        return result;
-    }
     ReportReader reader(file);
     try {
         const qint32 version = reader.readInt("version");
@@ -242,6 +237,18 @@ ReportFileResult load(const QString &fileName, PrinterSettingsRecord *printer, L
     if (path == LoadPath::Designer)
         ReportFile::BindModelHandlers(*result.report);
     return result;
+}
+
+ReportFileResult load(const QString &fileName, PrinterSettingsRecord *printer, LoadPath path)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReportFileResult result;
+        result.code = Errors::erLoadFailed;
+        result.detail = file.errorString();
+        return result;
+    }
+    return load(file, printer, path);
 }
 
 void writeInt(QIODevice &device, qint32 value)
@@ -267,6 +274,27 @@ qint32 masterSourceIndex(const TReportEditor &report, const TDataSet &dataSet)
     return report.FDataSources.IndexOf(source->Name());
 }
 
+// The whole file, version first; throws FileFormatError.
+void writeReport(QIODevice &file, const TReportEditor &report, const PrinterSettingsRecord &printer)
+{
+    writeInt(file, ReportFile::FileVersion);
+    const QByteArray printerBlock = printer.bytes();
+    writeInt(file, qint32(printerBlock.size()));
+    writeBytes(file, printerBlock);
+    if (!BinaryComponentWriter::write(file, ComponentStreamer::write(report)))
+        formatError(file.errorString());
+    writeInt(file, report.FTables.IndexOf(report.FMasterTable));
+    writeInt(file, report.FTables.Count() - 1);
+    for (int i = 0; i < report.FTables.Count(); ++i) {
+        const TDataSet &dataSet = *report.FTables.Objects(i);
+        writeInt(file, masterSourceIndex(report, dataSet));
+        if (!BinaryComponentWriter::write(file, ComponentStreamer::write(dataSet)))
+            formatError(file.errorString());
+    }
+    for (const TRepEdit *band : report.Bands())
+        writeBytes(file, band->FSettings.toBytes());
+}
+
 } // namespace
 
 ReportFileResult ReportFile::Save(TReportEditor &report, const QString &fileName,
@@ -284,22 +312,7 @@ ReportFileResult ReportFile::Save(TReportEditor &report, const QString &fileName
     try {
         if (!file.open(QIODevice::WriteOnly))
             formatError(file.errorString());
-        writeInt(file, FileVersion);
-        const QByteArray printerBlock = printer.bytes();
-        writeInt(file, qint32(printerBlock.size()));
-        writeBytes(file, printerBlock);
-        if (!BinaryComponentWriter::write(file, ComponentStreamer::write(report)))
-            formatError(file.errorString());
-        writeInt(file, report.FTables.IndexOf(report.FMasterTable));
-        writeInt(file, report.FTables.Count() - 1);
-        for (int i = 0; i < report.FTables.Count(); ++i) {
-            const TDataSet &dataSet = *report.FTables.Objects(i);
-            writeInt(file, masterSourceIndex(report, dataSet));
-            if (!BinaryComponentWriter::write(file, ComponentStreamer::write(dataSet)))
-                formatError(file.errorString());
-        }
-        for (const TRepEdit *band : report.Bands())
-            writeBytes(file, band->FSettings.toBytes());
+        writeReport(file, report, printer);
         if (!file.commit())
             formatError(file.errorString());
     } catch (const std::exception &error) {
@@ -308,6 +321,24 @@ ReportFileResult ReportFile::Save(TReportEditor &report, const QString &fileName
         result.detail = QString::fromStdString(error.what());
     }
     return result;
+}
+
+QByteArray ReportFile::toBytes(const TReportEditor &report, const PrinterSettingsRecord &printer)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    writeReport(buffer, report, printer);
+    return bytes;
+}
+
+ReportFileResult ReportFile::fromBytesForDesigner(const QByteArray &bytes,
+                                                  PrinterSettingsRecord *printer)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return load(buffer, printer, LoadPath::Designer);
 }
 
 ReportFileResult ReportFile::LoadForDesigner(const QString &fileName,

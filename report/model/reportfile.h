@@ -48,6 +48,14 @@ public:
     static ReportFileResult Save(TReportEditor &report, const QString &fileName,
                                  const PrinterSettingsRecord &printer);
 
+    // The bytes Save would write, without closing any dataset (a file never stores an open
+    // one). The designer keeps these as its undo states. Throws std::exception when a
+    // component cannot be written.
+    static QByteArray toBytes(const TReportEditor &report, const PrinterSettingsRecord &printer);
+    // LoadForDesigner on bytes that toBytes wrote.
+    static ReportFileResult fromBytesForDesigner(const QByteArray &bytes,
+                                                 PrinterSettingsRecord *printer);
+
     // The designer's reader. A version below 20 gives erWrongVersion and reads nothing more;
     // a dataset that cannot be created is dropped with erNoAlias and the rest goes on; any
     // other failure gives erLoadFailed with what was read so far. The printer block goes into
