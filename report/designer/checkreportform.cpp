@@ -34,7 +34,9 @@ CheckReportForm::CheckReportForm(QWidget *parent, const QStringList &findings, b
     else if (beforePreview)
         summary = tr("The report will print something other than it seems:");
     else
-        summary = tr("The check found %n thing(s) to change:", nullptr, int(findings.size()));
+        summary = findings.size() == 1
+            ? tr("The check found one thing to change:")
+            : tr("The check found %1 things to change:").arg(findings.size());
     layout->addWidget(named(new QLabel(summary, this), "Label1"));
     ListBox1 = named(new QListWidget(this), "ListBox1");
     ListBox1->setWordWrap(true);

@@ -33,8 +33,8 @@ void DetailWalker::WalkDetail(TDataSet *dataSet, TRepEdit *band)
         m_state.ErrorCode = Errors::erDetailNoTable;
     // A detail table that failed to open has nothing to print; the run has said why already.
     // (The master's walk is left to fail: nothing at all was read then.)
-    if (DataSet && DataSet != m_state.MasterSet && !DataSet->Active()
-        && m_state.failedToOpen.contains(DataSet))
+    if (dataSet && dataSet != m_state.MasterSet && !dataSet->Active()
+        && m_state.failedToOpen.contains(dataSet))
         return;
 
     if (dataSet) {
