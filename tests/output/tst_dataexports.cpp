@@ -37,12 +37,11 @@ struct PlacedText {
     }
 };
 
-char *toString(const QList<PlacedText> &texts)
+// QCOMPARE of two lists compares them item by item and shows the first pair that differs.
+char *toString(const PlacedText &t)
 {
-    QStringList lines;
-    for (const PlacedText &t : texts)
-        lines.append(QStringLiteral("%1 @%2,%3").arg(t.text).arg(t.left).arg(t.top));
-    return qstrdup(lines.join(QStringLiteral(" | ")).toUtf8().constData());
+    return qstrdup(
+        QStringLiteral("%1 @%2,%3").arg(t.text).arg(t.left).arg(t.top).toUtf8().constData());
 }
 
 // Page 1's text items of the JSON page store.
