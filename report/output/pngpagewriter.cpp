@@ -1,21 +1,14 @@
 #include "pngpagewriter.h"
 
-#include "outputfile.h"
-
 #include <QBuffer>
-#include <QFile>
 #include <QImage>
 #include <QPainter>
 
-#include <memory>
-#include <vector>
-
 PngPageWriter::PngPageWriter(const QString &fileName, const TReportEditor &report, PageRange range,
                              int dpi)
-    : PageWriter(range), m_base(fileName), m_pagePainter(report), m_dpi(dpi)
+    : PageWriter(range), m_pageFiles(fileName, QStringLiteral("png")), m_pagePainter(report),
+      m_dpi(dpi)
 {
-    if (m_base.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive))
-        m_base.chop(4);
 }
 
 bool PngPageWriter::writeSelectedPage(int index, const TStore &items, const TPStore &bands)
@@ -24,9 +17,8 @@ bool PngPageWriter::writeSelectedPage(int index, const TStore &items, const TPSt
     const QSize size = m_pagePainter.scaledPageSize(scale);
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
-        return fail(QStringLiteral("%1-%2.png: a page of %3 x %4 pixels is too large for a picture")
-                        .arg(m_base)
-                        .arg(index + 1)
+        return fail(QStringLiteral("%1: a page of %2 x %3 pixels is too large for a picture")
+                        .arg(m_pageFiles.provisionalName(index))
                         .arg(size.width())
                         .arg(size.height()));
     image.setDotsPerMeterX(qRound(m_dpi / 0.0254));
@@ -42,47 +34,20 @@ bool PngPageWriter::writeSelectedPage(int index, const TStore &items, const TPSt
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
-    const qint64 offset = m_images.append(png);
-    if (png.isEmpty() || offset < 0)
-        return fail(QStringLiteral("%1-%2.png: %3 (the pages' temporary file)")
-                        .arg(m_base)
-                        .arg(index + 1)
-                        .arg(png.isEmpty() ? QStringLiteral("the picture cannot be encoded")
-                                           : m_images.errorString()));
-    m_encoded.append({index, offset, png.size()});
-    return true;
+    if (png.isEmpty())
+        return fail(
+            m_pageFiles.provisionalName(index)
+            + QStringLiteral(": the picture cannot be encoded (the pages' temporary file)"));
+    QString error;
+    return m_pageFiles.keep(index, png, &error) || fail(error);
 }
 
 bool PngPageWriter::finish(const RunOutcome &outcome)
 {
-    const int digits = int(QString::number(outcome.pageCount).size());
-    std::vector<std::unique_ptr<OutputFile>> outputs;
     QStringList names;
     QString error;
-    for (const Encoded &page : std::as_const(m_encoded)) {
-        const QString name
-            = QStringLiteral("%1-%2.png").arg(m_base).arg(page.page + 1, digits, 10, QChar(u'0'));
-        auto output = std::make_unique<OutputFile>(name);
-        if (!output->prepare(&error))
-            return fail(error);
-        const QByteArray png = m_images.read(page.offset, page.size);
-        if (png.isNull())
-            return fail(QStringLiteral("%1: %2 (the pages' temporary file)")
-                            .arg(name, m_images.errorString()));
-        // Closed at once: a long report has more pages than a process may hold files open.
-        QFile file(output->path());
-        if (!file.open(QIODevice::WriteOnly))
-            return fail(QStringLiteral("%1: %2").arg(name, file.errorString()));
-        if (file.write(png) != png.size() || !file.flush() || file.error() != QFileDevice::NoError)
-            return fail(QStringLiteral("%1: %2").arg(name, OutputFile::failureReason(file)));
-        file.close();
-        outputs.push_back(std::move(output));
-        names.append(name);
-    }
-    for (const std::unique_ptr<OutputFile> &output : outputs) {
-        if (!output->commit(&error))
-            return fail(error);
-    }
+    if (!m_pageFiles.writeAll(outcome.pageCount, &names, &error))
+        return fail(error);
     m_files = names;
     discard();
     return true;
@@ -90,6 +55,5 @@ bool PngPageWriter::finish(const RunOutcome &outcome)
 
 void PngPageWriter::discard()
 {
-    m_images.close();
-    m_encoded.clear();
+    m_pageFiles.clear();
 }

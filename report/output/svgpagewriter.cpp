@@ -1,14 +1,9 @@
 #include "svgpagewriter.h"
 
-#include "outputfile.h"
 #include "pstore.h"
 #include "store.h"
 
-#include <QFile>
 #include <QXmlStreamWriter>
-
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -66,10 +61,8 @@ void writeText(QXmlStreamWriter &xml, const LabelAppearance &label, const QStrin
 } // namespace
 
 SvgPageWriter::SvgPageWriter(const QString &fileName, const TReportEditor &report, PageRange range)
-    : PageWriter(range), m_base(fileName), m_markup(report)
+    : PageWriter(range), m_pageFiles(fileName, QStringLiteral("svg")), m_markup(report)
 {
-    if (m_base.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
-        m_base.chop(4);
 }
 
 QByteArray SvgPageWriter::pageSvg(const TStore &items, const TPStore &bands)
@@ -131,46 +124,16 @@ QByteArray SvgPageWriter::pageSvg(const TStore &items, const TPStore &bands)
 bool SvgPageWriter::writeSelectedPage(int index, const TStore &items, const TPStore &bands)
 {
     const QByteArray svg = pageSvg(items, bands);
-    const qint64 offset = m_pages.append(svg);
-    if (offset < 0)
-        return fail(QStringLiteral("%1-%2.svg: %3 (the pages' temporary file)")
-                        .arg(m_base)
-                        .arg(index + 1)
-                        .arg(m_pages.errorString()));
-    m_written.append({index, offset, svg.size()});
-    return true;
+    QString error;
+    return m_pageFiles.keep(index, svg, &error) || fail(error);
 }
 
 bool SvgPageWriter::finish(const RunOutcome &outcome)
 {
-    const int digits = int(QString::number(outcome.pageCount).size());
-    std::vector<std::unique_ptr<OutputFile>> outputs;
     QStringList names;
     QString error;
-    for (const Written &page : std::as_const(m_written)) {
-        const QString name
-            = QStringLiteral("%1-%2.svg").arg(m_base).arg(page.page + 1, digits, 10, QChar(u'0'));
-        auto output = std::make_unique<OutputFile>(name);
-        if (!output->prepare(&error))
-            return fail(error);
-        const QByteArray svg = m_pages.read(page.offset, page.size);
-        if (svg.isNull())
-            return fail(QStringLiteral("%1: %2 (the pages' temporary file)")
-                            .arg(name, m_pages.errorString()));
-        // Closed at once: a long report has more pages than a process may hold files open.
-        QFile file(output->path());
-        if (!file.open(QIODevice::WriteOnly))
-            return fail(QStringLiteral("%1: %2").arg(name, file.errorString()));
-        if (file.write(svg) != svg.size() || !file.flush() || file.error() != QFileDevice::NoError)
-            return fail(QStringLiteral("%1: %2").arg(name, OutputFile::failureReason(file)));
-        file.close();
-        outputs.push_back(std::move(output));
-        names.append(name);
-    }
-    for (const std::unique_ptr<OutputFile> &output : outputs) {
-        if (!output->commit(&error))
-            return fail(error);
-    }
+    if (!m_pageFiles.writeAll(outcome.pageCount, &names, &error))
+        return fail(error);
     m_files = names;
     discard();
     return true;
@@ -178,6 +141,5 @@ bool SvgPageWriter::finish(const RunOutcome &outcome)
 
 void SvgPageWriter::discard()
 {
-    m_pages.close();
-    m_written.clear();
+    m_pageFiles.clear();
 }
