@@ -50,7 +50,12 @@ ReportHistory::ReportHistory(Capture capture, Restore restore, QObject *parent)
 {
 }
 
-ReportHistory::~ReportHistory() = default;
+ReportHistory::~ReportHistory()
+{
+    // The stack empties itself as it dies and announces the change; by then the window that
+    // listens is half destroyed, so it dies silently.
+    m_stack->blockSignals(true);
+}
 
 void ReportHistory::reset()
 {
