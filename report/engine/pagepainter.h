@@ -19,12 +19,9 @@
 // another thread than the one that draws with it.
 #pragma once
 
-#include "labelappearance.h"
-#include "panelp.h"
+#include "pagelook.h"
 #include "shapedtextcache.h"
 
-#include <QColor>
-#include <QHash>
 #include <QSize>
 
 #include <memory>
@@ -39,7 +36,7 @@ public:
     explicit PagePainter(const TReportEditor &report);
 
     // The page in page pixels: the report's Width x Height.
-    QSize pageSize() const { return m_pageSize; }
+    QSize pageSize() const { return m_look.pageSize(); }
     // The page in painter units at a scale, rounded as band edges are.
     QSize scaledPageSize(double scale) const;
 
@@ -66,16 +63,7 @@ public:
     const ShapedTextCache *shapingCache() const { return m_shapes.get(); }
 
 private:
-    struct BandLook {
-        TBandSettings settings;
-        int width = 0;
-        int height = 0;
-        QColor color;
-    };
-
-    QSize m_pageSize;
-    QHash<int, LabelAppearance> m_labels; // by Tag, the last label with it
-    QHash<int, BandLook> m_bands; // by Tag, the first band with it
-    // Keyed by the addresses of the looks in m_labels, which never changes after construction.
+    PageLook m_look;
+    // Keyed by the addresses of the looks in m_look, which never changes after construction.
     std::unique_ptr<ShapedTextCache> m_shapes = std::make_unique<ShapedTextCache>();
 };

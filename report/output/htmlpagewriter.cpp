@@ -17,11 +17,11 @@ void writeEmptyBox(QXmlStreamWriter &xml, const QString &style)
     xml.writeEndElement();
 }
 
-QString placed(int left, int top, int width, int height)
+QString placed(const QRect &rect)
 {
     return QStringLiteral("left:%1;top:%2;width:%3;height:%4")
-        .arg(HtmlPageWriter::points(left), HtmlPageWriter::points(top),
-             HtmlPageWriter::points(width), HtmlPageWriter::points(height));
+        .arg(HtmlPageWriter::points(rect.left()), HtmlPageWriter::points(rect.top()),
+             HtmlPageWriter::points(rect.width()), HtmlPageWriter::points(rect.height()));
 }
 
 } // namespace
@@ -127,44 +127,29 @@ bool HtmlPageWriter::writeSelectedPage(int index, const TStore &items, const TPS
     m_xml.writeStartElement(QStringLiteral("div"));
     m_xml.writeAttribute(QStringLiteral("class"), QStringLiteral("page"));
     m_xml.writeAttribute(QStringLiteral("id"), QStringLiteral("page-%1").arg(index + 1));
-    for (const PageMarkup::Box &box : m_markup.bandBoxes(bands))
+    for (const PageLook::Box &box : m_markup.bandBoxes(bands))
         writeEmptyBox(m_xml,
-                      placed(box.rect.left(), box.rect.top(), box.rect.width(), box.rect.height())
-                          + QStringLiteral(";background:") + PageMarkup::colorName(box.color));
-    // Pictures first, the first one on top, as the page painter draws them.
-    QList<TStore::Item> pictures;
-    for (const TStore::Item &item : items) {
-        if (item.picture)
-            pictures.prepend(item);
-    }
-    for (const TStore::Item &item : std::as_const(pictures)) {
-        const LabelAppearance *label = m_markup.label(item.tag);
-        const QImage picture = items.picture(item);
-        if (!label || picture.isNull())
-            continue;
+                      placed(box.rect) + QStringLiteral(";background:")
+                          + PageMarkup::colorName(box.color));
+    for (const PageLook::Picture &picture : m_markup.pictures(items)) {
         m_xml.writeStartElement(QStringLiteral("img"));
         m_xml.writeAttribute(QStringLiteral("alt"), QString());
-        m_xml.writeAttribute(QStringLiteral("style"),
-                             placed(item.left, item.top, label->width, label->height));
-        m_xml.writeAttribute(QStringLiteral("src"), QString::fromLatin1(m_markup.dataUrl(picture)));
+        m_xml.writeAttribute(QStringLiteral("style"), placed(picture.rect));
+        m_xml.writeAttribute(QStringLiteral("src"),
+                             QString::fromLatin1(m_markup.dataUrl(picture.image)));
         m_xml.writeEndElement();
     }
-    for (const TStore::Item &item : items) {
-        const LabelAppearance *label = item.picture ? nullptr : m_markup.label(item.tag);
-        if (!label)
-            continue;
-        const QString text = PageMarkup::xmlText(item.textString());
-        const QPoint origin = PageMarkup::textOrigin(*label, text);
+    for (const PageMarkup::Text &text : m_markup.texts(items)) {
         m_xml.writeStartElement(QStringLiteral("div"));
-        m_xml.writeAttribute(QStringLiteral("class"), QStringLiteral("t l%1").arg(item.tag));
-        m_xml.writeAttribute(
-            QStringLiteral("style"),
-            QStringLiteral("left:%1;top:%2").arg(points(item.left), points(item.top)));
+        m_xml.writeAttribute(QStringLiteral("class"), QStringLiteral("t l%1").arg(text.tag));
+        m_xml.writeAttribute(QStringLiteral("style"),
+                             QStringLiteral("left:%1;top:%2")
+                                 .arg(points(text.topLeft.x()), points(text.topLeft.y())));
         m_xml.writeStartElement(QStringLiteral("span"));
         m_xml.writeAttribute(
             QStringLiteral("style"),
-            QStringLiteral("left:%1;top:%2").arg(points(origin.x()), points(origin.y())));
-        m_xml.writeCharacters(text);
+            QStringLiteral("left:%1;top:%2").arg(points(text.origin.x()), points(text.origin.y())));
+        m_xml.writeCharacters(text.text);
         m_xml.writeEndElement(); // span
         m_xml.writeEndElement(); // div
     }

@@ -1,73 +1,33 @@
 #include "pagemarkup.h"
 
-#include "bandgeometry.h"
-#include "colors.h"
-#include "editor.h"
-#include "pstore.h"
-#include "tagindex.h"
+#include "labelpainter.h"
+#include "store.h"
 
 #include <QBuffer>
+#include <QLocale>
 #include <QRegularExpression>
 
-#include <cmath>
-
-PageMarkup::PageMarkup(const TReportEditor &report) : m_pageSize(report.Width(), report.Height())
+QList<PageMarkup::Text> PageMarkup::texts(const TStore &items) const
 {
-    const TagIndex index(report);
-    for (auto it = index.labels().cbegin(); it != index.labels().cend(); ++it)
-        m_labels.insert(it.key(), LabelAppearance::fromLabel(*it.value()));
-    for (auto it = index.bands().cbegin(); it != index.bands().cend(); ++it) {
-        const TRepEdit &band = *it.value();
-        m_bands.insert(
-            it.key(),
-            {band.FSettings, band.Width(), band.Height(), toQColor(band.FSettings.BandColor)});
-    }
-}
-
-QList<PageMarkup::Box> PageMarkup::bandBoxes(const TPStore &bands) const
-{
-    QList<Box> boxes;
-    for (int i = 0; i < bands.count(); ++i) {
-        const auto band = m_bands.constFind(bands.tag(i));
-        if (band == m_bands.cend())
+    QList<Text> texts;
+    for (const TStore::Item &item : items) {
+        const LabelAppearance *label = item.picture ? nullptr : m_look.label(item.tag);
+        if (!label)
             continue;
-        const int top = bands.top(i);
-        if (band->color != Qt::white)
-            boxes.append(
-                {BandGeometry::background(top, band->width, band->height, 1, 1), band->color});
-        const QList<BorderRectangle> borders
-            = BandGeometry::borders(band->settings, top, band->width, band->height, 1, 1);
-        for (const BorderRectangle &rectangle : borders) {
-            const BorderPixels pixels = BandGeometry::rasterise(rectangle);
-            boxes.append({pixels.outline, QColor(Qt::black)});
-            if (!pixels.inside.isEmpty())
-                boxes.append({pixels.inside, band->color});
-        }
+        QString text = xmlText(item.textString());
+        const QPoint origin = textOrigin(*label, text);
+        texts.append({item.tag, QPoint(item.left, item.top), label, std::move(text), origin});
     }
-    return boxes;
-}
-
-const LabelAppearance *PageMarkup::label(int tag) const
-{
-    const auto found = m_labels.constFind(tag);
-    return found == m_labels.cend() ? nullptr : &*found;
+    return texts;
 }
 
 QPoint PageMarkup::textOrigin(const LabelAppearance &label, QStringView text)
 {
-    const int tw = label.textWidth(text);
-    const int th = label.textHeight;
-    const int cx = label.width / 2;
-    const int cy = label.height / 2;
-    int x = cx - int(std::trunc(tw / 2.0 * label.cosAngle))
-        - int(std::trunc(th / 2.0 * label.sinAngle));
-    const int y = cy + int(std::trunc(tw / 2.0 * label.sinAngle))
-        - int(std::trunc(th / 2.0 * label.cosAngle));
-    if (label.alignment == taLeftJustify)
-        x = 0;
-    else if (label.alignment == taRightJustify)
-        x = label.width - tw;
-    return {x, y};
+    const QSize box(label.width, label.height);
+    const QSize extent(label.textWidth(text), label.textHeight);
+    const QPoint origin = LabelPainter::textOrigin(box, extent, label.cosAngle, label.sinAngle);
+    return {LabelPainter::textLeft(label.alignment, box.width(), extent.width(), origin.x()),
+            origin.y()};
 }
 
 double PageMarkup::fontPixels(const QFont &font)

@@ -1,6 +1,6 @@
 // PageMarkup: what the markup writers (HTML, SVG) need to show a stored page as the page
-// painter draws it: the page size, the band backgrounds and border lines as filled boxes, and
-// each label's look, all read from the report when it is made (by Tag, as PagePainter does).
+// painter draws it: the band boxes and pictures placed by the same PageLook, each text with the
+// place the painter gives it, and the CSS/SVG spelling of fonts, colours and numbers.
 // Positions are page pixels at 96 dpi; the writers give them in points or as SVG user units.
 //
 // Fonts are named by family with a generic fallback, so that a reader without the family shows
@@ -8,41 +8,41 @@
 // pages (a logo) is encoded once.
 #pragma once
 
-#include "labelappearance.h"
-#include "panelp.h"
+#include "pagelook.h"
 
 #include <QByteArray>
-#include <QColor>
 #include <QHash>
-#include <QImage>
 #include <QList>
-#include <QRect>
-#include <QSize>
+#include <QPoint>
+#include <QString>
 
-class TPStore;
-class TReportEditor;
+class TStore;
 
 class PageMarkup {
 public:
-    explicit PageMarkup(const TReportEditor &report);
+    explicit PageMarkup(const TReportEditor &report) : m_look(report) { }
 
-    QSize pageSize() const { return m_pageSize; }
+    QSize pageSize() const { return m_look.pageSize(); }
+    const QHash<int, LabelAppearance> &labels() const { return m_look.labels(); }
 
-    struct Box {
-        QRect rect;
-        QColor color;
+    // The band backgrounds and border lines of a page, in drawing order.
+    QList<PageLook::Box> bandBoxes(const TPStore &bands) const
+    {
+        return m_look.bandBoxes(bands, 1, 1);
+    }
+    // The pictures, back to front.
+    QList<PageLook::Picture> pictures(const TStore &items) const { return m_look.pictures(items); }
+
+    struct Text {
+        int tag;
+        QPoint topLeft; // of the label's box
+        const LabelAppearance *label;
+        QString text; // made safe for XML
+        QPoint origin; // where the text starts within the box, as the page painter puts it
     };
-    // The band backgrounds (white ones left out: the page is white) and border lines of a page,
-    // in drawing order.
-    QList<Box> bandBoxes(const TPStore &bands) const;
+    // The text items of a page in store order.
+    QList<Text> texts(const TStore &items) const;
 
-    // The look of the label with `tag`; nullptr when no label has it (the item is not drawn).
-    const LabelAppearance *label(int tag) const;
-    const QHash<int, LabelAppearance> &labels() const { return m_labels; }
-
-    // The left edge of a text within its label, as the page painter places it (alignment and
-    // angle), and the top of its text cell.
-    static QPoint textOrigin(const LabelAppearance &label, QStringView text);
     // The font size in pixels.
     static double fontPixels(const QFont &font);
     // "'Family', generic": the family quoted (characters that could end the quotes dropped),
@@ -62,15 +62,10 @@ public:
     QByteArray dataUrl(const QImage &picture);
 
 private:
-    struct BandLook {
-        TBandSettings settings;
-        int width = 0;
-        int height = 0;
-        QColor color;
-    };
+    // The left edge of a text within its label, as the page painter places it (alignment and
+    // angle), and the top of its text cell.
+    static QPoint textOrigin(const LabelAppearance &label, QStringView text);
 
-    QSize m_pageSize;
-    QHash<int, LabelAppearance> m_labels; // by Tag, the last label with it
-    QHash<int, BandLook> m_bands; // by Tag, the first band with it
+    PageLook m_look;
     QHash<qint64, QByteArray> m_encoded; // by the picture's cache key
 };

@@ -19,12 +19,12 @@ void writeRect(QXmlStreamWriter &xml, const QRect &rect, const QColor &color)
     xml.writeAttribute(QStringLiteral("fill"), PageMarkup::colorName(color));
 }
 
-void writePlace(QXmlStreamWriter &xml, int left, int top, int width, int height)
+void writePlace(QXmlStreamWriter &xml, const QRect &rect)
 {
-    xml.writeAttribute(QStringLiteral("x"), QString::number(left));
-    xml.writeAttribute(QStringLiteral("y"), QString::number(top));
-    xml.writeAttribute(QStringLiteral("width"), QString::number(width));
-    xml.writeAttribute(QStringLiteral("height"), QString::number(height));
+    xml.writeAttribute(QStringLiteral("x"), QString::number(rect.left()));
+    xml.writeAttribute(QStringLiteral("y"), QString::number(rect.top()));
+    xml.writeAttribute(QStringLiteral("width"), QString::number(rect.width()));
+    xml.writeAttribute(QStringLiteral("height"), QString::number(rect.height()));
 }
 
 void writeText(QXmlStreamWriter &xml, const LabelAppearance &label, const QString &text,
@@ -82,38 +82,25 @@ QByteArray SvgPageWriter::pageSvg(const TStore &items, const TPStore &bands)
                        QStringLiteral("0 0 %1 %2").arg(page.width()).arg(page.height()));
     xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
     writeRect(xml, QRect(QPoint(0, 0), page), Qt::white);
-    for (const PageMarkup::Box &box : m_markup.bandBoxes(bands))
+    for (const PageLook::Box &box : m_markup.bandBoxes(bands))
         writeRect(xml, box.rect, box.color);
-    // Pictures first, the first one on top, as the page painter draws them.
-    QList<TStore::Item> pictures;
-    for (const TStore::Item &item : items) {
-        if (item.picture)
-            pictures.prepend(item);
-    }
-    for (const TStore::Item &item : std::as_const(pictures)) {
-        const LabelAppearance *label = m_markup.label(item.tag);
-        const QImage picture = items.picture(item);
-        if (!label || picture.isNull())
-            continue;
+    for (const PageLook::Picture &picture : m_markup.pictures(items)) {
         xml.writeEmptyElement(QStringLiteral("image"));
-        writePlace(xml, item.left, item.top, label->width, label->height);
+        writePlace(xml, picture.rect);
         xml.writeAttribute(QStringLiteral("preserveAspectRatio"), QStringLiteral("none"));
         xml.writeAttribute(QStringLiteral("http://www.w3.org/1999/xlink"), QStringLiteral("href"),
-                           QString::fromLatin1(m_markup.dataUrl(picture)));
+                           QString::fromLatin1(m_markup.dataUrl(picture.image)));
     }
-    for (const TStore::Item &item : items) {
-        const LabelAppearance *label = item.picture ? nullptr : m_markup.label(item.tag);
-        if (!label)
-            continue;
-        const QString text = PageMarkup::xmlText(item.textString());
-        const QPoint origin = PageMarkup::textOrigin(*label, text);
+    for (const PageMarkup::Text &text : m_markup.texts(items)) {
+        const LabelAppearance &label = *text.label;
         xml.writeStartElement(QStringLiteral("svg"));
-        writePlace(xml, item.left, item.top, label->width, label->height);
-        if (!label->transparent)
-            writeRect(xml, QRect(0, 0, label->width, label->height), label->color);
-        if (label->text3D)
-            writeText(xml, *label, text, origin, label->xOffs, label->yOffs, label->shadowColor);
-        writeText(xml, *label, text, origin, 0, 0, label->fontColor);
+        writePlace(xml, QRect(text.topLeft, QSize(label.width, label.height)));
+        if (!label.transparent)
+            writeRect(xml, QRect(0, 0, label.width, label.height), label.color);
+        if (label.text3D)
+            writeText(xml, label, text.text, text.origin, label.xOffs, label.yOffs,
+                      label.shadowColor);
+        writeText(xml, label, text.text, text.origin, 0, 0, label.fontColor);
         xml.writeEndElement();
     }
     xml.writeEndElement();
