@@ -2,6 +2,7 @@
 
 #include "converterror.h"
 #include "prompts.h"
+#include "quilltranslation.h"
 
 DemoApplication::DemoApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
@@ -9,6 +10,9 @@ DemoApplication::DemoApplication(int &argc, char **argv) : QApplication(argc, ar
     // file history they share in ~/.config/QuillReports/ when they cannot sit beside the
     // programs.
     setApplicationName(QStringLiteral("QuillReports"));
+    // The designer, its dialogs and the preview window show the Windows version's texts with
+    // their spelling corrected, unless the user's language is C.
+    QuillTranslation::install(*this);
 }
 
 bool DemoApplication::notify(QObject *receiver, QEvent *event)

@@ -1,6 +1,7 @@
 // The application object of the Demo and designer programs: every exception that no handler
 // caught reaches AppException, which shows its message; the program goes on. Both programs carry
-// the application name "QuillReports".
+// the application name "QuillReports" and show their texts in the English translation
+// (QuillTranslation).
 #pragma once
 
 #include <QApplication>

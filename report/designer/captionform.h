@@ -14,6 +14,7 @@
 #include "replabel.h"
 #include "reportfont.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 
 #include <functional>
@@ -28,6 +29,9 @@ class QWidget;
 class TDataSet;
 
 class TCaptionForm : public QDialog {
+    // Its texts are translated under the class's own name (it needs no meta-object).
+    Q_DECLARE_TR_FUNCTIONS(TCaptionForm)
+
 public:
     // The formula builder ("Build Formula") for a calculation label: it edits the label's Calc
     // and LCaption directly. Bound by the formula builder; unbound, the "Calculation" button

@@ -9,6 +9,7 @@
 // named after their handlers (Button1Click is Done).
 #pragma once
 
+#include <QCoreApplication>
 #include <QDialog>
 
 class QGroupBox;
@@ -20,6 +21,9 @@ class TRepEdit;
 class TReportEditor;
 
 class TGroupFor : public QDialog {
+    // Its texts are translated under the class's own name (it needs no meta-object).
+    Q_DECLARE_TR_FUNCTIONS(TGroupFor)
+
 public:
     TGroupFor(TReportEditor *report, TRepEdit &band, QWidget *parent = nullptr);
 

@@ -195,6 +195,18 @@ void TRepForm::buildMenu()
         = menuCommand(edit, "SelectAll1Click", tr("&Select All"), &TRepForm::SelectAll1Click);
     SelectAll1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
 
+    QMenu *view = MainMenu1->addMenu(tr("&View"));
+    view->setObjectName(QStringLiteral("View1"));
+    ZoomIn1 = menuCommand(view, "ZoomIn1Click", tr("Zoom &In"), &TRepForm::ZoomIn1Click);
+    // Ctrl and the plus key, with or without the Shift that some keyboards need for it.
+    ZoomIn1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::CTRL | Qt::Key_Equal)});
+    ZoomOut1 = menuCommand(view, "ZoomOut1Click", tr("Zoom &Out"), &TRepForm::ZoomOut1Click);
+    ZoomOut1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    ActualSize1
+        = menuCommand(view, "ActualSize1Click", tr("&Actual Size"), &TRepForm::ActualSize1Click);
+    ActualSize1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_0));
+
     QMenu *options = MainMenu1->addMenu(tr("&Options"));
     options->setObjectName(QStringLiteral("Options1"));
     Report1 = menuCommand(options, "Report1Click", tr("&Report"), &TRepForm::Report1Click);
@@ -540,15 +552,19 @@ bool TRepForm::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::Wheel && ScrollBox1 && m_report) {
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && (widget == ScrollBox1 || ScrollBox1->isAncestorOf(widget))) {
-            scrollByWheel(*static_cast<QWheelEvent *>(event));
+            const auto *wheel = static_cast<QWheelEvent *>(event);
+            if (wheel->modifiers().testFlag(Qt::ControlModifier))
+                zoomByWheel(*wheel);
+            else
+                scrollByWheel(*wheel);
             return true;
         }
     }
     if (isOnSurface(watched)) {
         auto *widget = static_cast<QWidget *>(watched);
         if (event->type() == QEvent::MouseMove) {
-            showPointer(widget->mapTo(m_report.get(),
-                                      static_cast<QMouseEvent *>(event)->position().toPoint()));
+            showPointer(m_report->unitsAt(widget->mapTo(
+                m_report.get(), static_cast<QMouseEvent *>(event)->position().toPoint())));
             showSelection();
         }
         noteSurfaceEvent(widget, event);

@@ -63,6 +63,10 @@ public:
     // a missing file leaves the report on screen and makes the name its file for the next Save.
     void loadReport(const QString &fileName);
 
+    // The zoom of the design surface in percent, ZoomSteps.front() to ZoomSteps.back().
+    int zoomPercent() const { return m_zoomPercent; }
+    static constexpr int ZoomSteps[] = {25, 33, 50, 67, 75, 100, 125, 150, 200, 300, 400};
+
     // The report's file; empty for a new report never saved.
     QString reportFileName() const { return RepFileName; }
     // The report has changes that are not in its file. The window's commands and the bands'
@@ -153,6 +157,11 @@ private:
     void DDMMYYYY1Click();
     // Quick Format "Size to Fit": the selected labels as wide as their captions.
     void SizeToFit1Click();
+
+    // View menu: the zoom of the design surface, one step of ZoomSteps up or down, or 100 %.
+    void ZoomIn1Click();
+    void ZoomOut1Click();
+    void ActualSize1Click();
 
     // Tool bar 1.
     void eClick();
@@ -249,8 +258,17 @@ private:
     void ResetScrolling();
     void Panel4Resize();
     void Panel5Resize();
-    // The wheel over the work area scrolls it, with Shift (or a sideways wheel) horizontally.
+    // The wheel over the work area scrolls it, with Shift (or a sideways wheel) horizontally;
+    // with Ctrl it zooms, a step per notch.
     void scrollByWheel(const QWheelEvent &event);
+    void zoomByWheel(const QWheelEvent &event);
+    // Shows the surface at `percent` (kept within the steps' range): the rulers, the grid and
+    // the scroll bars follow, the part of the report at the top left of the work area stays
+    // there. The report itself does not change.
+    void setZoomPercent(int percent);
+    // The rulers as long as the surface they measure (at least their length on the form), their
+    // marks drawn anew for the zoom.
+    void fitRulers();
 
     // The status bar (repformstatus.cpp): the pointer's place on the report and the selection's
     // left, top, width and height, both in the rulers' unit, and the keys of the surface.
@@ -311,6 +329,7 @@ private:
     bool m_closingEditor = false;
     int m_verticalPosition = 0;
     int m_horizontalPosition = 0;
+    int m_zoomPercent = 100;
 
     // Controls, by their names on the form.
     QMenuBar *MainMenu1;
@@ -320,6 +339,7 @@ private:
     QAction *Cut1, *Copy1, *Paste1, *SelectAll1;
     QAction *Report1, *Tables1, *Print1, *Preview1, *CheckReport1;
     QAction *Precent1, *Currency1, *Fixed1, *General1, *DDMMYY1, *DDMMYYYY1, *SizeToFit1;
+    QAction *ZoomIn1, *ZoomOut1, *ActualSize1;
     QFrame *Panel1;
     QToolBar *ToolBar1;
     QToolBar *ToolBar2;
@@ -348,6 +368,7 @@ private:
     QLabel *PointerLabel;
     QLabel *SelectionLabel;
     QLabel *KeysLabel;
+    QLabel *ZoomLabel;
 };
 
 // Opens the designer on a new report and returns when it has closed; does nothing while a

@@ -66,7 +66,14 @@ void TRepForm::FocusCurrentBand()
 void TRepForm::StartCaptionEdit(TRepEdit &band, TRepLabel &label)
 {
     Edit1->setParent(&band);
-    Edit1->setFont(label.Font().toQFont());
+    // The editor covers the label as the screen shows it, at the surface's zoom.
+    QFont font = label.Font().toQFont();
+    const double zoom = label.zoom();
+    if (font.pixelSize() > 0)
+        font.setPixelSize(qMax(1, qRound(font.pixelSize() * zoom)));
+    else if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * zoom);
+    Edit1->setFont(font);
     Edit1->setGeometry(label.geometry());
     Edit1->setText(label.LCaption());
     Edit1->show();

@@ -55,6 +55,8 @@ void TRepForm::installReport(std::unique_ptr<TReportEditor> report, const QRect 
     m_report->setParent(ScrollBox1);
     // Behind the rulers, the About button and the caption editor.
     m_report->lower();
+    // The zoom is the window's: New, Load and Undo show the next report as the last.
+    m_report->SetZoom(m_zoomPercent / 100.0);
     m_report->SetBounds(bounds.x(), bounds.y(), bounds.width(), bounds.height());
     m_report->show();
     for (TRepEdit *band : m_report->Bands())
@@ -96,7 +98,7 @@ void TRepForm::New1Click()
     TSession::instance().setReportDirectory(QString());
     setWindowTitle(tr("Quill Reports V0.20 : (Nothing Loaded)"));
     EndCaptionEdit();
-    const QRect bounds = m_report->geometry();
+    const QRect bounds = m_report->BoundsRect();
     auto report = std::make_unique<TReportEditor>();
     report->SetCaption(QString());
     installReport(std::move(report), bounds);

@@ -88,7 +88,10 @@ void TRepForm::recordCommands()
                                         QStringLiteral("ToolButton19Click"),
                                         QStringLiteral("BitBtn19Click"),
                                         QStringLiteral("Copy1Click"),
-                                        QStringLiteral("fClick")};
+                                        QStringLiteral("fClick"),
+                                        QStringLiteral("ZoomIn1Click"),
+                                        QStringLiteral("ZoomOut1Click"),
+                                        QStringLiteral("ActualSize1Click")};
     const QHash<QString, QString> names{
         {QStringLiteral("Report1Click"), tr("Report Options")},
         {QStringLiteral("Tables1Click"), tr("Report Tables")},

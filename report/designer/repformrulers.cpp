@@ -12,15 +12,16 @@
 
 void TRepForm::drawRulers()
 {
-    Rulers::drawTopRuler(Image1->image(), Panel2->width(), Panel2->height());
-    Rulers::drawLeftRuler(Image2->image(), Panel3->width(), Panel3->height(), Panel3->x());
+    const double zoom = m_zoomPercent / 100.0;
+    Rulers::drawTopRuler(Image1->image(), Panel2->width(), Panel2->height(), zoom);
+    Rulers::drawLeftRuler(Image2->image(), Panel3->width(), Panel3->height(), Panel3->x(), zoom);
     Image1->update();
     Image2->update();
 }
 
 void TRepForm::ScrollBar1Scroll(int ScrollPos)
 {
-    const int m = m_report->Height() - ScrollBox1->height() + 50;
+    const int m = m_report->height() - ScrollBox1->height() + 50;
     {
         const QSignalBlocker blocker(ScrollBar1);
         ScrollBar1->setMaximum(m > 0 ? m : 0);
@@ -44,7 +45,7 @@ void TRepForm::ScrollBar1Scroll(int ScrollPos)
 
 void TRepForm::ScrollBar2Scroll(int ScrollPos)
 {
-    const int m = m_report->Width() - ScrollBox1->width() + 50;
+    const int m = m_report->width() - ScrollBox1->width() + 50;
     {
         const QSignalBlocker blocker(ScrollBar2);
         ScrollBar2->setMaximum(m > 0 ? m : 100);
@@ -65,7 +66,7 @@ void TRepForm::ScrollBar2Scroll(int ScrollPos)
 
 void TRepForm::updateGridSurface()
 {
-    // The part of the report inside the scroll box, in report coordinates.
+    // The part of the report inside the scroll box, in the report's pixels.
     m_report->SetGridSurface(QRect(-m_report->pos(), ScrollBox1->size()));
 }
 

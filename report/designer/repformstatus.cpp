@@ -40,9 +40,13 @@ void TRepForm::buildStatusBar()
                               "deletes, Ctrl+Z undoes"),
                            StatusBar1);
     KeysLabel->setObjectName(QStringLiteral("KeysLabel"));
+    ZoomLabel = new QLabel(tr("%1 %").arg(m_zoomPercent), StatusBar1);
+    ZoomLabel->setObjectName(QStringLiteral("ZoomLabel"));
+    ZoomLabel->setToolTip(tr("Zoom: Ctrl+wheel, Ctrl+plus, Ctrl+minus, Ctrl+0"));
     StatusBar1->addWidget(PointerLabel);
     StatusBar1->addWidget(SelectionLabel);
     StatusBar1->addWidget(KeysLabel, 1);
+    StatusBar1->addPermanentWidget(ZoomLabel);
     showSelection();
 }
 
@@ -62,9 +66,9 @@ void TRepForm::showSelection()
         return;
     }
     // One label's own place on its band; for several, the rectangle around them.
-    QRect bounds = selected.first()->geometry();
+    QRect bounds = selected.first()->BoundsRect();
     for (const TRepLabel *label : selected)
-        bounds = bounds.united(label->geometry());
+        bounds = bounds.united(label->BoundsRect());
     SelectionLabel->setText(tr("Left %1  Top %2  Width %3  Height %4")
                                 .arg(inRulerUnits(bounds.left()), inRulerUnits(bounds.top()),
                                      inRulerUnits(bounds.width()), inRulerUnits(bounds.height())));
@@ -81,8 +85,8 @@ void TRepForm::scrollByWheel(const QWheelEvent &event)
     QScrollBar *bar = sideways ? ScrollBar2 : ScrollBar1;
     // The bars' maxima follow the surface only at their scroll events; they are brought up to
     // date first so that the wheel reaches as far as the bars do.
-    const int m = sideways ? m_report->Width() - ScrollBox1->width() + 50
-                           : m_report->Height() - ScrollBox1->height() + 50;
+    const int m = sideways ? m_report->width() - ScrollBox1->width() + 50
+                           : m_report->height() - ScrollBox1->height() + 50;
     {
         const QSignalBlocker blocker(bar);
         bar->setMaximum(m > 0 ? m : (sideways ? 100 : 0));

@@ -11,6 +11,12 @@ public:
 
     // What the rulers draw on; shown as it is at the next paint.
     QImage &image() { return m_image; }
+    // A white picture again: the marks are drawn anew elsewhere (another zoom).
+    void clear()
+    {
+        m_image.fill(Qt::white);
+        update();
+    }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cmath>
+
 namespace Rulers {
 
 namespace {
@@ -29,53 +31,64 @@ QFont rulerFont()
 
 } // namespace
 
-QList<Tick> ticks(int length)
+QList<Tick> ticks(int length, double zoom)
 {
+    // At 100 % every fifth tick falls on a whole pixel; at any zoom it is every fifth that
+    // carries a number.
+    const qint64 step = qRound64(TickStep * zoom);
+    const double numberPixels = PixelsPerNumber * zoom;
+    const int numberEvery = numberPixels < MinimumNumberPixels
+        ? int(std::ceil(MinimumNumberPixels / numberPixels))
+        : 1;
+    const bool shortMarks = zoom >= ShortMarkZoom;
     QList<Tick> result;
-    int number = 0;
-    for (qint64 p = FirstTick; p < qint64(length) * PixelUnits; p += TickStep) {
-        const bool whole = p % PixelUnits == 0;
-        result.append({roundedPixel(p), whole, whole ? number : -1});
-        if (whole)
-            ++number;
+    int index = 0;
+    for (qint64 p = FirstTick; p < qint64(length) * PixelUnits; p += step, ++index) {
+        const bool numbered = index % 5 == 0;
+        if (!numbered && !shortMarks)
+            continue;
+        const int number = numbered ? index / 5 : -1;
+        result.append({roundedPixel(p), numbered, number, numbered && number % numberEvery == 0});
     }
     return result;
 }
 
-void drawTopRuler(QImage &image, int panelWidth, int panelHeight)
+void drawTopRuler(QImage &image, int panelWidth, int panelHeight, double zoom)
 {
     QPainter painter(&image);
     painter.setFont(rulerFont());
     painter.setPen(Qt::black);
     const int h = panelHeight;
-    for (const Tick &tick : ticks(panelWidth)) {
+    for (const Tick &tick : ticks(panelWidth, zoom)) {
         const int x = tick.position;
         if (!tick.numbered) {
             fillMark(painter, x, h - 11, x + 1, h);
             continue;
         }
         fillMark(painter, x, h - 15, x + 1, h);
-        painter.drawText(QRect(x + 2, h - 22, 40, 20), Qt::AlignLeft | Qt::AlignTop,
-                         QString::number(tick.number));
+        if (tick.labelled)
+            painter.drawText(QRect(x + 2, h - 22, 40, 20), Qt::AlignLeft | Qt::AlignTop,
+                             QString::number(tick.number));
     }
     painter.fillRect(QRect(0, h - 1, image.width(), 1), QColor(192, 192, 192));
 }
 
-void drawLeftRuler(QImage &image, int panelWidth, int panelHeight, int panelLeft)
+void drawLeftRuler(QImage &image, int panelWidth, int panelHeight, int panelLeft, double zoom)
 {
     QPainter painter(&image);
     painter.setFont(rulerFont());
     painter.setPen(Qt::black);
     const int w = panelWidth;
-    for (const Tick &tick : ticks(panelHeight)) {
+    for (const Tick &tick : ticks(panelHeight, zoom)) {
         const int y = tick.position;
         if (!tick.numbered) {
             fillMark(painter, w - 11, y, w, y + 1);
             continue;
         }
         fillMark(painter, w - 22, y, w, y + 1);
-        painter.drawText(QRect(panelLeft + 5, y + 2, 40, 20), Qt::AlignLeft | Qt::AlignTop,
-                         QString::number(tick.number));
+        if (tick.labelled)
+            painter.drawText(QRect(panelLeft + 5, y + 2, 40, 20), Qt::AlignLeft | Qt::AlignTop,
+                             QString::number(tick.number));
     }
     painter.fillRect(QRect(image.width() - 1, 0, 1, image.height()), QColor(192, 192, 192));
 }

@@ -24,18 +24,27 @@ struct Tick {
     int position; // pixel along the ruler, rounded to the nearest
     bool numbered; // long mark with a number
     int number; // for numbered ticks, from 0
+    bool labelled = true; // a numbered tick shows its number
 };
 
-// The ticks of a ruler `length` pixels long.
-QList<Tick> ticks(int length);
+// Below this zoom the short marks (6.6 pixels apart at 100 %) would run together and are left
+// out; numbers closer than MinimumNumberPixels show only every second, third ... one.
+inline constexpr double ShortMarkZoom = 0.45;
+inline constexpr double MinimumNumberPixels = 16.0;
+
+// The ticks of a ruler `length` pixels long that shows the report at `zoom` (screen pixels per
+// unit): at 100 % the ticks above; at any other zoom the same ticks of the report's units,
+// stretched or shrunk with it.
+QList<Tick> ticks(int length, double zoom = 1.0);
 
 // Draws the top ruler on `image` for a panel `panelWidth` wide and `panelHeight` (H) high:
 // short marks (r(x), H - 11)-(r(x) + 1, H), long marks from H - 15 with the number at
 // (r(x) + 2, H - 22); then a silver line along the image's bottom row.
-void drawTopRuler(QImage &image, int panelWidth, int panelHeight);
+void drawTopRuler(QImage &image, int panelWidth, int panelHeight, double zoom = 1.0);
 // The left ruler for a panel `panelWidth` (W) wide, `panelHeight` high, placed at `panelLeft`:
 // short marks (W - 11, r(y))-(W, r(y) + 1), long marks from W - 22 with the number at
 // (panelLeft + 5, r(y) + 2); then a silver line along the image's right column.
-void drawLeftRuler(QImage &image, int panelWidth, int panelHeight, int panelLeft);
+void drawLeftRuler(QImage &image, int panelWidth, int panelHeight, int panelLeft,
+                   double zoom = 1.0);
 
 } // namespace Rulers

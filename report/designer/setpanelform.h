@@ -11,6 +11,7 @@
 #include "clickpanel.h"
 #include "panelp.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QList>
 
@@ -22,6 +23,9 @@ class QPushButton;
 class TRepEdit;
 
 class TSetPanelForm : public QDialog {
+    // Its texts are translated under the class's own name (it needs no meta-object).
+    Q_DECLARE_TR_FUNCTIONS(TSetPanelForm)
+
 public:
     // Builds the dialog for `band` from its settings `settings`.
     TSetPanelForm(const TBandSettings &settings, TRepEdit &band, QWidget *parent = nullptr);

@@ -4,7 +4,9 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -34,9 +36,9 @@ void TCustomControl::SetBounds(int left, int top, int width, int height)
     const auto coordinate = [](int value) { return std::clamp(value, -MaxExtent - 1, MaxExtent); };
     const auto extent = [](int value) { return std::clamp(value, 0, MaxExtent); };
     const QRect bounds(coordinate(left), coordinate(top), extent(width), extent(height));
-    if (bounds == geometry())
+    if (bounds == BoundsRect())
         return;
-    setGeometry(bounds);
+    setBoundsAndGeometry(bounds);
     if (m_align != alNone)
         realignParent(this);
 }
@@ -55,11 +57,12 @@ void TCustomControl::SetParent(TCustomControl *parent)
                     .arg(displayName(*this), displayName(*parent))
                     .toStdString());
     }
+    m_bounds = BoundsRect();
     removeFromParent();
-    const QRect bounds = geometry();
     m_parentControl = parent;
     setParent(parent);
-    setGeometry(bounds);
+    // Inside another report (or none) the control and its contents show at another zoom.
+    applyZoom();
     if (parent) {
         parent->m_controls.append(this);
         if (parent->isVisible())
@@ -147,15 +150,68 @@ void TCustomControl::realign(TCustomControl *moved)
                      });
     int top = 0;
     for (TCustomControl *child : std::as_const(stacked)) {
-        child->setGeometry(0, top, Width(), child->Height());
+        child->setBoundsAndGeometry(QRect(0, top, Width(), child->Height()));
         top += child->Height();
     }
     m_realigning = false;
 }
 
+double TCustomControl::zoom() const
+{
+    return m_parentControl ? m_parentControl->zoom() : 1.0;
+}
+
+QRect TCustomControl::screenGeometry() const
+{
+    const double z = zoom();
+    if (z == 1.0)
+        return m_bounds;
+    // Edges are rounded, not sizes, so that controls side by side (stacked bands) still meet.
+    const auto pixel = [z](int units) { return qRound(units * z); };
+    if (!m_parentControl)
+        return QRect(m_bounds.topLeft(), QSize(pixel(m_bounds.width()), pixel(m_bounds.height())));
+    const int left = pixel(m_bounds.left());
+    const int top = pixel(m_bounds.top());
+    return QRect(left, top, pixel(m_bounds.left() + m_bounds.width()) - left,
+                 pixel(m_bounds.top() + m_bounds.height()) - top);
+}
+
+void TCustomControl::setBoundsAndGeometry(const QRect &bounds)
+{
+    m_bounds = bounds;
+    setGeometry(screenGeometry());
+}
+
+void TCustomControl::applyZoom()
+{
+    if (!m_parentControl)
+        m_bounds.moveTopLeft(pos());
+    setGeometry(screenGeometry());
+    for (TCustomControl *child : std::as_const(m_controls))
+        child->applyZoom();
+    update();
+}
+
+QPoint TCustomControl::unitsAt(const QPointF &pixel) const
+{
+    const double z = zoom();
+    if (z == 1.0)
+        return pixel.toPoint();
+    // A pixel at 200 % covers half a unit: the unit it lies in.
+    return QPoint(qFloor(pixel.x() / z), qFloor(pixel.y() / z));
+}
+
+void TCustomControl::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // The host moves the report (scrolling); controls inside it are only moved from here.
+    if (!m_parentControl)
+        m_bounds.moveTopLeft(pos());
+}
+
 void TCustomControl::Paint(QPainter &painter)
 {
-    painter.fillRect(rect(), toQColor(Color()));
+    painter.fillRect(QRect(0, 0, Width(), Height()), toQColor(Color()));
 }
 
 void TCustomControl::paintOverChild(QPainter &painter, const TCustomControl &child)
@@ -173,9 +229,15 @@ void TCustomControl::paintEvent(QPaintEvent *event)
 {
     Q_UNUSED(event);
     QPainter painter(this);
+    // Controls paint in the report's units; the zoom scales them onto the screen.
+    const double z = zoom();
+    if (z != 1.0)
+        painter.scale(z, z);
     Paint(painter);
     if (m_parentControl) {
         painter.resetTransform();
+        if (z != 1.0)
+            painter.scale(z, z);
         m_parentControl->paintOverChild(painter, *this);
     }
 }
@@ -224,7 +286,7 @@ void TCustomControl::DoExit()
 
 void TCustomControl::mousePressEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = unitsAt(event->position());
     MouseDown(ControlInput::mouseButton(event->button()),
               ControlInput::shiftState(event->modifiers(), event->buttons()), pos.x(), pos.y());
     event->accept();
@@ -233,7 +295,7 @@ void TCustomControl::mousePressEvent(QMouseEvent *event)
 void TCustomControl::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // The second press of a double click is a press like any other, marked as double.
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = unitsAt(event->position());
     MouseDown(ControlInput::mouseButton(event->button()),
               ControlInput::shiftState(event->modifiers(), event->buttons()) | ssDouble, pos.x(),
               pos.y());
@@ -242,14 +304,14 @@ void TCustomControl::mouseDoubleClickEvent(QMouseEvent *event)
 
 void TCustomControl::mouseMoveEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = unitsAt(event->position());
     MouseMove(ControlInput::shiftState(event->modifiers(), event->buttons()), pos.x(), pos.y());
     event->accept();
 }
 
 void TCustomControl::mouseReleaseEvent(QMouseEvent *event)
 {
-    const QPoint pos = event->position().toPoint();
+    const QPoint pos = unitsAt(event->position());
     MouseUp(ControlInput::mouseButton(event->button()),
             ControlInput::shiftState(event->modifiers(), event->buttons()), pos.x(), pos.y());
     event->accept();

@@ -10,6 +10,11 @@
 // which raise the On... handlers; the band binds those of itself and of its labels to its
 // editing rules. Painting goes through Paint(QPainter &), so a control draws alike on screen and
 // on an image.
+//
+// Left, Top, Width and Height are the report's own units (pixels at 96 dpi, actual size) and are
+// what the file stores. The designer may show the report larger or smaller (its zoom): a
+// control's place on screen, its painting and the positions of mouse events are converted here,
+// between the stored units and the screen's pixels, and nowhere else.
 #pragma once
 
 #include "classinfo.h"
@@ -31,10 +36,12 @@ public:
     explicit TCustomControl(TComponent *owner = nullptr);
     ~TCustomControl() override;
 
-    int Left() const { return geometry().x(); }
-    int Top() const { return geometry().y(); }
-    int Width() const { return geometry().width(); }
-    int Height() const { return geometry().height(); }
+    int Left() const { return BoundsRect().x(); }
+    int Top() const { return BoundsRect().y(); }
+    int Width() const { return m_bounds.width(); }
+    int Height() const { return m_bounds.height(); }
+    // Left, Top, Width and Height as one rectangle.
+    QRect BoundsRect() const { return m_parentControl ? m_bounds : QRect(pos(), m_bounds.size()); }
     void SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
     void SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
     void SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
@@ -70,6 +77,13 @@ public:
     // whose bounds just changed goes first, the others keep their child order.
     void Realign();
 
+    // Screen pixels per report unit: the report's zoom (TReportEditor::SetZoom), which every
+    // control inside it shares; 1 for a control outside any report.
+    virtual double zoom() const;
+    // The point of the report's units under `pixel`, a point of this control's widget (both
+    // relative to the control's top left corner).
+    QPoint unitsAt(const QPointF &pixel) const;
+
     // Draws the control: by default its background in Color. paintEvent calls it, then lets the
     // parent control draw over the result (paintOverChild); tests call it on an image.
     virtual void Paint(QPainter &painter);
@@ -100,6 +114,10 @@ public:
     static const ClassInfo &staticClassInfo();
 
 protected:
+    // The control and every control inside it take their places on screen again: the zoom
+    // changed.
+    void applyZoom();
+
     void nameChanged() override { setObjectName(Name()); }
     // Called after the caption, colour or font changed; controls repaint.
     virtual void Changed() { update(); }
@@ -119,14 +137,22 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
+    // The widget's geometry for the stored bounds at the current zoom.
+    QRect screenGeometry() const;
+    void setBoundsAndGeometry(const QRect &bounds);
     static QString displayName(const TCustomControl &control);
     void realignParent(TCustomControl *moved = nullptr);
     void realign(TCustomControl *moved);
     void removeFromParent();
 
     TCustomControl *m_parentControl = nullptr;
+    // The stored bounds, in the parent control's units. A control without a parent control (the
+    // report in the designer's work area) is placed by its host in the host's pixels, and
+    // scrolling moves it there: its Left and Top follow its widget.
+    QRect m_bounds;
     QList<TCustomControl *> m_controls;
     TAlign m_align = alNone;
     QString m_caption;

@@ -5,6 +5,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -72,20 +73,29 @@ void TReportEditor::ResizeGrid(int gx, int gy)
     FGridBitmap.fill(Qt::white);
     QPainter painter(&FGridBitmap);
     painter.translate(-area.topLeft());
-    for (const TRepEdit *band : Bands()) {
-        painter.fillRect(QRect(band->Left(), band->Top(), band->Width(), band->Height()),
-                         toQColor(band->FSettings.BandColor));
-    }
-    // Lines every FGridX and FGridY pixels from the report's origin, the first one at the
+    for (const TRepEdit *band : Bands())
+        painter.fillRect(band->geometry(), toQColor(band->FSettings.BandColor));
+    // Lines every FGridX and FGridY units from the report's origin, the first one at the
     // spacing itself; only those inside the picture are drawn.
-    const auto firstLine = [](qint64 start, qint64 spacing) {
-        return start <= spacing ? spacing : (start + spacing - 1) / spacing * spacing;
-    };
     painter.setPen(QPen(QColor(0xC0, 0xC0, 0xC0), 0));
-    for (qint64 x = firstLine(area.left(), FGridX); x <= area.right(); x += FGridX)
-        painter.drawLine(int(x), area.top(), int(x), area.bottom() + 1);
-    for (qint64 y = firstLine(area.top(), FGridY); y <= area.bottom(); y += FGridY)
-        painter.drawLine(area.left(), int(y), area.right() + 1, int(y));
+    const auto drawLines = [this](int from, int to, int spacing, const auto &draw) {
+        const double pixels = spacing * m_zoom;
+        const qint64 every
+            = pixels < MinimumGridPixels ? qint64(std::ceil(MinimumGridPixels / pixels)) : 1;
+        qint64 line = std::max<qint64>(1, qint64(std::ceil(from / pixels)));
+        line = (line + every - 1) / every * every;
+        for (;; line += every) {
+            const qint64 at = qRound64(line * pixels);
+            if (at > to)
+                break;
+            if (at >= from)
+                draw(int(at));
+        }
+    };
+    drawLines(area.left(), area.right(), FGridX,
+              [&](int x) { painter.drawLine(x, area.top(), x, area.bottom() + 1); });
+    drawLines(area.top(), area.bottom(), FGridY,
+              [&](int y) { painter.drawLine(area.left(), y, area.right() + 1, y); });
     painter.end();
     for (TRepEdit *band : Bands())
         band->update();
@@ -94,8 +104,18 @@ void TReportEditor::ResizeGrid(int gx, int gy)
 QRect TReportEditor::gridArea() const
 {
     const QRect area
-        = m_gridSurface.intersected(QRect(0, 0, std::max(1, Width()), std::max(1, Height())));
+        = m_gridSurface.intersected(QRect(0, 0, std::max(1, width()), std::max(1, height())));
     return area.isEmpty() ? QRect(0, 0, 1, 1) : area;
+}
+
+void TReportEditor::SetZoom(double zoom)
+{
+    zoom = std::clamp(zoom, MinimumZoom, MaximumZoom);
+    if (zoom == m_zoom)
+        return;
+    m_zoom = zoom;
+    applyZoom();
+    ResizeGrid(FGridX, FGridY);
 }
 
 void TReportEditor::SetGridSurface(const QRect &visible)

@@ -53,14 +53,25 @@ public:
     void PGridVisible(bool visible);
     // Sets the grid spacing (at least 1) and redraws the grid picture: each band's rectangle in
     // its colour, then silver lines every gx and gy pixels. The picture covers the grid surface
-    // within the report; its offset() is the report position of its top left pixel.
+    // within the report, in the report's screen pixels (at 100 % its units); its offset() is
+    // the position of its top left pixel on the report. Lines closer than MinimumGridPixels on
+    // screen (a small zoom) are thinned to every second, third ... line.
     void ResizeGrid(int gx, int gy);
-    // The part of the report the designer shows, in report coordinates; the grid picture is
-    // redrawn when the part it covers changes. Until the designer sets it, the surface is the
-    // report's first DefaultGridSurface pixels each way, so that the picture's size never
-    // follows Width and Height from a file.
+    static constexpr double MinimumGridPixels = 4.0;
+    // The part of the report the designer shows, in the report's screen pixels; the grid
+    // picture is redrawn when the part it covers changes. Until the designer sets it, the
+    // surface is the report's first DefaultGridSurface pixels each way, so that the picture's
+    // size never follows Width and Height from a file.
     void SetGridSurface(const QRect &visible);
     static constexpr int DefaultGridSurface = 2048;
+
+    // The scale at which the designer shows the report: screen pixels per unit, MinimumZoom to
+    // MaximumZoom (a value outside is taken to the nearest limit). It changes what the screen
+    // shows and how far a mouse movement reaches, never a stored position or size.
+    double zoom() const override { return m_zoom; }
+    void SetZoom(double zoom);
+    static constexpr double MinimumZoom = 0.25;
+    static constexpr double MaximumZoom = 4.0;
     // Bound to every band's FOnResized.
     void EditResized();
     // Raise OnComponentSelected with Sender, and OnAdded with the report.
@@ -164,4 +175,5 @@ private:
 
     QRect m_gridSurface{0, 0, DefaultGridSurface, DefaultGridSurface};
     bool m_gridVisible = true;
+    double m_zoom = 1.0;
 };

@@ -108,12 +108,20 @@ void TRepEdit::Paint(QPainter &painter)
     if (FShowGrid) {
         const QRect part(Left(), Top(), width, height);
         if (FGridBitmap) {
-            // The picture covers only the surface the designer shows.
+            // The picture is drawn in the report's screen pixels, so that its lines stay one
+            // pixel wide at any zoom, and covers only the surface the designer shows: the
+            // band's part of it is copied pixel for pixel.
+            const double z = zoom();
+            painter.save();
+            if (z != 1.0)
+                painter.setWorldTransform(QTransform::fromScale(1 / z, 1 / z), true);
+            const QRect pixels(pos(), size());
             const QRect covered
-                = part.intersected(QRect(FGridBitmap->offset(), FGridBitmap->size()));
+                = pixels.intersected(QRect(FGridBitmap->offset(), FGridBitmap->size()));
             if (!covered.isEmpty())
-                painter.drawImage(covered.topLeft() - part.topLeft(), *FGridBitmap,
+                painter.drawImage(covered.topLeft() - pixels.topLeft(), *FGridBitmap,
                                   covered.translated(-FGridBitmap->offset()));
+            painter.restore();
         } else {
             // Before the host binds the report's grid picture a band has its own, a white 701 x
             // 904 picture; its part is painted as the white it is, without keeping the picture.

@@ -77,7 +77,7 @@ void TRepEdit::RepOnMouseDown(TComponent *Sender, TMouseButton Button, TShiftSta
     if (Button == mbLeft && FAddMode) {
         // The new label goes where the pointer is on the band, also when the click landed on
         // another label.
-        const QPoint at = label ? label->pos() + QPoint(X, Y) : QPoint(X, Y);
+        const QPoint at = label ? label->BoundsRect().topLeft() + QPoint(X, Y) : QPoint(X, Y);
         TRepLabel *added = addLabel(at.x(), at.y());
         // As if the new label had been pressed with the right button: its dialog opens now.
         pressLabelRight(added);

@@ -30,7 +30,7 @@ TRepLabel::~TRepLabel() = default;
 void TRepLabel::Paint(QPainter &painter)
 {
     TCustomControl::Paint(painter);
-    LabelPainter::paint(painter, *this, LCaption(), size());
+    LabelPainter::paint(painter, *this, LCaption(), BoundsRect().size());
 }
 
 void TRepLabel::SetSum(int Index, long double Value)
