@@ -121,6 +121,8 @@ private slots:
     void outputCutShortLeavesNothing_data();
     void outputCutShortLeavesNothing();
     void serverStoppedMidRunWritesNothing();
+    void everyRunWritesTheSameBytes_data();
+    void everyRunWritesTheSameBytes();
     void twoRunsAtOnceWriteTheSame_data();
     void twoRunsAtOnceWriteTheSame();
     void endedBySignalLeavesNothing_data();
@@ -875,6 +877,38 @@ void TestCli::serverStoppedMidRunWritesNothing()
         qPrintable(text));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
+}
+
+// The same report gives the same bytes in every run, whatever order the process's hash
+// tables keep (one run has its seed fixed, the other a random one): outputs go into version
+// control and caches.
+void TestCli::everyRunWritesTheSameBytes_data()
+{
+    QTest::addColumn<QString>("format");
+    for (const char *format : {"html", "csv", "json", "txt"})
+        QTest::newRow(format) << QString::fromLatin1(format);
+}
+
+void TestCli::everyRunWritesTheSameBytes()
+{
+    QFETCH(QString, format);
+    TestReportBuilder builder(m_data.path());
+    builder.addTable(QStringLiteral("T"), QStringLiteral("T"), QStringLiteral("Id"));
+    TRepEdit *detail = builder.addBand(DetailBand, 20);
+    for (int column = 0; column < 12; ++column)
+        builder.field(detail, QStringLiteral("T"),
+                      column % 2 ? QStringLiteral("Name") : QStringLiteral("Id"), 0, column * 50);
+    const QString report = saveReport(builder, QStringLiteral("columns.qlr"));
+    const QStringList arguments{QStringLiteral("render"),   report, QStringLiteral("-q"),
+                                QStringLiteral("--format"), format, QStringLiteral("-o"),
+                                QStringLiteral("-")};
+    const CliResult seeded
+        = runQuill(arguments, {}, {}, {QStringLiteral("env"), QStringLiteral("QT_HASH_SEED=0")});
+    const CliResult random = runQuill(arguments);
+    QCOMPARE(seeded.exitCode, 0);
+    QCOMPARE(random.exitCode, 0);
+    QVERIFY(!seeded.output.isEmpty());
+    QCOMPARE(random.output, seeded.output);
 }
 
 void TestCli::twoRunsAtOnceWriteTheSame_data()
