@@ -69,6 +69,27 @@ bool isDateLabel(const TRepLabel &label)
     return label.isKind(tyDBField);
 }
 
+// As the run prints a Date, Time or Date/Time label with a Format, that Format becomes the
+// process-wide short date or long time format, and every date printed after it follows. Pages
+// are read back in the formats the run printed them in, not in those in force before the run:
+// "09/12/1994" printed day first is the 9th of December. Labels are taken in Tag order, so a
+// report whose Date labels disagree is read the same way each time.
+FormatSettings settingsOfTheRun(const TagIndex &index, FormatSettings settings)
+{
+    QList<int> tags = index.labels().keys();
+    std::sort(tags.begin(), tags.end());
+    for (int tag : tags) {
+        const TRepLabel &label = *index.label(tag);
+        if (!label.isKind(tySystem) || label.Format.isEmpty())
+            continue;
+        if (label.SSystem == u"Date" || label.SSystem == u"Date/Time")
+            settings.ShortDateFormat = label.Format;
+        if (label.SSystem == u"Time" || label.SSystem == u"Date/Time")
+            settings.LongTimeFormat = label.Format;
+    }
+    return settings;
+}
+
 SheetRows::LabelFacts factsOf(const TRepLabel &label, const FormatSettings &settings)
 {
     SheetRows::LabelFacts facts;
@@ -105,7 +126,7 @@ struct SheetRows::Line {
 };
 
 SheetRows::SheetRows(const TReportEditor &report)
-    : m_index(report), m_settings(FormatSettings::current())
+    : m_index(report), m_settings(settingsOfTheRun(m_index, FormatSettings::current()))
 {
     m_grouped.setPattern(
         QStringLiteral("^-?\\d{1,3}(%1\\d{3})+(%2\\d*)?$")

@@ -121,6 +121,7 @@ private slots:
     void outputCutShortLeavesNothing_data();
     void outputCutShortLeavesNothing();
     void serverStoppedMidRunWritesNothing();
+    void spreadsheetDatesAreThePrintedDates();
     void everyRunWritesTheSameBytes_data();
     void everyRunWritesTheSameBytes();
     void twoRunsAtOnceWriteTheSame_data();
@@ -877,6 +878,29 @@ void TestCli::serverStoppedMidRunWritesNothing()
         qPrintable(text));
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList());
+}
+
+// A Date label with a Format makes the run print every later date in that format, and the
+// spreadsheet outputs read the dates back in it: "01/03/2024" printed day first is the 1st of
+// March, not the 3rd of January.
+void TestCli::spreadsheetDatesAreThePrintedDates()
+{
+    TestReportBuilder builder(m_data.path());
+    builder.addTable(QStringLiteral("T"), QStringLiteral("T"), QStringLiteral("Id"));
+    builder.system(builder.addBand(Header, 20), QStringLiteral("Date"),
+                   QStringLiteral("dd/mm/yyyy"), 0, 300);
+    TRepEdit *detail = builder.addBand(DetailBand, 20);
+    builder.field(detail, QStringLiteral("T"), QStringLiteral("Id"));
+    builder.field(detail, QStringLiteral("T"), QStringLiteral("Sold"), 0, 150);
+    const QString report = saveReport(builder, QStringLiteral("dayfirst.qlr"));
+    const CliResult result = runQuill({QStringLiteral("render"), report, QStringLiteral("-q"),
+                                       QStringLiteral("--format"), QStringLiteral("csv"),
+                                       QStringLiteral("-o"), QStringLiteral("-")});
+    QCOMPARE(result.exitCode, 0);
+    const QByteArray csv = result.output;
+    QVERIFY2(csv.contains("1,2024-03-01\r\n"), csv.constData());
+    QVERIFY2(csv.contains("2,2024-03-05\r\n"), csv.constData());
+    QVERIFY2(csv.contains("3,2024-03-09\r\n"), csv.constData());
 }
 
 // The same report gives the same bytes in every run, whatever order the process's hash
