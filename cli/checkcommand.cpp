@@ -48,7 +48,8 @@ int checkCommand(const QStringList &arguments)
             const qsizetype equals = definition.indexOf(u'=');
             if (++i >= arguments.size() || equals <= 0)
                 return unusable(QCoreApplication::translate(
-                    "quill", "--alias takes NAME=sqlite:PATH or NAME=postgres:..."));
+                    "quill",
+                    "--alias takes NAME=sqlite:PATH, NAME=postgres:... or NAME=mysql:..."));
             aliases.append({definition.left(equals), definition.mid(equals + 1)});
         } else if (argument.startsWith(u'-')) {
             return unusable(

@@ -118,7 +118,8 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
             const qsizetype equals = definition ? definition->indexOf(u'=') : -1;
             if (equals <= 0)
                 return fail(QCoreApplication::translate(
-                    "quill", "--alias takes NAME=sqlite:PATH or NAME=postgres:..."));
+                    "quill",
+                    "--alias takes NAME=sqlite:PATH, NAME=postgres:... or NAME=mysql:..."));
             options.aliases.append({definition->left(equals), definition->mid(equals + 1)});
         } else if (argument == u"--date") {
             const auto text = value();

@@ -2,6 +2,7 @@
 
 #include "databaseerror.h"
 #include "fieldtypemapping.h"
+#include "optionfile.h"
 #include "storednames.h"
 
 #include <QFileInfo>
@@ -83,6 +84,50 @@ std::unique_ptr<DatabaseConnection> DatabaseConnection::open(const DatabaseLocat
         return connection;
     }
 
+    if (location.engine == DatabaseLocation::Engine::MariaDB) {
+        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QMYSQL")))
+            throw cannotOpen(tr("the Qt MySQL driver is not installed"));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
+        QStringList options;
+        if (!location.socketPath.isEmpty()) {
+            db.setHostName(QStringLiteral("localhost")); // the client library then takes the socket
+            options << QStringLiteral("UNIX_SOCKET=") + location.socketPath;
+        } else {
+            db.setHostName(location.host);
+            if (location.port > 0)
+                db.setPort(location.port);
+        }
+        db.setDatabaseName(location.databaseName);
+        db.setUserName(location.userName);
+        if (!location.passwordVariable.isEmpty()) {
+            if (!qEnvironmentVariableIsSet(location.passwordVariable.toLocal8Bit().constData()))
+                throw cannotOpen(tr("the environment variable %1 that holds the password "
+                                    "is not set")
+                                     .arg(location.passwordVariable));
+            db.setPassword(
+                qEnvironmentVariable(location.passwordVariable.toLocal8Bit().constData()));
+        } else {
+            const QString optionFile
+                = location.optionFile.isEmpty() ? OptionFile::defaultPath() : location.optionFile;
+            if (!location.optionFile.isEmpty() && !QFileInfo(optionFile).isReadable())
+                throw cannotOpen(tr("the option file %1 cannot be read").arg(optionFile));
+            if (const std::optional<QString> password = OptionFile::password(optionFile))
+                db.setPassword(*password);
+        }
+        db.setConnectOptions(options.join(u';'));
+        if (!db.open())
+            throw cannotOpen(driverReason(db.lastError()));
+        QSqlQuery setup(db);
+        for (const QString &statement :
+             {QStringLiteral("SET SESSION TRANSACTION READ ONLY"),
+              QStringLiteral("SET SESSION sql_mode = "
+                             "CONCAT(@@SESSION.sql_mode, ',ANSI_QUOTES,PIPES_AS_CONCAT')")}) {
+            if (!setup.exec(statement))
+                throw cannotOpen(driverReason(setup.lastError()));
+        }
+        return connection;
+    }
+
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
         throw cannotOpen(tr("the Qt PostgreSQL driver is not installed"));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
@@ -116,6 +161,7 @@ std::unique_ptr<DatabaseConnection> DatabaseConnection::open(const DatabaseLocat
 
 // The catalogue is asked directly on every engine: the drivers' own table listings leave out
 // some names (Qt's PostgreSQL driver hides every table whose name begins with "Inv" or "pg_").
+// MariaDB's information_schema is asked within the connection's database.
 QStringList DatabaseConnection::tableNames(bool systemTables) const
 {
     const QString what = tr("Listing the tables");
@@ -137,6 +183,16 @@ QStringList DatabaseConnection::tableNames(bool systemTables) const
                              "WHERE c.relkind IN ('r', 'v', 'm', 'p', 'f') "
                              "AND (? OR (n.nspname NOT IN ('pg_catalog', 'information_schema') "
                              "AND n.nspname NOT LIKE 'pg\\_%'))");
+        statement.values << systemTables;
+        break;
+    case DatabaseLocation::Engine::MariaDB:
+        // The connection's database by name; the server's own databases as "schema.table"
+        // when asked.
+        statement.sql = QStringLiteral(
+            "SELECT CASE WHEN TABLE_SCHEMA = DATABASE() THEN TABLE_NAME "
+            "ELSE CONCAT(TABLE_SCHEMA, '.', TABLE_NAME) END FROM information_schema.TABLES "
+            "WHERE TABLE_SCHEMA = DATABASE() OR (? AND TABLE_SCHEMA IN "
+            "('mysql', 'information_schema', 'performance_schema', 'sys'))");
         statement.values << systemTables;
         break;
     }
@@ -181,7 +237,7 @@ bool DatabaseConnection::hasStableRowId(const QString &table) const
 
 QString DatabaseConnection::quoteIdentifier(const QString &name) const
 {
-    if (name.contains(u'"') || name.contains(u'.')) {
+    if (isMariaDb() || name.contains(u'"') || name.contains(u'.')) {
         QString quoted = name;
         quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
         return u'"' + quoted + u'"';
@@ -199,6 +255,12 @@ QString DatabaseConnection::quoteTableName(const QString &table) const
     return quoteIdentifier(table);
 }
 
+QString DatabaseConnection::castAsText(const QString &sql) const
+{
+    return isMariaDb() ? QStringLiteral("CAST(%1 AS CHAR)").arg(sql)
+                       : QStringLiteral("CAST(%1 AS TEXT)").arg(sql);
+}
+
 QVariant DatabaseConnection::adaptValue(const QVariant &value) const
 {
     if (value.isNull())
@@ -208,6 +270,8 @@ QVariant DatabaseConnection::adaptValue(const QVariant &value) const
         // wall-clock times, so they go as text that the server reads in the column's type.
         if (value.metaType().id() == QMetaType::QDateTime)
             return value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        if (isMariaDb() && value.metaType().id() == QMetaType::Bool)
+            return value.toBool() ? 1 : 0; // a boolean is a TINYINT(1) there
         return value;
     }
     switch (value.metaType().id()) {
@@ -258,7 +322,18 @@ void DatabaseConnection::throwFailure(const QString &what, const QString &reason
 
 QList<TFieldDef> DatabaseConnection::columns(const QString &table) const
 {
-    QList<TFieldDef> result = isSqlite() ? sqliteColumns(table) : postgresColumns(table);
+    QList<TFieldDef> result;
+    switch (engine()) {
+    case DatabaseLocation::Engine::SQLite:
+        result = sqliteColumns(table);
+        break;
+    case DatabaseLocation::Engine::PostgreSQL:
+        result = postgresColumns(table);
+        break;
+    case DatabaseLocation::Engine::MariaDB:
+        result = mariaDbColumns(table);
+        break;
+    }
     if (result.isEmpty())
         throw EDatabaseError(
             failure(tr("Reading the columns of %1").arg(table), tr("no such table")));
@@ -358,6 +433,57 @@ QList<TFieldDef> DatabaseConnection::postgresColumns(const QString &table) const
     return result;
 }
 
+QVariantList DatabaseConnection::mariaDbTableKey(const QString &table)
+{
+    const qsizetype dot = table.indexOf(u'.');
+    if (dot > 0)
+        return {table.left(dot), table.mid(dot + 1)};
+    return {QVariant(), table};
+}
+
+QList<TFieldDef> DatabaseConnection::mariaDbColumns(const QString &table) const
+{
+    // The catalogue compares names without regard to case: BINARY takes the stored spelling.
+    QSqlQuery query = execute(
+        {QStringLiteral("SELECT COLUMN_NAME, DATA_TYPE, COLUMN_TYPE, CHARACTER_MAXIMUM_LENGTH, "
+                        "IS_NULLABLE, EXTRA FROM information_schema.COLUMNS "
+                        "WHERE TABLE_SCHEMA = COALESCE(?, DATABASE()) AND BINARY TABLE_NAME = ? "
+                        "ORDER BY ORDINAL_POSITION"),
+         mariaDbTableKey(table)},
+        true, tr("Reading the columns of %1").arg(table));
+    QList<TFieldDef> result;
+    while (query.next()) {
+        TFieldType type = FieldTypeMapping::fromMariaDbColumnType(query.value(1).toString(),
+                                                                  query.value(2).toString());
+        if (type == ftInteger
+            && query.value(5).toString().contains(QLatin1String("auto_increment")))
+            type = ftAutoInc;
+        const int size = type == ftString ? query.value(3).toInt() : 0;
+        result.append(TFieldDef(nullptr, query.value(0).toString(), type, size,
+                                query.value(4).toString() == QLatin1String("NO")));
+    }
+    return result;
+}
+
+QList<TIndexDef> DatabaseConnection::mariaDbIndexes(const QString &table) const
+{
+    QSqlQuery query = execute(
+        {QStringLiteral("SELECT INDEX_NAME, MIN(NON_UNIQUE), "
+                        "GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX SEPARATOR ';') "
+                        "FROM information_schema.STATISTICS "
+                        "WHERE TABLE_SCHEMA = COALESCE(?, DATABASE()) AND BINARY TABLE_NAME = ? "
+                        "GROUP BY INDEX_NAME ORDER BY INDEX_NAME = 'PRIMARY' DESC, INDEX_NAME"),
+         mariaDbTableKey(table)},
+        true, tr("Reading the indexes of %1").arg(table));
+    QList<TIndexDef> result;
+    while (query.next()) {
+        const bool primary = query.value(0).toString() == QLatin1String("PRIMARY");
+        result.append(TIndexDef(primary ? QString() : query.value(0).toString(),
+                                query.value(2).toString(), primary, query.value(1).toInt() == 0));
+    }
+    return result;
+}
+
 QList<TFieldDef> DatabaseConnection::describeResult(const QSqlQuery &query) const
 {
     const QSqlRecord record = query.record();
@@ -389,6 +515,11 @@ QList<TFieldDef> DatabaseConnection::describeResult(const QSqlQuery &query) cons
                 type = FieldTypeMapping::fromValueType(value.isNull() ? field.metaType()
                                                                       : value.metaType());
             }
+        } else if (isMariaDb()) {
+            // The driver gives lengths in bytes of the connection's character set, not in
+            // characters: a result column's string size stays unknown (0), as for "text".
+            type = FieldTypeMapping::fromMariaDbResultType(field.typeID(), field.metaType(),
+                                                           int(field.length()));
         } else {
             type = FieldTypeMapping::fromPostgresType(field.typeID());
             if (type == ftUnknown)
@@ -404,6 +535,8 @@ QList<TFieldDef> DatabaseConnection::describeResult(const QSqlQuery &query) cons
 QList<TIndexDef> DatabaseConnection::indexes(const QString &table) const
 {
     const QString what = tr("Reading the indexes of %1").arg(table);
+    if (isMariaDb())
+        return mariaDbIndexes(table);
     QList<TIndexDef> result;
     if (!isSqlite()) {
         QSqlQuery query = execute(

@@ -1,10 +1,13 @@
-// One open, read-only connection to an SQLite file or a PostgreSQL database, with the
+// One open, read-only connection to an SQLite file, a PostgreSQL or a MariaDB database, with the
 // catalogue questions the datasets ask (tables, columns with their field types, indexes) and
 // the one way statements are run (prepared, every value bound).
 //
 // Connections are read-only where the driver allows it: SQLite opens the file with
-// QSQLITE_OPEN_READONLY (and never creates it); PostgreSQL sessions are set to read-only
-// transactions right after connecting. A report run never writes.
+// QSQLITE_OPEN_READONLY (and never creates it); PostgreSQL and MariaDB sessions are set to
+// read-only transactions right after connecting. A report run never writes.
+//
+// MariaDB sessions also get the ANSI_QUOTES and PIPES_AS_CONCAT modes, so that the double-quoted
+// identifiers this layer writes, and "||", mean what they mean on the other engines.
 //
 // PostgreSQL runs forward-only queries in single-row mode, in which one connection serves one
 // result at a time; so every open dataset walks its rows on a connection of its own, and the
@@ -36,7 +39,9 @@ public:
     DatabaseConnection &operator=(const DatabaseConnection &) = delete;
 
     const DatabaseLocation &location() const { return m_location; }
-    bool isSqlite() const { return m_location.engine == DatabaseLocation::Engine::SQLite; }
+    DatabaseLocation::Engine engine() const { return m_location.engine; }
+    bool isSqlite() const { return engine() == DatabaseLocation::Engine::SQLite; }
+    bool isMariaDb() const { return engine() == DatabaseLocation::Engine::MariaDB; }
     QSqlDatabase database() const;
 
     // Tables and views as the catalogue stores their names, sorted case-insensitively; the
@@ -50,7 +55,7 @@ public:
     // Columns in table order with their mapped types. Throws EDatabaseError.
     QList<TFieldDef> columns(const QString &table) const;
     // Whether the table's rows carry a row id that stays with the row (SQLite's rowid of a
-    // table; not PostgreSQL's ctid, which an update moves).
+    // table; not PostgreSQL's ctid, which an update moves; MariaDB has none).
     bool hasStableRowId(const QString &table) const;
     // Primary key first (named ""), then the other indexes by name. Throws EDatabaseError.
     QList<TIndexDef> indexes(const QString &table) const;
@@ -59,10 +64,13 @@ public:
     QList<TFieldDef> describeResult(const QSqlQuery &query) const;
 
     // An identifier quoted by the driver; a name holding a quote or a dot is quoted in the
-    // standard way (doubling quotes) so that it always stays one identifier.
+    // standard way (doubling quotes) so that it always stays one identifier. MariaDB names are
+    // always quoted so (its driver's backticks would not escape a backtick in the name).
     QString quoteIdentifier(const QString &name) const;
-    // A table name from the catalogue, quoted; "schema.table" on PostgreSQL as two parts.
+    // A table name from the catalogue, quoted; "schema.table" on the servers as two parts.
     QString quoteTableName(const QString &table) const;
+    // An SQL expression giving `sql` as text ("CAST(x AS TEXT)", on MariaDB "AS CHAR").
+    QString castAsText(const QString &sql) const;
 
     // Prepares and runs the statement with its values bound. `what` names the dataset or
     // action for the error message. Throws EDatabaseError.
@@ -84,6 +92,10 @@ private:
     QString failure(const QString &what, const QString &reason) const;
     QList<TFieldDef> sqliteColumns(const QString &table) const;
     QList<TFieldDef> postgresColumns(const QString &table) const;
+    QList<TFieldDef> mariaDbColumns(const QString &table) const;
+    QList<TIndexDef> mariaDbIndexes(const QString &table) const;
+    // The schema (null: the connection's database) and the name of a catalogue table name.
+    static QVariantList mariaDbTableKey(const QString &table);
 
     DatabaseLocation m_location;
     QString m_connectionName;

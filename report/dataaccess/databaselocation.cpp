@@ -15,6 +15,10 @@ const QStringList kPostgresOptions{
     QStringLiteral("application_name"),
 };
 
+// Names of the MariaDB driver in an alias; Qt's driver for it is QMYSQL.
+const QStringList kMariaDbDrivers{QStringLiteral("mysql"), QStringLiteral("mariadb"),
+                                  QStringLiteral("qmysql")};
+
 [[noreturn]] void aliasError(const QString &alias, const QString &reason)
 {
     throw EDatabaseError(
@@ -28,10 +32,14 @@ QString DatabaseLocation::description() const
     if (engine == Engine::SQLite) {
         target = tr("SQLite file %1").arg(filePath);
     } else {
-        target = tr("PostgreSQL database %1 on %2")
-                     .arg(databaseName, host.isEmpty() ? QStringLiteral("localhost") : host);
-        if (port > 0)
-            target += QStringLiteral(":%1").arg(port);
+        QString server = host.isEmpty() ? QStringLiteral("localhost") : host;
+        if (!socketPath.isEmpty())
+            server = socketPath;
+        else if (port > 0)
+            server += QStringLiteral(":%1").arg(port);
+        target = engine == Engine::PostgreSQL
+            ? tr("PostgreSQL database %1 on %2").arg(databaseName, server)
+            : tr("MariaDB database %1 on %2").arg(databaseName, server);
     }
     if (aliasName.isEmpty())
         return target;
@@ -42,12 +50,15 @@ QString DatabaseLocation::key() const
 {
     if (engine == Engine::SQLite)
         return QStringLiteral("sqlite:") + filePath;
-    QStringList parts{QStringLiteral("postgres:"),
+    QStringList parts{engine == Engine::PostgreSQL ? QStringLiteral("postgres:")
+                                                   : QStringLiteral("mysql:"),
                       host,
                       QString::number(port),
+                      socketPath,
                       databaseName,
                       userName,
-                      passwordVariable};
+                      passwordVariable,
+                      optionFile};
     for (auto it = options.cbegin(); it != options.cend(); ++it)
         parts << it.key() + u'=' + it.value();
     return parts.join(u'\x1f');
@@ -66,7 +77,8 @@ DatabaseLocation DatabaseLocation::fromAliasLocation(const QString &alias, const
 {
     const qsizetype colon = text.indexOf(u':');
     if (colon <= 0)
-        aliasError(alias, tr("expected sqlite:PATH or postgres:key=value;..."));
+        aliasError(alias,
+                   tr("expected sqlite:PATH, postgres:key=value;... or mysql:key=value;..."));
     const QString driver = text.left(colon).trimmed().toLower();
     const QString rest = text.mid(colon + 1);
     QMap<QString, QString> values;
@@ -89,11 +101,14 @@ DatabaseLocation DatabaseLocation::fromKeyValues(const QString &alias,
                                                  const QMap<QString, QString> &values,
                                                  const QString &baseDirectory)
 {
+    const QString driver = values.value(QStringLiteral("driver")).toLower();
+    const bool mariaDb = kMariaDbDrivers.contains(driver);
     if (values.contains(QStringLiteral("password")))
         aliasError(alias,
-                   tr("a password may not be written in clear text; use the "
-                      "driver's password file (~/.pgpass) or passwordEnv"));
-    const QString driver = values.value(QStringLiteral("driver")).toLower();
+                   mariaDb ? tr("a password may not be written in clear text; use an option "
+                                "file (~/.my.cnf or optionFile) or passwordEnv")
+                           : tr("a password may not be written in clear text; use the "
+                                "driver's password file (~/.pgpass) or passwordEnv"));
     DatabaseLocation location;
     location.aliasName = alias;
     if (driver == QLatin1String("sqlite") || driver == QLatin1String("qsqlite")) {
@@ -108,10 +123,11 @@ DatabaseLocation DatabaseLocation::fromKeyValues(const QString &alias,
         }
         return location;
     }
-    if (driver != QLatin1String("postgres") && driver != QLatin1String("postgresql")
+    if (!mariaDb && driver != QLatin1String("postgres") && driver != QLatin1String("postgresql")
         && driver != QLatin1String("qpsql"))
-        aliasError(alias, QStringLiteral("unknown driver \"%1\" (sqlite or postgres)").arg(driver));
-    location.engine = Engine::PostgreSQL;
+        aliasError(alias,
+                   QStringLiteral("unknown driver \"%1\" (sqlite, postgres or mysql)").arg(driver));
+    location.engine = mariaDb ? Engine::MariaDB : Engine::PostgreSQL;
     for (auto it = values.cbegin(); it != values.cend(); ++it) {
         const QString &key = it.key();
         const QString &value = it.value();
@@ -130,7 +146,11 @@ DatabaseLocation DatabaseLocation::fromKeyValues(const QString &alias,
             location.userName = value;
         } else if (key == QLatin1String("passwordenv")) {
             location.passwordVariable = value;
-        } else if (kPostgresOptions.contains(key)) {
+        } else if (mariaDb && key == QLatin1String("socket")) {
+            location.socketPath = value;
+        } else if (mariaDb && key == QLatin1String("optionfile")) {
+            location.optionFile = QDir::cleanPath(QDir(baseDirectory).absoluteFilePath(value));
+        } else if (!mariaDb && kPostgresOptions.contains(key)) {
             for (QChar c : value) {
                 if (c.isSpace() || c == u'\'' || c == u'"' || c == u'\\' || c == u';')
                     aliasError(alias,
@@ -145,5 +165,7 @@ DatabaseLocation DatabaseLocation::fromKeyValues(const QString &alias,
     }
     if (location.databaseName.isEmpty())
         aliasError(alias, tr("no dbname given"));
+    if (!location.socketPath.isEmpty() && (!location.host.isEmpty() || location.port > 0))
+        aliasError(alias, tr("socket is given in place of host and port, not with them"));
     return location;
 }

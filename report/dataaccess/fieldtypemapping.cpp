@@ -92,6 +92,77 @@ TFieldType FieldTypeMapping::fromPostgresType(int typeOid)
     }
 }
 
+TFieldType FieldTypeMapping::fromMariaDbColumnType(const QString &dataType,
+                                                   const QString &columnType)
+{
+    static const QHash<QString, TFieldType> types{
+        {QStringLiteral("tinyint"), ftInteger},    {QStringLiteral("mediumint"), ftInteger},
+        {QStringLiteral("int"), ftInteger},        {QStringLiteral("bigint"), ftInteger},
+        {QStringLiteral("year"), ftInteger},       {QStringLiteral("smallint"), ftSmallint},
+        {QStringLiteral("float"), ftFloat},        {QStringLiteral("double"), ftFloat},
+        {QStringLiteral("decimal"), ftCurrency},   {QStringLiteral("char"), ftString},
+        {QStringLiteral("varchar"), ftString},     {QStringLiteral("tinytext"), ftString},
+        {QStringLiteral("text"), ftString},        {QStringLiteral("mediumtext"), ftMemo},
+        {QStringLiteral("longtext"), ftMemo},      {QStringLiteral("date"), ftDate},
+        {QStringLiteral("time"), ftTime},          {QStringLiteral("datetime"), ftDateTime},
+        {QStringLiteral("timestamp"), ftDateTime}, {QStringLiteral("binary"), ftBlob},
+        {QStringLiteral("varbinary"), ftBlob},     {QStringLiteral("tinyblob"), ftBlob},
+        {QStringLiteral("blob"), ftBlob},          {QStringLiteral("mediumblob"), ftBlob},
+        {QStringLiteral("longblob"), ftBlob},
+    };
+    const QString column = columnType.trimmed().toLower();
+    if (column.startsWith(QLatin1String("tinyint(1)")) || column == QLatin1String("bit(1)"))
+        return ftBoolean;
+    return types.value(dataType.trimmed().toLower(), ftString);
+}
+
+TFieldType FieldTypeMapping::fromMariaDbResultType(int typeId, QMetaType metaType, int length)
+{
+    // The client library's enum_field_types.
+    switch (typeId) {
+    case 1: // TINY
+        return length == 1 ? ftBoolean : ftInteger;
+    case 2: // SHORT
+        return ftSmallint;
+    case 3: // LONG
+    case 8: // LONGLONG
+    case 9: // INT24
+    case 13: // YEAR
+        return ftInteger;
+    case 4: // FLOAT
+    case 5: // DOUBLE
+        return ftFloat;
+    case 0: // DECIMAL
+    case 246: // NEWDECIMAL
+        return ftCurrency;
+    case 10: // DATE
+    case 14: // NEWDATE
+        return ftDate;
+    case 11: // TIME
+        return ftTime;
+    case 7: // TIMESTAMP
+    case 12: // DATETIME
+        return ftDateTime;
+    case 16: // BIT
+        return length == 1 ? ftBoolean : ftInteger;
+    case 249: // TINY_BLOB
+    case 250: // MEDIUM_BLOB
+    case 251: // LONG_BLOB
+    case 252: // BLOB, also the text types
+        if (metaType.id() == QMetaType::QByteArray)
+            return ftBlob;
+        // Longer than TEXT in 4-byte characters; LONGTEXT's length does not fit an int and
+        // comes negative.
+        return length < 0 || length > 65535 * 4 ? ftMemo : ftString;
+    case 15: // VARCHAR
+    case 253: // VAR_STRING
+    case 254: // STRING
+        return metaType.id() == QMetaType::QByteArray ? ftBlob : ftString;
+    default:
+        return ftString;
+    }
+}
+
 TFieldType FieldTypeMapping::fromValueType(QMetaType type)
 {
     switch (type.id()) {

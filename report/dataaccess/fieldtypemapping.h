@@ -33,6 +33,15 @@
 //   bytea -> ftBlob (any binary field may hold a picture: FieldPicture). Columns of a serial type
 //   are int4/int8 with a sequence default and map to ftAutoInc when read from a table. Other types
 //   are read as text (ftString).
+//
+// MariaDB, by the catalogue's DATA_TYPE and COLUMN_TYPE for a table's columns:
+//   tinyint(1), bit(1) -> ftBoolean; tinyint, mediumint, int, bigint, year -> ftInteger
+//   (ftAutoInc with auto_increment); smallint -> ftSmallint; float, double -> ftFloat;
+//   decimal -> ftCurrency; char, varchar, tinytext, text -> ftString; mediumtext, longtext ->
+//   ftMemo; date -> ftDate; time -> ftTime; datetime, timestamp -> ftDateTime; binary,
+//   varbinary and the blob types -> ftBlob; other types are read as text (ftString).
+// A query's result columns map alike by the driver's type of the column (a TINYINT of display
+// width 1 is a boolean, a text column longer than TEXT is a memo).
 #pragma once
 
 #include "fieldtypes.h"
@@ -51,6 +60,10 @@ public:
     static MappedType fromSqliteDeclaredType(const QString &declaredType);
     // ftUnknown for a type that has no mapping (the caller then reads it as text).
     static TFieldType fromPostgresType(int typeOid);
+    // Never ftUnknown: a type without a mapping is read as text.
+    static TFieldType fromMariaDbColumnType(const QString &dataType, const QString &columnType);
+    // `typeId` is the client library's field type, `length` its display length in bytes.
+    static TFieldType fromMariaDbResultType(int typeId, QMetaType metaType, int length);
     // For a value whose column has no declared type: the value's own type.
     static TFieldType fromValueType(QMetaType type);
 };

@@ -348,11 +348,13 @@ private:
         const bool prefix = literal.kind == TokenKind::Text && literal.text.endsWith(u'*')
             && (op.text == QLatin1String("=") || op.text == QLatin1String("<>"));
         if (prefix) {
-            // Compared as text whatever the column type; substr keeps it case-sensitive and
-            // needs no escaping of % or _ as LIKE would.
+            // Compared as text whatever the column type; substr needs no escaping of % or _ as
+            // LIKE would, and compares as "=" does: case-sensitive on SQLite and PostgreSQL,
+            // by the column's collation on MariaDB (case-insensitive by default).
             const QString start = literal.text.left(literal.text.size() - 1);
-            QString sql = QStringLiteral("substr(CAST(%1 AS TEXT), 1, %2)")
-                              .arg(column.sql, bind(qlonglong(start.size())));
+            QString sql
+                = QStringLiteral("substr(%1, 1, %2)")
+                      .arg(m_connection.castAsText(column.sql), bind(qlonglong(start.size())));
             return sql + u' ' + op.text + u' ' + bind(start);
         }
         const QString value = bind(convert(literal, column));

@@ -93,9 +93,15 @@ std::optional<OuterSort> outerSort(const QString &sql, const QList<TFieldDef> &c
 
 SqlStatement TQuery::sourceClause(const DatabaseConnection &connection)
 {
-    Q_UNUSED(connection);
     // The query's own sort moves outside the wrapper (orderClause) when it can.
-    return asSubquery(statementWithParams(outerSort(statementText(), openColumns()).has_value()));
+    const bool sortMovesOut = outerSort(statementText(), openColumns()).has_value();
+    SqlStatement statement = statementWithParams(sortMovesOut);
+    // MariaDB drops the ORDER BY of a subquery that has no LIMIT; a limit beyond any row count
+    // keeps a sort that has to stay inside (one by an expression).
+    if (!sortMovesOut && connection.isMariaDb()
+        && SqlParameterScanner::scan(statementText()).sortOnlyOrderBy >= 0)
+        statement.sql += QStringLiteral(" LIMIT 18446744073709551615");
+    return asSubquery(statement);
 }
 
 SqlStatement TQuery::countSourceClause(const DatabaseConnection &connection)

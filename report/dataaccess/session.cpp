@@ -198,7 +198,7 @@ void TSession::CloseDatabases()
 void TSession::GetTableNames(const QString &databaseName, const QString &pattern, bool extensions,
                              bool systemTables, QStringList &list)
 {
-    Q_UNUSED(extensions); // SQLite and PostgreSQL table names carry no extension
+    Q_UNUSED(extensions); // no engine's table names carry an extension
     list = connection(databaseName).tableNames(systemTables);
     if (!pattern.isEmpty()) {
         const QRegularExpression wildcard(QRegularExpression::wildcardToRegularExpression(pattern),

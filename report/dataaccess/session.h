@@ -12,12 +12,14 @@
 //
 // The aliases file is plain text: "[NAME]" starts an alias, "key = value" lines describe it,
 // lines starting with ";" or "#" are comments, and so is the rest of a line from a ";" that
-// follows a blank ("database = data/demo.sqlite   ; beside this file"). Keys: driver (sqlite or
-// postgres); for SQLite database (a path, relative to the aliases file's folder); for PostgreSQL
-// host, port, dbname, user, passwordEnv (the name of an environment variable holding the password)
-// and the libpq options sslmode, sslrootcert, sslcert, sslkey, connect_timeout, passfile,
-// application_name. A "password" key is refused: passwords come from ~/.pgpass (libpq's own file)
-// or from the variable that passwordEnv names.
+// follows a blank ("database = data/demo.sqlite   ; beside this file"). Keys: driver (sqlite,
+// postgres or mysql, also called mariadb); for SQLite database (a path, relative to the aliases
+// file's folder); for PostgreSQL host, port, dbname, user, passwordEnv (the name of an environment
+// variable holding the password) and the libpq options sslmode, sslrootcert, sslcert, sslkey,
+// connect_timeout, passfile, application_name; for MariaDB host and port or socket, dbname, user,
+// passwordEnv and optionFile. A "password" key is refused: passwords come from ~/.pgpass (libpq's
+// own file), from an option file (optionFile, else ~/.my.cnf) or from the variable that
+// passwordEnv names.
 //
 // The session keeps one shared connection per database for catalogue, count and lookup
 // questions; datasets get a private connection per open cursor (see DatabaseConnection).
@@ -42,13 +44,14 @@ public:
     // Names of every alias that resolution knows, sorted case-insensitively.
     void GetAliasNames(QStringList &list) const;
     // Tables of the database (resolved as above). `pattern` is a wildcard ("*" and "?"),
-    // empty for all; `extensions` keeps a name's extension, which SQLite and PostgreSQL
-    // table names do not have; `systemTables` adds the engine's own tables. Throws
+    // empty for all; `extensions` keeps a name's extension, which SQLite, PostgreSQL and
+    // MariaDB table names do not have; `systemTables` adds the engine's own tables. Throws
     // EDatabaseError when the database cannot be opened.
     void GetTableNames(const QString &databaseName, const QString &pattern, bool extensions,
                        bool systemTables, QStringList &list);
 
-    // Adds or replaces a run-time alias; location is "sqlite:PATH" or "postgres:key=value;...".
+    // Adds or replaces a run-time alias; location is "sqlite:PATH", "postgres:key=value;..." or
+    // "mysql:key=value;..." ("mariadb:" alike).
     // Throws EDatabaseError for a malformed location or one that holds a password.
     void defineAlias(const QString &name, const QString &location);
     void removeAlias(const QString &name);

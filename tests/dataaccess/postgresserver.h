@@ -11,6 +11,8 @@
 // also show that an alias reaches the password through the environment variable it names.
 #pragma once
 
+#include "freeport.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -20,9 +22,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <memory>
@@ -45,7 +44,7 @@ public:
         if (m_runAsPostgres
             && !run(QStringLiteral("chown"), {QStringLiteral("postgres:postgres"), m_dir->path()}))
             return false;
-        m_port = freePort();
+        m_port = freeLoopbackPort();
         if (m_port <= 0)
             return fail(QStringLiteral("no free TCP port on 127.0.0.1"));
 
@@ -180,24 +179,6 @@ private:
                                  QString::fromLocal8Bit(process.readAll())));
         }
         return true;
-    }
-
-    static int freePort()
-    {
-        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (fd < 0)
-            return -1;
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        socklen_t length = sizeof address;
-        int port = -1;
-        if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
-            && ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) == 0)
-            port = ntohs(address.sin_port);
-        ::close(fd);
-        return port;
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;

@@ -1,7 +1,8 @@
-// The dataset layer against real databases: every test runs once on an SQLite file and once
-// on a PostgreSQL server that the test starts on loopback in a temporary directory (a server
-// that cannot start fails the whole test). Both databases hold the same small fixture, so one
-// table of expectations serves both engines.
+// The dataset layer against real databases: every test runs on an SQLite file, on a PostgreSQL
+// server and on a MariaDB server that the test starts on loopback in temporary directories (a
+// server that cannot start fails the whole test). The three databases hold the same small
+// fixture, so one table of expectations serves every engine.
+#include "mariadbserver.h"
 #include "postgresserver.h"
 
 #include "classinfo.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -75,8 +77,12 @@ const Item kItems[] = {
 
 struct Engine {
     QString alias;
-    bool postgres;
+    QString name; // "sqlite", "postgres" or "mariadb"
 };
+
+const QString kSqlite = QStringLiteral("sqlite");
+const QString kPostgres = QStringLiteral("postgres");
+const QString kMariaDb = QStringLiteral("mariadb");
 
 // Order numbers of the fixture's orders that satisfy a predicate, in OrderNo order.
 template <class Predicate> QList<int> ordersWhere(Predicate predicate)
@@ -142,16 +148,19 @@ private slots:
     void openFailures();
     void databaseOpenFailures_data();
     void databaseOpenFailures();
+    void mariaDbAliasForms_data();
+    void mariaDbAliasForms();
 
 private:
     void addEngineColumn();
     void addRows(const QString &caseName, const std::function<void(QTestData &)> &fill);
-    void createFixture(QSqlDatabase &db, bool postgres);
+    void createFixture(QSqlDatabase &db, const QString &engine);
     void execOrFail(QSqlDatabase &db, const QString &sql);
-    QSqlDatabase writer(bool postgres);
+    QSqlDatabase writer(const QString &engine);
 
     QTemporaryDir m_dir;
     PostgresServer m_server;
+    MariaDbServer m_mariaDb;
     QString m_sqliteFile;
     QList<Engine> m_engines;
     std::unique_ptr<TComponent> m_owner;
@@ -170,15 +179,18 @@ void TestDataSet::execOrFail(QSqlDatabase &db, const QString &sql)
         QFAIL(qPrintable(QStringLiteral("%1\n%2").arg(sql, query.lastError().text())));
 }
 
-QSqlDatabase TestDataSet::writer(bool postgres)
+QSqlDatabase TestDataSet::writer(const QString &engine)
 {
-    return QSqlDatabase::database(postgres ? QStringLiteral("fixture-pg")
-                                           : QStringLiteral("fixture-lite"));
+    return QSqlDatabase::database(QStringLiteral("fixture-") + engine);
 }
 
-void TestDataSet::createFixture(QSqlDatabase &db, bool postgres)
+void TestDataSet::createFixture(QSqlDatabase &db, const QString &engine)
 {
-    const QString money = postgres ? QStringLiteral("NUMERIC(12,2)") : QStringLiteral("MONEY");
+    const bool postgres = engine == kPostgres;
+    const bool mariaDb = engine == kMariaDb;
+    const QString money = engine == kSqlite ? QStringLiteral("MONEY")
+        : postgres                          ? QStringLiteral("NUMERIC(12,2)")
+                                            : QStringLiteral("DECIMAL(12,2)");
     execOrFail(
         db,
         QStringLiteral("CREATE TABLE CUSTOMER(CustNo INTEGER PRIMARY KEY, Company VARCHAR(40), "
@@ -206,9 +218,9 @@ void TestDataSet::createFixture(QSqlDatabase &db, bool postgres)
     for (const Order &o : kOrders) {
         insert.addBindValue(o.orderNo);
         insert.addBindValue(o.custNo);
-        insert.addBindValue(
-            postgres ? QVariant(QDate::fromString(QString::fromUtf8(o.saleDate), Qt::ISODate))
-                     : QVariant(QString::fromUtf8(o.saleDate)));
+        insert.addBindValue(engine != kSqlite ? QVariant(
+                                QDate::fromString(QString::fromUtf8(o.saleDate), Qt::ISODate))
+                                              : QVariant(QString::fromUtf8(o.saleDate)));
         insert.addBindValue(o.amount);
         insert.addBindValue(QString::fromUtf8(o.shipVia));
         insert.addBindValue(QString::fromUtf8(o.payMethod));
@@ -240,7 +252,7 @@ void TestDataSet::createFixture(QSqlDatabase &db, bool postgres)
           R"(CREATE TABLE pg_notes(Id INTEGER PRIMARY KEY, Note VARCHAR(10)))",
           R"(INSERT INTO pg_notes VALUES (1, 'kept'))"})
         execOrFail(db, QString::fromUtf8(statement));
-    if (postgres) {
+    if (engine != kSqlite) {
         // Two tables whose names differ only in case: neither is guessed.
         execOrFail(db, QStringLiteral(R"(CREATE TABLE "Mixed"(Id INTEGER))"));
         execOrFail(db, QStringLiteral(R"(CREATE TABLE "MIXED"(Id INTEGER))"));
@@ -261,6 +273,20 @@ void TestDataSet::createFixture(QSqlDatabase &db, bool postgres)
                        "VALUES (-7, 123456, 9000000000, 1.5, 2.25, 1234.567, 1234.56, 'memo text', "
                        "'varying', 'ab', true, '2024-02-29', '13:45:10', '2024-02-29 13:45:10', "
                        "'2024-02-29 13:45:10+00', '\\x89504e47')"));
+    } else if (mariaDb) {
+        execOrFail(db,
+                   QStringLiteral(
+                       "CREATE TABLE TYPES(Id INTEGER AUTO_INCREMENT PRIMARY KEY, S2 SMALLINT, "
+                       "I4 INT, I8 BIGINT, F4 FLOAT, F8 DOUBLE, Num DECIMAL(10,3), "
+                       "Cash DECIMAL(12,2), Txt TEXT, Vc VARCHAR(30), Bp CHAR(4), Flag BOOLEAN, "
+                       "D DATE, T TIME, Ts DATETIME, Tz TIMESTAMP NULL, Bin BLOB, Memo LONGTEXT)"));
+        execOrFail(db,
+                   QStringLiteral(
+                       "INSERT INTO TYPES(S2, I4, I8, F4, F8, Num, Cash, Txt, Vc, Bp, Flag, D, T, "
+                       "Ts, Tz, Bin, Memo) "
+                       "VALUES (-7, 123456, 9000000000, 1.5, 2.25, 1234.567, 1234.56, 'memo text', "
+                       "'varying', 'ab', true, '2024-02-29', '13:45:10', '2024-02-29 13:45:10', "
+                       "'2024-02-29 13:45:10', x'89504e47', 'long text')"));
     } else {
         execOrFail(db,
                    QStringLiteral(
@@ -286,13 +312,13 @@ void TestDataSet::initTestCase()
     QVERIFY(m_dir.isValid());
     m_sqliteFile = m_dir.filePath(QStringLiteral("fixture.sqlite"));
     {
-        QSqlDatabase db
-            = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fixture-lite"));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                    QStringLiteral("fixture-sqlite"));
         db.setDatabaseName(m_sqliteFile);
         QVERIFY2(db.open(), qPrintable(db.lastError().text()));
-        createFixture(db, false);
+        createFixture(db, kSqlite);
     }
-    m_engines.append({QStringLiteral("LITE"), false});
+    m_engines.append({QStringLiteral("LITE"), kSqlite});
     Session.defineAlias(QStringLiteral("LITE"), QStringLiteral("sqlite:") + m_sqliteFile);
 
     // A server that cannot start is a failure, never a skip.
@@ -310,15 +336,15 @@ void TestDataSet::initTestCase()
     }
     QSqlDatabase::removeDatabase(QStringLiteral("fixture-admin"));
     {
-        QSqlDatabase db
-            = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("fixture-pg"));
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"),
+                                                    QStringLiteral("fixture-postgres"));
         db.setHostName(QStringLiteral("127.0.0.1"));
         db.setPort(m_server.port());
         db.setDatabaseName(QStringLiteral("quilltest"));
         db.setUserName(PostgresServer::userName());
         db.setPassword(PostgresServer::password());
         QVERIFY2(db.open(), qPrintable(db.lastError().text()));
-        createFixture(db, true);
+        createFixture(db, kPostgres);
     }
     // The password reaches the driver through the variable the alias names, not the alias.
     qputenv("QUILL_TEST_PGPASSWORD", PostgresServer::password().toUtf8());
@@ -327,16 +353,40 @@ void TestDataSet::initTestCase()
                                        "passwordEnv=QUILL_TEST_PGPASSWORD")
                             .arg(m_server.port())
                             .arg(PostgresServer::userName()));
-    m_engines.append({QStringLiteral("PG"), true});
+    m_engines.append({QStringLiteral("PG"), kPostgres});
+
+    QVERIFY2(m_mariaDb.start(), qPrintable(m_mariaDb.errorString()));
+    QVERIFY2(m_mariaDb.execute({QStringLiteral("CREATE DATABASE quilltest")}),
+             qPrintable(m_mariaDb.errorString()));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"),
+                                                    QStringLiteral("fixture-mariadb"));
+        db.setHostName(QStringLiteral("127.0.0.1"));
+        db.setPort(m_mariaDb.port());
+        db.setDatabaseName(QStringLiteral("quilltest"));
+        db.setUserName(MariaDbServer::userName());
+        db.setPassword(MariaDbServer::password());
+        QVERIFY2(db.open(), qPrintable(db.lastError().text()));
+        // The fixture's statements quote names as the other engines do.
+        execOrFail(db, QStringLiteral("SET SESSION sql_mode = 'ANSI_QUOTES'"));
+        createFixture(db, kMariaDb);
+    }
+    qputenv("QUILL_TEST_MARIAPASSWORD", MariaDbServer::password().toUtf8());
+    Session.defineAlias(QStringLiteral("MARIA"),
+                        m_mariaDb.aliasLocation(QStringLiteral("QUILL_TEST_MARIAPASSWORD"),
+                                                QStringLiteral("quilltest")));
+    m_engines.append({QStringLiteral("MARIA"), kMariaDb});
 }
 
 void TestDataSet::cleanupTestCase()
 {
     m_owner.reset();
     Session.CloseDatabases();
-    QSqlDatabase::removeDatabase(QStringLiteral("fixture-lite"));
-    QSqlDatabase::removeDatabase(QStringLiteral("fixture-pg"));
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture-sqlite"));
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture-postgres"));
+    QSqlDatabase::removeDatabase(QStringLiteral("fixture-mariadb"));
     m_server.stop();
+    m_mariaDb.stop();
 }
 
 void TestDataSet::cleanup()
@@ -347,15 +397,15 @@ void TestDataSet::cleanup()
 void TestDataSet::addEngineColumn()
 {
     QTest::addColumn<QString>("alias");
-    QTest::addColumn<bool>("postgres");
+    QTest::addColumn<QString>("engine");
 }
 
 void TestDataSet::addRows(const QString &caseName, const std::function<void(QTestData &)> &fill)
 {
     for (const Engine &engine : std::as_const(m_engines)) {
-        QTestData &row = QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(
-            engine.postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite"), caseName)));
-        row << engine.alias << engine.postgres;
+        QTestData &row
+            = QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(engine.name, caseName)));
+        row << engine.alias << engine.name;
         fill(row);
     }
 }
@@ -619,7 +669,7 @@ void TestDataSet::firstRunsTheStatementAgain_data()
 void TestDataSet::firstRunsTheStatementAgain()
 {
     QFETCH(QString, alias);
-    QFETCH(bool, postgres);
+    QFETCH(QString, engine);
     TTable table;
     table.SetDatabaseName(alias);
     table.SetTableName(QStringLiteral("CUSTOMER"));
@@ -627,10 +677,10 @@ void TestDataSet::firstRunsTheStatementAgain()
     int before = 0;
     for (table.First(); !table.Eof(); table.Next())
         ++before;
-    QSqlDatabase db = writer(postgres);
+    QSqlDatabase db = writer(engine);
     execOrFail(db,
                QStringLiteral("INSERT INTO CUSTOMER VALUES (1999, 'Late Arrival', 'Oslo', %1)")
-                   .arg(postgres ? QStringLiteral("false") : QStringLiteral("0")));
+                   .arg(engine == kSqlite ? QStringLiteral("0") : QStringLiteral("false")));
     int after = 0;
     for (table.First(); !table.Eof(); table.Next())
         ++after;
@@ -645,9 +695,18 @@ void TestDataSet::filter_data()
     addEngineColumn();
     QTest::addColumn<QString>("filter");
     QTest::addColumn<QList<int>>("expected");
-    const auto add = [this](const char *name, const QString &filter, const QList<int> &expected) {
-        addRows(QString::fromUtf8(name), [=](QTestData &row) { row << filter << expected; });
+    // MariaDB compares text by the column's collation, which ignores case by default.
+    const auto add = [this](const char *name, const QString &filter, const QList<int> &expected,
+                            std::optional<QList<int>> mariaDbExpected = std::nullopt) {
+        for (const Engine &engine : std::as_const(m_engines)) {
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1: %2").arg(engine.name, QString::fromUtf8(name))))
+                << engine.alias << engine.name << filter
+                << (engine.name == kMariaDb ? mariaDbExpected.value_or(expected) : expected);
+        }
     };
+    const QList<int> upsOrders
+        = ordersWhere([](const Order &o) { return QByteArray(o.shipVia) == "UPS"; });
     add("wizard condition", QStringLiteral("[ShipVia]='UPS'"),
         ordersWhere([](const Order &o) { return QByteArray(o.shipVia) == "UPS"; }));
     add("connectives and parentheses",
@@ -666,7 +725,10 @@ void TestDataSet::filter_data()
     add("doubled quote inside a value", QStringLiteral("[ShipVia] = 'O''Neil Freight'"),
         QList<int>{6});
     add("prefix match", QStringLiteral("[ShipVia] = 'O''N*'"), QList<int>{6});
-    add("prefix match is case-sensitive", QStringLiteral("[ShipVia] = 'u*'"), QList<int>{});
+    add("prefix match compares as = does", QStringLiteral("[ShipVia] = 'u*'"), QList<int>{},
+        upsOrders);
+    add("equality by the engine's comparison", QStringLiteral("[ShipVia] = 'ups'"), QList<int>{},
+        upsOrders);
     add("not a prefix", QStringLiteral("[ShipVia] <> 'D*'"), QList<int>{2, 3, 5, 6, 7});
     add("field compared with field", QStringLiteral("[OrderNo] > [CustNo]"), QList<int>{});
     add("field name with a space", QStringLiteral("[Pay Method] = 'Cash'"), QList<int>{3, 6});
@@ -737,7 +799,7 @@ void TestDataSet::malformedFilter_data()
 void TestDataSet::malformedFilter()
 {
     QFETCH(QString, alias);
-    QFETCH(bool, postgres);
+    QFETCH(QString, engine);
     QFETCH(QString, filter);
     QFETCH(int, position);
     QFETCH(QString, reason);
@@ -752,6 +814,7 @@ void TestDataSet::malformedFilter()
     } catch (const EFilterError &error) {
         QCOMPARE(error.position(), position);
         // PostgreSQL folds unquoted names to lower case; the message names the real column.
+        const bool postgres = engine == kPostgres;
         QCOMPARE(postgres ? error.reason().toLower() : error.reason(),
                  postgres ? reason.toLower() : reason);
         QVERIFY(error.message().contains(QStringLiteral("position %1").arg(position)));
@@ -770,17 +833,18 @@ void TestDataSet::typeMapping_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<int>("type");
     QTest::addColumn<QVariant>("value");
+    // `only`: the engines whose fixture has the column; empty: every engine.
     const auto add = [this](const char *name, const QString &field, TFieldType type,
-                            const QVariant &value, bool sqliteOnly = false) {
+                            const QVariant &value, const QStringList &only = {}) {
         for (const Engine &engine : std::as_const(m_engines)) {
-            if (sqliteOnly && engine.postgres)
+            if (!only.isEmpty() && !only.contains(engine.name))
                 continue;
-            QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(
-                engine.postgres ? QStringLiteral("postgres") : QStringLiteral("sqlite"),
-                QString::fromUtf8(name))))
-                << engine.alias << engine.postgres << field << int(type) << value;
+            QTest::newRow(
+                qPrintable(QStringLiteral("%1: %2").arg(engine.name, QString::fromUtf8(name))))
+                << engine.alias << engine.name << field << int(type) << value;
         }
     };
+    const QStringList sqliteOnly{kSqlite};
     add("auto-increment key", QStringLiteral("Id"), ftAutoInc, QVariant(qlonglong(1)));
     add("smallint", QStringLiteral("S2"), ftSmallint, QVariant(qlonglong(-7)));
     add("integer", QStringLiteral("I4"), ftInteger, QVariant(qlonglong(123456)));
@@ -798,23 +862,28 @@ void TestDataSet::typeMapping_data()
     add("timestamp with T", QStringLiteral("Tz"), ftDateTime,
         QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10))));
     add("blob", QStringLiteral("Bin"), ftBlob, QVariant(QByteArray("\x89PNG")));
-    add("clob is memo", QStringLiteral("Txt"), ftMemo, QVariant(QStringLiteral("memo text")), true);
-    add("memo", QStringLiteral("Memo"), ftMemo, QVariant(QStringLiteral("long text")), true);
-    add("picture is graphic", QStringLiteral("Pic"), ftGraphic, QVariant(QByteArray("BM")), true);
+    add("clob is memo", QStringLiteral("Txt"), ftMemo, QVariant(QStringLiteral("memo text")),
+        sqliteOnly);
+    add("text is a string", QStringLiteral("Txt"), ftString, QVariant(QStringLiteral("memo text")),
+        {kMariaDb});
+    add("memo", QStringLiteral("Memo"), ftMemo, QVariant(QStringLiteral("long text")),
+        {kSqlite, kMariaDb});
+    add("picture is graphic", QStringLiteral("Pic"), ftGraphic, QVariant(QByteArray("BM")),
+        sqliteOnly);
     add("char keeps its size", QStringLiteral("Bp"), ftString, QVariant(QStringLiteral("ab")),
-        true);
+        {kSqlite, kMariaDb});
     add("date stored as a Julian day", QStringLiteral("JulianDay"), ftDate,
-        QVariant(QDate(2024, 2, 29)), true);
+        QVariant(QDate(2024, 2, 29)), sqliteOnly);
     add("date-time stored as Unix seconds", QStringLiteral("UnixTime"), ftDateTime,
-        QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10))), true);
+        QVariant(QDateTime(QDate(2024, 2, 29), QTime(13, 45, 10))), sqliteOnly);
     add("column without a type takes its value's", QStringLiteral("NoType"), ftInteger,
-        QVariant(qlonglong(42)), true);
+        QVariant(qlonglong(42)), sqliteOnly);
 }
 
 void TestDataSet::typeMapping()
 {
     QFETCH(QString, alias);
-    QFETCH(bool, postgres);
+    QFETCH(QString, engine);
     QFETCH(QString, field);
     QFETCH(int, type);
     QFETCH(QVariant, value);
@@ -829,18 +898,18 @@ void TestDataSet::typeMapping()
     TField *tableField = table.FieldByName(field);
     QCOMPARE(int(tableField->DataType()), type);
     QVariant actual = tableField->Value();
-    if (postgres && type == ftString && field == QLatin1String("Bp"))
+    if (engine == kPostgres && type == ftString && field == QLatin1String("Bp"))
         actual = actual.toString().trimmed();
     QCOMPARE(actual, value);
 
-    // A query column taken from the table keeps the table's type; PostgreSQL types every
+    // A query column taken from the table keeps the table's type; the servers type every
     // result column.
     TQuery query;
     query.SetDatabaseName(alias);
     query.SetSQL({QStringLiteral("SELECT %1 AS Picked FROM TYPES").arg(field)});
     query.Open();
     const TFieldType queryType = query.Fields(0)->DataType();
-    if (postgres)
+    if (engine != kSqlite)
         QCOMPARE(int(queryType), type == ftAutoInc ? int(ftInteger) : type);
     QCOMPARE(query.Fields(0)->Value().isNull(), false);
 }
@@ -930,7 +999,8 @@ void TestDataSet::connectionIsReadOnly()
         Session.connection(alias).execute({statement, {}}, false, QStringLiteral("Writing"));
         QFAIL("the shared connection wrote");
     } catch (const EDatabaseError &error) {
-        QVERIFY2(error.message().contains(QStringLiteral("read")), qPrintable(error.message()));
+        QVERIFY2(error.message().contains(QStringLiteral("read"), Qt::CaseInsensitive),
+                 qPrintable(error.message()));
     }
     const std::unique_ptr<DatabaseConnection> own = Session.openConnection(alias);
     QVERIFY_THROWS_EXCEPTION(EDatabaseError,
@@ -964,6 +1034,31 @@ void TestDataSet::databaseOpenFailures_data()
         << QStringLiteral("postgres:host=127.0.0.1;port={port};dbname=nosuchdb;user=quill;"
                           "passwordEnv=QUILL_TEST_PGPASSWORD")
         << QString() << QStringList{QStringLiteral("alias BROKEN"), QStringLiteral("nosuchdb")};
+    QTest::newRow("mariadb: password variable not set")
+        << QStringLiteral("mysql:host=127.0.0.1;port={mport};dbname=quilltest;user=quill;"
+                          "passwordEnv=QUILL_TEST_UNSET")
+        << QString()
+        << QStringList{QStringLiteral("alias BROKEN"), QStringLiteral("MariaDB database quilltest"),
+                       QStringLiteral("QUILL_TEST_UNSET")};
+    QTest::newRow("mariadb: wrong password")
+        << QStringLiteral("mysql:host=127.0.0.1;port={mport};dbname=quilltest;user=quill;"
+                          "passwordEnv=QUILL_TEST_WRONG")
+        << QString()
+        << QStringList{QStringLiteral("alias BROKEN"), QStringLiteral("Access denied")};
+    QTest::newRow("mariadb: no password at all")
+        << QStringLiteral("mysql:socket={socket};dbname=quilltest;user=quill;"
+                          "optionFile={dir}/empty.cnf")
+        << QStringLiteral("empty option file")
+        << QStringList{QStringLiteral("alias BROKEN"), QStringLiteral("Access denied")};
+    QTest::newRow("mariadb: option file that cannot be read")
+        << QStringLiteral("mysql:socket={socket};dbname=quilltest;user=quill;"
+                          "optionFile=/nonexistent/my.cnf")
+        << QString()
+        << QStringList{QStringLiteral("alias BROKEN"), QStringLiteral("/nonexistent/my.cnf")};
+    QTest::newRow("mariadb: unknown database")
+        << QStringLiteral("mariadb:host=127.0.0.1;port={mport};dbname=nosuchdb;user=quill;"
+                          "passwordEnv=QUILL_TEST_MARIAPASSWORD")
+        << QString() << QStringList{QStringLiteral("alias BROKEN"), QStringLiteral("nosuchdb")};
     QTest::newRow("sqlite: missing file")
         << QStringLiteral("sqlite:missing.sqlite") << QString()
         << QStringList{QStringLiteral("alias BROKEN"), QStringLiteral("missing.sqlite"),
@@ -981,13 +1076,20 @@ void TestDataSet::databaseOpenFailures()
     QFETCH(QStringList, expectedTexts);
     qputenv("QUILL_TEST_WRONG", "not-the-password");
     QString garbage = m_dir.filePath(QStringLiteral("garbage.sqlite"));
-    if (!setup.isEmpty()) {
+    if (setup == QLatin1String("empty option file")) {
+        QFile file(m_dir.filePath(QStringLiteral("empty.cnf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[client]\nuser = quill\n");
+    } else if (!setup.isEmpty()) {
         QFile file(garbage);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(QByteArray(4096, 'x'));
     }
     aliasLocation.replace(QStringLiteral("{port}"), QString::number(m_server.port()));
     aliasLocation.replace(QStringLiteral("{file}"), garbage);
+    aliasLocation.replace(QStringLiteral("{mport}"), QString::number(m_mariaDb.port()));
+    aliasLocation.replace(QStringLiteral("{socket}"), m_mariaDb.socketPath());
+    aliasLocation.replace(QStringLiteral("{dir}"), m_dir.path());
     Session.defineAlias(QStringLiteral("BROKEN"), aliasLocation);
     TTable table;
     table.SetDatabaseName(QStringLiteral("broken"));
@@ -1000,8 +1102,48 @@ void TestDataSet::databaseOpenFailures()
             QVERIFY2(error.message().contains(text), qPrintable(error.message()));
         QVERIFY2(!error.message().contains(PostgresServer::password()),
                  qPrintable(error.message()));
+        QVERIFY2(!error.message().contains(MariaDbServer::password()), qPrintable(error.message()));
     }
     Session.removeAlias(QStringLiteral("BROKEN"));
+}
+
+void TestDataSet::mariaDbAliasForms_data()
+{
+    QTest::addColumn<QString>("aliasLocation");
+    QTest::addColumn<QString>("optionFile"); // written to {dir}/client.cnf when not empty
+    QTest::newRow("socket, password from an option file")
+        << QStringLiteral("mysql:socket={socket};dbname=quilltest;user=quill;"
+                          "optionFile={dir}/client.cnf")
+        << QStringLiteral("# written by hand\n[mysqld]\npassword = not-this-one\n"
+                          "[client]\nuser=quill\npassword = \"s3cret-for-tests\"  # quoted\n");
+    QTest::newRow("mariadb prefix, host and port, password from the environment")
+        << QStringLiteral("mariadb:host=127.0.0.1;port={mport};dbname=quilltest;user=quill;"
+                          "passwordEnv=QUILL_TEST_MARIAPASSWORD")
+        << QString();
+}
+
+// The ways an alias reaches a MariaDB database and its password all open the same data.
+void TestDataSet::mariaDbAliasForms()
+{
+    QFETCH(QString, aliasLocation);
+    QFETCH(QString, optionFile);
+    if (!optionFile.isEmpty()) {
+        QFile file(m_dir.filePath(QStringLiteral("client.cnf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(optionFile.toUtf8());
+    }
+    aliasLocation.replace(QStringLiteral("{mport}"), QString::number(m_mariaDb.port()));
+    aliasLocation.replace(QStringLiteral("{socket}"), m_mariaDb.socketPath());
+    aliasLocation.replace(QStringLiteral("{dir}"), m_dir.path());
+    Session.defineAlias(QStringLiteral("OTHERMARIA"), aliasLocation);
+    TTable table;
+    table.SetDatabaseName(QStringLiteral("othermaria"));
+    table.SetTableName(QStringLiteral("ORDERS"));
+    table.Open();
+    QCOMPARE(walkOrderNumbers(table), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+    table.Close();
+    Session.CloseDatabases();
+    Session.removeAlias(QStringLiteral("OTHERMARIA"));
 }
 
 void TestDataSet::calculatedAndLookupFields_data()
@@ -1078,7 +1220,7 @@ void TestDataSet::catalogue_data()
 void TestDataSet::catalogue()
 {
     QFETCH(QString, alias);
-    QFETCH(bool, postgres);
+    QFETCH(QString, engine);
     QStringList tables;
     Session.GetTableNames(alias, QString(), true, false, tables);
     QStringList lower;
@@ -1088,7 +1230,7 @@ void TestDataSet::catalogue()
                          QStringLiteral("invoices"),    QStringLiteral("items"),
                          QStringLiteral("orders"),      QStringLiteral("pg_notes"),
                          QStringLiteral("stock moves"), QStringLiteral("types")};
-    if (postgres)
+    if (engine != kSqlite)
         expected << QStringLiteral("mixed") << QStringLiteral("mixed");
     expected.sort();
     QCOMPARE(lower, expected);
@@ -1144,7 +1286,7 @@ void TestDataSet::tablesUnderAnyName_data()
 void TestDataSet::tablesUnderAnyName()
 {
     QFETCH(QString, alias);
-    QFETCH(bool, postgres);
+    QFETCH(QString, engine);
     QFETCH(QString, tableName);
     QFETCH(QString, field);
     QFETCH(QStringList, sqliteRows);
@@ -1156,7 +1298,7 @@ void TestDataSet::tablesUnderAnyName()
     QStringList values;
     for (table.First(); !table.Eof(); table.Next())
         values << table.FieldByName(field)->AsString();
-    QCOMPARE(values, postgres ? otherRows : sqliteRows);
+    QCOMPARE(values, engine == kSqlite ? sqliteRows : otherRows);
 }
 
 void TestDataSet::detailOrderAfterUpdates_data()
@@ -1258,10 +1400,13 @@ void TestDataSet::openFailures_data()
         row << QStringLiteral("ORDERS; DROP TABLE ORDERS") << QString()
             << QStringLiteral("does not exist");
     });
-    // Only PostgreSQL keeps two tables whose names differ only in case.
+    // Only the servers keep two tables whose names differ only in case.
     QTest::newRow("postgres: a name that two tables have in other cases")
-        << QStringLiteral("PG") << true << QStringLiteral("mixed") << QString()
+        << QStringLiteral("PG") << kPostgres << QStringLiteral("mixed") << QString()
         << QStringLiteral("Table 'mixed' is ambiguous in alias PG");
+    QTest::newRow("mariadb: a name that two tables have in other cases")
+        << QStringLiteral("MARIA") << kMariaDb << QStringLiteral("mixed") << QString()
+        << QStringLiteral("Table 'mixed' is ambiguous in alias MARIA");
 }
 
 void TestDataSet::openFailures()

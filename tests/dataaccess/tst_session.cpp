@@ -75,11 +75,18 @@ void TestSession::initTestCase()
               "dbname=sales\n"
               "user=reporter\n"
               "passwordEnv=SALES_PASSWORD\n"
-              "sslmode=require\n");
+              "sslmode=require\n"
+              "\n"
+              "[Shop]\n"
+              "driver = mariadb\n"
+              "socket = /run/mysqld/mysqld.sock\n"
+              "dbname = shop\n"
+              "optionFile = conf/client.cnf\n");
     writeFile(m_workDir + QStringLiteral("/quill-aliases.ini"),
               "[demo]\ndriver=sqlite\ndatabase=shadowed.sqlite\n"
               "[WORK]\ndriver=sqlite\ndatabase=work.sqlite\n"
               "[CLEAR]\ndriver=postgres\ndbname=x\npassword=hunter2\n"
+              "[CLEARMARIA]\ndriver=mysql\ndbname=x\npassword=hunter2\n"
               "[ODD]\ndriver=oracle\ndatabase=x\n");
     m_configFile = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
         + QStringLiteral("/QuillReports/quill-aliases.ini");
@@ -112,6 +119,9 @@ void TestSession::resolve_data()
     QTest::newRow("postgres alias")
         << QStringLiteral("SALES")
         << QStringLiteral("alias Sales (PostgreSQL database sales on db.example.com:5433)");
+    QTest::newRow("mariadb alias on a socket")
+        << QStringLiteral("shop")
+        << QStringLiteral("alias Shop (MariaDB database shop on /run/mysqld/mysqld.sock)");
     QTest::newRow("file beside the report")
         << QStringLiteral("beside.sqlite")
         << QStringLiteral("SQLite file %1/beside.sqlite").arg(m_reportDir);
@@ -144,9 +154,21 @@ void TestSession::refusedAliases_data()
         << QStringLiteral(
                "Alias RUNTIME: a password may not be written in clear text; use the driver's "
                "password file (~/.pgpass) or passwordEnv");
+    QTest::newRow("mariadb password in the aliases file")
+        << QStringLiteral("CLEARMARIA") << QString()
+        << QStringLiteral("Alias CLEARMARIA: a password may not be written in clear text; use an "
+                          "option file (~/.my.cnf or optionFile) or passwordEnv");
+    QTest::newRow("mariadb socket together with a host")
+        << QStringLiteral("RUNTIME")
+        << QStringLiteral("mysql:host=db;socket=/run/mysqld/mysqld.sock;dbname=x")
+        << QStringLiteral(
+               "Alias RUNTIME: socket is given in place of host and port, not with them");
+    QTest::newRow("mariadb key of the other server")
+        << QStringLiteral("RUNTIME") << QStringLiteral("mysql:dbname=x;sslmode=require")
+        << QStringLiteral("Alias RUNTIME: unknown key \"sslmode\"");
     QTest::newRow("unknown driver")
         << QStringLiteral("ODD") << QString()
-        << QStringLiteral("Alias ODD: unknown driver \"oracle\" (sqlite or postgres)");
+        << QStringLiteral("Alias ODD: unknown driver \"oracle\" (sqlite, postgres or mysql)");
     QTest::newRow("option value that would add options")
         << QStringLiteral("RUNTIME")
         << QStringLiteral("postgres:dbname=x;sslmode=disable host=evil")
@@ -184,10 +206,11 @@ void TestSession::aliasNames()
     QStringList names;
     Session.GetAliasNames(names);
     // The report folder's DEMO hides the working directory's demo.
-    QCOMPARE(names,
-             (QStringList{QStringLiteral("CLEAR"), QStringLiteral("DEMO"), QStringLiteral("HOME"),
-                          QStringLiteral("ODD"), QStringLiteral("RUNTIME"), QStringLiteral("Sales"),
-                          QStringLiteral("WORK")}));
+    QCOMPARE(
+        names,
+        (QStringList{QStringLiteral("CLEAR"), QStringLiteral("CLEARMARIA"), QStringLiteral("DEMO"),
+                     QStringLiteral("HOME"), QStringLiteral("ODD"), QStringLiteral("RUNTIME"),
+                     QStringLiteral("Sales"), QStringLiteral("Shop"), QStringLiteral("WORK")}));
     // A run-time alias comes first, also over an aliases file.
     Session.defineAlias(QStringLiteral("DEMO"), QStringLiteral("sqlite:here.sqlite"));
     QCOMPARE(Session.resolve(QStringLiteral("demo")).filePath,
@@ -224,6 +247,13 @@ void TestSession::documentedAliasesFile()
     QCOMPARE(sales.passwordVariable, QStringLiteral("SALES_DB_PASSWORD"));
     QCOMPARE(sales.options,
              (QMap<QString, QString>{{QStringLiteral("sslmode"), QStringLiteral("require")}}));
+    const DatabaseLocation shop = Session.resolve(QStringLiteral("SHOP"));
+    QCOMPARE(shop.engine, DatabaseLocation::Engine::MariaDB);
+    QCOMPARE(shop.socketPath, QStringLiteral("/run/mysqld/mysqld.sock"));
+    QCOMPARE(shop.databaseName, QStringLiteral("shop"));
+    QCOMPARE(shop.userName, QStringLiteral("reporter"));
+    // A relative option file lies beside the aliases file.
+    QCOMPARE(shop.optionFile, folder.filePath(QStringLiteral("shop-client.cnf")));
 }
 
 void TestSession::sqliteDeclaredTypes_data()

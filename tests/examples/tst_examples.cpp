@@ -1,6 +1,7 @@
 // The example reports: the files kept in examples/ are what the generator writes, each one
-// runs over the demo database without an error, over PostgreSQL as over SQLite, and exports
-// a workbook a spreadsheet program reads.
+// runs over the demo database without an error, prints the same over SQLite, PostgreSQL and
+// MariaDB, and exports a workbook a spreadsheet program reads.
+#include "../dataaccess/mariadbserver.h"
 #include "../dataaccess/postgresserver.h"
 #include "dataset.h"
 #include "examplereports.h"
@@ -170,6 +171,7 @@ private slots:
     void runsOverTheDemoDatabase_data() { keptFilesAreUpToDate_data(); }
     void runsOverTheDemoDatabase();
     void showcasePicturesFromPostgres();
+    void printsAlikeOnEveryEngine();
     void workbookReadsBackCellByCell_data();
     void workbookReadsBackCellByCell();
 
@@ -177,6 +179,10 @@ private:
     // Runs an example; its datasets read `database` (empty: demo.sqlite beside it). Page 1 as an
     // image; the picture items of database picture labels are counted in *pictures.
     QImage firstPage(const QString &name, const QString &database, int *pictures);
+    // The lines an example prints over `database` (empty: demo.sqlite); empty on a failure.
+    QStringList printedLines(const QString &name, const QString &database);
+    // The statements that load the demo database into a server of `engine`.
+    QStringList demoDataStatements(const QString &engine);
 
     QTemporaryDir m_dir;
 };
@@ -334,6 +340,84 @@ void TestExamples::showcasePicturesFromPostgres()
     // differently; pictures are a large share of the page.
     const double share = differingShare(lite, pg);
     QVERIFY2(share < 0.002, qPrintable(QString::number(share)));
+}
+
+QStringList TestExamples::printedLines(const QString &name, const QString &database)
+{
+    ReportFileResult loaded = ReportFile::LoadForPreview(
+        QStringLiteral(EXAMPLES_DIR "/") + name + QStringLiteral(".qlr"), nullptr);
+    std::unique_ptr<TReportEditor> report = std::move(loaded.report);
+    if (!report)
+        return {};
+    TSession::instance().setReportDirectory(m_dir.path());
+    if (!database.isEmpty()) {
+        for (int i = 0; i < report->FTables.Count(); ++i)
+            report->FTables.Objects(i)->SetDatabaseName(database);
+    }
+    RecordingHost host;
+    if (host.runReport(*report) != RunResult::Built || !host.messages.isEmpty()) {
+        qWarning() << name << database << host.messages;
+        return {};
+    }
+    return PageExport::pagesText(host.run.pages()).split(u'\n');
+}
+
+QStringList TestExamples::demoDataStatements(const QString &engine)
+{
+    QProcess script;
+    script.start(
+        QStringLiteral("python3"),
+        {QStringLiteral(DEMO_DATA_SQL), m_dir.filePath(QStringLiteral("demo.sqlite")), engine});
+    if (!script.waitForFinished(120000) || script.exitCode() != 0) {
+        qWarning() << script.readAllStandardError();
+        return {};
+    }
+    QStringList statements;
+    for (const QString &line : QString::fromUtf8(script.readAllStandardOutput()).split(u'\n')) {
+        if (line.endsWith(u';'))
+            statements << line.chopped(1);
+    }
+    return statements;
+}
+
+// Every example prints the same text over SQLite, PostgreSQL and MariaDB, the servers holding
+// the demo database's rows: the same rows in the same order, the same sums and formats.
+void TestExamples::printsAlikeOnEveryEngine()
+{
+    PostgresServer postgres;
+    QVERIFY2(postgres.start(), qPrintable(postgres.errorString()));
+    const QStringList postgresData = demoDataStatements(QStringLiteral("postgres"));
+    QVERIFY(postgresData.size() > 10);
+    QVERIFY2(postgres.execute({QStringLiteral("CREATE DATABASE demo")}),
+             qPrintable(postgres.errorString()));
+    QVERIFY2(postgres.execute(postgresData, QStringLiteral("demo")),
+             qPrintable(postgres.errorString()));
+    MariaDbServer mariaDb;
+    QVERIFY2(mariaDb.start(), qPrintable(mariaDb.errorString()));
+    const QStringList mariaDbData = demoDataStatements(QStringLiteral("mariadb"));
+    QVERIFY(mariaDbData.size() > 10);
+    QVERIFY2(mariaDb.execute({QStringLiteral("CREATE DATABASE demo")}),
+             qPrintable(mariaDb.errorString()));
+    QVERIFY2(mariaDb.execute(mariaDbData, QStringLiteral("demo")),
+             qPrintable(mariaDb.errorString()));
+    qputenv("QUILL_ALIKE_PGPASSWORD", PostgresServer::password().toUtf8());
+    qputenv("QUILL_ALIKE_MARIAPASSWORD", MariaDbServer::password().toUtf8());
+    TSession::instance().defineAlias(
+        QStringLiteral("ALIKEPG"),
+        postgres.aliasLocation(QStringLiteral("QUILL_ALIKE_PGPASSWORD"), QStringLiteral("demo")));
+    TSession::instance().defineAlias(
+        QStringLiteral("ALIKEMARIA"),
+        mariaDb.aliasLocation(QStringLiteral("QUILL_ALIKE_MARIAPASSWORD"), QStringLiteral("demo")));
+
+    for (const QString &name : ExampleReports::names()) {
+        const QStringList lite = printedLines(name, QString());
+        QVERIFY2(lite.size() > 20, qPrintable(name));
+        QCOMPARE(printedLines(name, QStringLiteral("ALIKEPG")), lite);
+        QCOMPARE(printedLines(name, QStringLiteral("ALIKEMARIA")), lite);
+    }
+    TSession::instance().CloseDatabases();
+    TSession::instance().removeAlias(QStringLiteral("ALIKEPG"));
+    TSession::instance().removeAlias(QStringLiteral("ALIKEMARIA"));
 }
 
 // The examples exported to XLSX, read back as a spreadsheet program reads them. The demo data
