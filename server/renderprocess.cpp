@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -13,8 +14,12 @@ RenderProcess::RenderProcess(const QString &program, const QStringList &argument
     m_process.setArguments(arguments);
     // The date is given on the command line; a missing one must not wait for a line.
     m_process.setStandardInputFile(QProcess::nullDevice());
-    // A session of its own: kill() reaches the child's whole process group.
-    m_process.setChildProcessModifier([] { ::setsid(); });
+    // A session of its own: kill() reaches the child's whole process group. A server that is
+    // killed itself takes its renders with it.
+    m_process.setChildProcessModifier([] {
+        ::setsid();
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
     connect(&m_process, &QProcess::readyReadStandardOutput, this, &RenderProcess::outputReady);
     connect(&m_process, &QProcess::readyReadStandardError, this,
             [this] { m_errors += m_process.readAllStandardError(); });

@@ -5,6 +5,8 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+
 namespace {
 
 // An element with nothing in it, closed by an end tag: an HTML reader takes "<div/>" for an
@@ -55,8 +57,12 @@ QString HtmlPageWriter::styleSheet() const
                          ".page{margin:0;break-after:page;page-break-after:always}"
                          ".page:last-child{break-after:auto;page-break-after:auto}}")
               .arg(width, height);
-    for (auto it = m_markup.labels().cbegin(); it != m_markup.labels().cend(); ++it) {
-        const LabelAppearance &label = it.value();
+    // In the order of the tags: a hash's order changes from run to run, and the same report
+    // must give the same page, byte for byte.
+    QList<int> tags = m_markup.labels().keys();
+    std::sort(tags.begin(), tags.end());
+    for (const int tag : std::as_const(tags)) {
+        const LabelAppearance &label = *m_markup.labels().constFind(tag);
         QString rule = QStringLiteral("width:%1;height:%2;font-family:%3;font-size:%4;color:%5")
                            .arg(points(label.width), points(label.height),
                                 PageMarkup::fontFamilies(label.font),
@@ -82,7 +88,7 @@ QString HtmlPageWriter::styleSheet() const
         if (label.angle != 0)
             span += QStringLiteral(";transform-origin:0 0;transform:rotate(%1deg)")
                         .arg(-label.angle);
-        css += QStringLiteral("\n.l%1{%2}\n.l%1 span{%3}").arg(it.key()).arg(rule, span);
+        css += QStringLiteral("\n.l%1{%2}\n.l%1 span{%3}").arg(tag).arg(rule, span);
     }
     return css + u'\n';
 }

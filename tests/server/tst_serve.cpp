@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTcpSocket>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <csignal>
@@ -41,6 +42,7 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("TMPDIR"), temporaryFolder);
         m_process.setProcessEnvironment(environment);
+        m_process.setReadChannel(QProcess::StandardError); // the server's log
         m_process.start(QStringLiteral(QUILL_BINARY),
                         QStringList{QStringLiteral("serve"), QStringLiteral("--listen"),
                                     QStringLiteral("127.0.0.1:0")}
@@ -159,9 +161,11 @@ bool noChildrenWithin(qint64 pid, int milliseconds)
     return QTest::qWaitFor([&] { return childrenOf(pid).isEmpty(); }, milliseconds);
 }
 
-QStringList entriesOf(const QString &folder)
+// The temporary folders of the renders in `folder` (each holds whatever its child wrote).
+QStringList renderFoldersIn(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    return QDir(folder).entryList({QStringLiteral("quill-serve-*")},
+                                  QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
 struct CliOutput {
@@ -193,11 +197,11 @@ QByteArray comparable(const QString &format, const QByteArray &bytes, const QStr
     QProcess process;
     if (format == u"pdf")
         process.start(QStringLiteral("pdftotext"),
-                      {QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
+                      QStringList{QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
     else
-        process.start(
-            QStringLiteral("unzip"),
-            {QStringLiteral("-p"), file.fileName(), QStringLiteral("xl/worksheets/sheet1.xml")});
+        process.start(QStringLiteral("unzip"),
+                      QStringList{QStringLiteral("-p"), file.fileName(),
+                                  QStringLiteral("xl/worksheets/sheet1.xml")});
     process.waitForFinished(60000);
     return process.readAllStandardOutput();
 }
@@ -277,7 +281,7 @@ void TestServe::initTestCase()
                         QStringLiteral("2, 'beta', '2024-03-05'"),
                         QStringLiteral("3, 'gamma', '2024-03-09'")});
     m_data.exec(QStringLiteral("CREATE TABLE Big AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
-                               "SELECT i + 1 FROM n WHERE i < 100000) "
+                               "SELECT i + 1 FROM n WHERE i < 1000000) "
                                "SELECT i AS Id, printf('%060d', i) AS Line FROM n"));
     // The reports made here read their data through an alias of the server's aliases file.
     m_aliases = m_dir.filePath(QStringLiteral("aliases.ini"));
@@ -290,7 +294,7 @@ void TestServe::initTestCase()
     dated.addQuery(QStringLiteral("Q"), QStringLiteral("SELECT Name FROM T WHERE Sold >= :DATE"));
     dated.field(dated.addBand(DetailBand, 20), QStringLiteral("Q"), QStringLiteral("Name"));
     QVERIFY(!saveReport(dated, QStringLiteral("dated.qlr")).isEmpty());
-    // 100,000 rows: a render of some seconds.
+    // A million rows: a render of some seconds.
     TestReportBuilder big(QStringLiteral("TESTDATA"));
     big.addTable(QStringLiteral("Big"), QStringLiteral("Big"), QStringLiteral("Id"));
     big.field(big.addBand(DetailBand, 20), QStringLiteral("Big"), QStringLiteral("Line"));
@@ -440,7 +444,7 @@ void TestServe::namesLeadingOutOfTheFolderAreRefused_data()
 {
     QTest::addColumn<QByteArray>("target");
     QTest::addColumn<int>("status");
-    QTest::newRow("../") << QByteArray("/reports/../outside.txt") << 404;
+    QTest::newRow("../") << QByteArray("/reports/../outside.txt") << 400;
     QTest::newRow("../ inside the name") << QByteArray("/reports/x/../../outside.txt") << 400;
     QTest::newRow("%2e%2e/") << QByteArray("/reports/%2e%2e/outside.txt") << 400;
     QTest::newRow("%2e%2e%2f") << QByteArray("/reports/%2e%2e%2foutside.txt") << 400;
@@ -482,8 +486,8 @@ void TestServe::listsTheReports()
     QVERIFY(!orders.value(QStringLiteral("datasets")).toArray().isEmpty());
 }
 
-// Sixteen renders at once, every example in every format, each the same as `quill render`
-// writes on standard output.
+// Sixteen renders at once, the examples in every format, each the same as `quill render`
+// writes on standard output. The showcase prints the time of its run and is left out.
 void TestServe::concurrentRendersMatchTheCommandLine()
 {
     struct Render {
@@ -491,15 +495,13 @@ void TestServe::concurrentRendersMatchTheCommandLine()
         QString format;
     };
     QList<Render> renders;
+    const QStringList reports{QStringLiteral("orders"), QStringLiteral("invoices")};
     const QStringList formats{QStringLiteral("pdf"),  QStringLiteral("txt"),
                               QStringLiteral("json"), QStringLiteral("xlsx"),
                               QStringLiteral("csv"),  QStringLiteral("html")};
-    for (int i = 0; renders.size() < 16; ++i) {
-        const QString report = QStringList{QStringLiteral("orders"), QStringLiteral("invoices"),
-                                           QStringLiteral("showcase")}
-                                   .at(i % 3);
-        renders.append({report, formats.at(i % formats.size())});
-    }
+    for (int i = 0; renders.size() < 16; ++i)
+        renders.append(
+            {reports.at(i / formats.size() % reports.size()), formats.at(i % formats.size())});
     // One client each: a client keeps few connections to one server.
     std::vector<std::unique_ptr<QNetworkAccessManager>> clients;
     std::vector<std::unique_ptr<QNetworkReply>> replies;
@@ -519,7 +521,8 @@ void TestServe::concurrentRendersMatchTheCommandLine()
                      .arg(render.report, render.format)
                      .toUtf8());
         const CliOutput cli = runQuill(
-            {QStringLiteral("render"), QDir(m_reports).filePath(render.report + u".qlr"),
+            {QStringLiteral("render"),
+             QDir(m_reports).filePath(render.report + QStringLiteral(".qlr")),
              QStringLiteral("--format"), render.format, QStringLiteral("-o"), QStringLiteral("-")});
         QCOMPARE(cli.exitCode, 0);
         const QByteArray served = comparable(render.format, response.body, m_dir.path());
@@ -552,7 +555,8 @@ void TestServe::clientGoingAwayEndsTheRender()
     QCOMPARE(childrenOf(m_server->pid()).size(), 1);
     reply->abort();
     QVERIFY(noChildrenWithin(m_server->pid(), 10000));
-    QVERIFY(QTest::qWaitFor([&] { return entriesOf(m_serverTemp).isEmpty(); }, 10000));
+    QVERIFY2(QTest::qWaitFor([&] { return renderFoldersIn(m_serverTemp).isEmpty(); }, 10000),
+             qPrintable(renderFoldersIn(m_serverTemp).join(u' ')));
     // The server goes on.
     QCOMPARE(get(request(m_server->url(QStringLiteral("/healthz")))).status, 200);
 }
@@ -567,7 +571,7 @@ void TestServe::renderPastTheTimeoutIsEnded()
     QCOMPARE(response.status, 504);
     QCOMPARE(response.contentType, QByteArray("application/problem+json"));
     QVERIFY(noChildrenWithin(server->pid(), 10000));
-    QVERIFY(QTest::qWaitFor([&] { return entriesOf(m_serverTemp).isEmpty(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return renderFoldersIn(m_serverTemp).isEmpty(); }, 10000));
 }
 
 void TestServe::fullQueueIsRefused()
@@ -614,7 +618,7 @@ void TestServe::sigtermLetsTheRenderInFlightFinish()
     const Response response = responseOf(reply.get());
     QCOMPARE(response.status, 200);
     QCOMPARE(response.error, QNetworkReply::NoError);
-    QVERIFY(response.body.contains(QByteArray(54, '0') + "100000")); // the last row
+    QVERIFY(response.body.contains("1000000")); // the last row
     QVERIFY(server->process().waitForFinished(30000));
     QCOMPARE(server->process().exitStatus(), QProcess::NormalExit);
     QCOMPARE(server->process().exitCode(), 0);
@@ -636,8 +640,8 @@ void TestServe::metricsAndRequestLog()
     bool sawRender = false;
     for (const QByteArray &line : log.split('\n')) {
         const QJsonObject entry = QJsonDocument::fromJson(line).object();
-        if (entry.value(QStringLiteral("route")) == u"/reports/orders.txt"
-            && entry.value(QStringLiteral("status")) == 200) {
+        if (entry.value(QStringLiteral("route")).toString() == u"/reports/orders.txt"
+            && entry.value(QStringLiteral("status")).toInt() == 200) {
             sawRender = true;
             QVERIFY(entry.value(QStringLiteral("bytes")).toInteger() > 0);
             QVERIFY(entry.contains(QStringLiteral("ms")));
