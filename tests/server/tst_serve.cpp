@@ -600,22 +600,34 @@ void TestServe::fullQueueIsRefused()
     QVERIFY(noChildrenWithin(server->pid(), 10000));
 }
 
-// SIGTERM while a render runs: no new connection is taken, the render completes, then the
-// server exits with status 0.
+// SIGTERM while a render runs and another waits: no new connection is taken, the waiting
+// render is answered 503, the running one completes, then the server exits with status 0.
 void TestServe::sigtermLetsTheRenderInFlightFinish()
 {
-    const std::unique_ptr<ServerProcess> server = startServer();
+    const std::unique_ptr<ServerProcess> server
+        = startServer({QStringLiteral("--workers"), QStringLiteral("1")});
     QVERIFY(server);
-    QNetworkAccessManager manager;
-    std::unique_ptr<QNetworkReply> reply(
-        manager.get(request(server->url(QStringLiteral("/reports/big.txt")))));
+    const QNetworkRequest big = request(server->url(QStringLiteral("/reports/big.txt")));
+    QNetworkAccessManager running;
+    QNetworkAccessManager waiting;
+    std::unique_ptr<QNetworkReply> inFlight(running.get(big));
     QVERIFY(QTest::qWaitFor([&] { return childrenOf(server->pid()).size() == 1; }, 30000));
-    QCOMPARE(::kill(pid_t(server->pid()), SIGTERM), 0);
+    std::unique_ptr<QNetworkReply> queued(waiting.get(big));
     QVERIFY(QTest::qWaitFor(
-        [&] { return get(request(server->url(QStringLiteral("/healthz")))).status == 0; }, 10000));
-    QVERIFY(reply->isRunning());
-    QVERIFY(waitFor(reply.get()));
-    const Response response = responseOf(reply.get());
+        [&] {
+            return get(request(server->url(QStringLiteral("/metrics"))))
+                .body.contains("quill_render_queue_depth 1");
+        },
+        30000));
+    QCOMPARE(::kill(pid_t(server->pid()), SIGTERM), 0);
+
+    QVERIFY(waitFor(queued.get()));
+    QCOMPARE(responseOf(queued.get()).status, 503);
+    QCOMPARE(get(request(server->url(QStringLiteral("/healthz")))).error,
+             QNetworkReply::ConnectionRefusedError);
+    QVERIFY(inFlight->isRunning());
+    QVERIFY(waitFor(inFlight.get()));
+    const Response response = responseOf(inFlight.get());
     QCOMPARE(response.status, 200);
     QCOMPARE(response.error, QNetworkReply::NoError);
     QVERIFY(response.body.contains("1000000")); // the last row
