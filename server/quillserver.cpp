@@ -329,7 +329,7 @@ void QuillServer::render(const QHttpServerRequest &request, QTcpSocket *socket,
 void QuillServer::renderEnded(RenderResponse *response, const Exchange &exchange, int status,
                               qint64 bytes, std::optional<double> renderSeconds)
 {
-    m_queue.finished(response);
+    m_queue.release(response);
     if (renderSeconds && status != 0)
         m_metrics.observeRender(*renderSeconds);
     logged(exchange, status, bytes);

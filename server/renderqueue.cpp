@@ -1,5 +1,7 @@
 #include "renderqueue.h"
 
+#include <utility>
+
 RenderQueue::Admission RenderQueue::submit(QueuedRender *render)
 {
     if (m_running.size() < m_workers) {
@@ -13,12 +15,7 @@ RenderQueue::Admission RenderQueue::submit(QueuedRender *render)
     return Admission::Waiting;
 }
 
-void RenderQueue::finished(QueuedRender *render)
-{
-    withdraw(render);
-}
-
-void RenderQueue::withdraw(QueuedRender *render)
+void RenderQueue::release(QueuedRender *render)
 {
     m_waiting.removeOne(render);
     if (m_running.removeOne(render))

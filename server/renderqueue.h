@@ -1,6 +1,6 @@
 // RenderQueue: at most `workers` renders at once and at most `maxWaiting` waiting for one.
-// A render is anything with a start(); the queue starts it when a worker is free, and the
-// render gives its worker back with finished() (or leaves the queue with withdraw()).
+// A render is anything with a start(); the queue starts it when a worker is free. A render
+// that ends, or leaves the queue before its start, is released.
 #pragma once
 
 #include <QList>
@@ -18,10 +18,9 @@ public:
     RenderQueue(int workers, int maxWaiting) : m_workers(workers), m_maxWaiting(maxWaiting) { }
 
     Admission submit(QueuedRender *render);
-    // A running render ended: the next waiting one starts.
-    void finished(QueuedRender *render);
-    // A waiting render leaves the queue (its client went away), or a running one ends early.
-    void withdraw(QueuedRender *render);
+    // A running render ended (its worker takes the next waiting one), or a waiting one leaves
+    // the queue (its client went away).
+    void release(QueuedRender *render);
     // The waiting renders, removed from the queue (the server is shutting down).
     QList<QueuedRender *> takeWaiting();
 
