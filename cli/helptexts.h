@@ -9,14 +9,15 @@ namespace HelpTexts {
 inline constexpr const char *RenderUsage = QT_TRANSLATE_NOOP(
     "quill",
     "usage: quill render REPORT.qlr|- -o OUT|- [--format F] [--pages A-B] [--dpi N]\n"
-    "                    [--csv-separator C] [--alias NAME=TARGET]... [--date DATE] "
-    "[--progress] [--quiet]\n");
+    "                    [--csv-separator C] [--alias NAME=TARGET]... [--aliases FILE]\n"
+    "                    [--date DATE] [--progress] [--quiet]\n");
 
 inline constexpr const char *Usage = QT_TRANSLATE_NOOP(
     "quill",
     "usage: quill render REPORT.qlr|- -o OUT|- [OPTIONS]   (quill help render)\n"
     "       quill info REPORT.qlr\n"
     "       quill check REPORT.qlr [--alias NAME=TARGET]...\n"
+    "       quill serve --reports DIR [OPTIONS]           (quill help serve)\n"
     "       quill help [COMMAND] | --help | --version\n");
 
 inline constexpr const char *GeneralHelp = QT_TRANSLATE_NOOP(
@@ -27,6 +28,7 @@ inline constexpr const char *GeneralHelp = QT_TRANSLATE_NOOP(
     "  render   render a report to PDF, PNG, text, JSON, XLSX, CSV, HTML or SVG\n"
     "  info     print a report file's objects, datasets and band records\n"
     "  check    find what a report would print other than its author thinks\n"
+    "  serve    render the reports of a folder for HTTP clients\n"
     "  help     this text, or a command's (quill help render)\n"
     "\n"
     "Options: --help (-h) prints this text, --version the version.\n"
@@ -54,8 +56,12 @@ inline constexpr const char *RenderHelp = QT_TRANSLATE_NOOP(
     "                    error\n"
     "  --dpi N           resolution of PNG pages (96)\n"
     "  --csv-separator C the CSV field separator (,), such as ; or the word tab\n"
-    "  --alias NAME=TARGET  a database alias: sqlite:PATH, postgres:host=...;dbname=... or\n"
-    "                    mysql:host=...;dbname=... (also mysql:socket=PATH;...)\n"
+    "  --alias NAME=TARGET  a database alias: sqlite:PATH, postgres:host=...;dbname=... or
+"
+    "                    mysql:host=...;dbname=... (also mysql:socket=PATH;...)
+"
+    "  --aliases FILE    an aliases file read before the report folder's quill-aliases.ini
+"
     "  --date DATE       the date a dated query asks for, as YYYY-MM-DD or in the short date\n"
     "                    format; without it a date line is read from standard input when\n"
     "                    that is not a terminal, and asked for when it is\n"
@@ -87,5 +93,38 @@ inline constexpr const char *CheckHelp = QT_TRANSLATE_NOOP(
     "\n"
     "Exit status: 0 no findings; 1 findings; 2 unusable arguments or a report file that\n"
     "does not exist or does not load.\n");
+
+inline constexpr const char *ServeUsage = QT_TRANSLATE_NOOP(
+    "quill",
+    "usage: quill serve --reports DIR [--listen HOST:PORT] [--aliases FILE] [--workers N]\n"
+    "                   [--queue N] [--timeout S] [--token-file F]\n");
+
+inline constexpr const char *ServeHelp = QT_TRANSLATE_NOOP(
+    "quill",
+    "usage: quill serve --reports DIR [--listen HOST:PORT] [--aliases FILE] [--workers N]\n"
+    "                   [--queue N] [--timeout S] [--token-file F]\n"
+    "\n"
+    "Serves the reports of a folder over HTTP. Each render runs in a process of its own, as\n"
+    "quill render does; the clients name a report and a format, nothing else.\n"
+    "\n"
+    "  --reports DIR      the folder whose .qlr files are served (not its subfolders)\n"
+    "  --listen HOST:PORT the address to listen on (127.0.0.1:8470)\n"
+    "  --aliases FILE     the aliases file the reports' databases are found with\n"
+    "  --workers N        renders at once (the number of processors)\n"
+    "  --queue N          renders waiting for a worker before requests are refused (64)\n"
+    "  --timeout S        seconds a render may take before it is ended (300)\n"
+    "  --token-file F     every request but /healthz needs \"Authorization: Bearer TOKEN\"\n"
+    "                     with the token this file holds\n"
+    "  -h, --help         this text\n"
+    "\n"
+    "Routes:\n"
+    "  GET /reports                     the reports as JSON: name, title, datasets, date\n"
+    "  GET /reports/NAME.FORMAT         renders NAME.qlr as pdf, txt, json, xlsx, csv or html;\n"
+    "      ?date=YYYY-MM-DD&pages=A-B   the date a dated query asks for, a page range\n"
+    "  GET /healthz                     200 while the server takes requests\n"
+    "  GET /metrics                     counters in the Prometheus text format\n"
+    "Errors are application/problem+json: 400 bad arguments, 401 no or a wrong token,\n"
+    "404 unknown report, 422 the run reported an error, 429 queue full, 503 shutting down,\n"
+    "504 timed out. SIGTERM stops accepting, lets the renders in flight end, then exits 0.\n");
 
 } // namespace HelpTexts

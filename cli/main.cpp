@@ -1,9 +1,11 @@
 // quill: renders report files without a window, and describes them.
 //
 //   quill render REPORT.qlr|- -o OUT|- [--format F] [--pages A-B] [--dpi N] [--csv-separator C]
-//                [--alias NAME=TARGET]... [--date DATE] [--progress] [--quiet]
+//                [--alias NAME=TARGET]... [--aliases FILE] [--date DATE] [--progress] [--quiet]
 //   quill info REPORT.qlr
 //   quill check REPORT.qlr [--alias NAME=TARGET]...
+//   quill serve --reports DIR [--listen HOST:PORT] [--aliases FILE] [--workers N] [--queue N]
+//               [--timeout S] [--token-file F]
 //   quill help [COMMAND], quill --help, quill --version
 //
 // Exit status: 0 when the run completed without an error code or message, 1 when it completed
@@ -19,11 +21,14 @@
 #include "renderjob.h"
 #include "renderoptions.h"
 #include "reportfile.h"
+#include "servecommand.h"
+#include "session.h"
 #include "standardinput.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <memory>
@@ -102,6 +107,13 @@ int render(const QStringList &arguments)
     RenderJob job(options->format);
     if (!job.setAliases(options->aliases))
         return printMessages(job, QStringLiteral("--alias "));
+    if (!options->aliasFile.isEmpty()) {
+        // A missing file would silently leave its aliases undefined.
+        if (!QFileInfo(options->aliasFile).isReadable())
+            return unusable(QCoreApplication::translate("quill", "--aliases %1: no such file")
+                                .arg(options->aliasFile));
+        TSession::instance().setAliasFile(options->aliasFile);
+    }
     std::unique_ptr<StandardInputCopy> stdinCopy;
     if (!loadReport(job, options->reportFile, stdinCopy))
         return printMessages(job);
@@ -206,6 +218,8 @@ int helpCommand(const QStringList &arguments)
         return printToStdout(HelpTexts::InfoHelp);
     if (topic == u"check")
         return checkCommand({QStringLiteral("--help")});
+    if (topic == u"serve")
+        return printToStdout(HelpTexts::ServeHelp);
     return unusable(QCoreApplication::translate("quill", "unknown command %1").arg(topic));
 }
 
@@ -235,6 +249,8 @@ int main(int argc, char *argv[])
             return infoCommand(arguments.mid(1));
         if (command == u"check")
             return checkCommand(arguments.mid(1));
+        if (command == u"serve")
+            return serveCommand(arguments.mid(1));
     } catch (const std::exception &error) {
         err() << "quill: " << error.what() << "\n";
         return ExitRunFailed;

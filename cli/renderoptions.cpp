@@ -121,6 +121,12 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
                     "quill",
                     "--alias takes NAME=sqlite:PATH, NAME=postgres:... or NAME=mysql:..."));
             options.aliases.append({definition->left(equals), definition->mid(equals + 1)});
+        } else if (argument == u"--aliases") {
+            const auto fileName = value();
+            if (!fileName || fileName->isEmpty())
+                return fail(
+                    QCoreApplication::translate("quill", "--aliases needs an aliases file"));
+            options.aliasFile = *fileName;
         } else if (argument == u"--date") {
             const auto text = value();
             const std::optional<QDateTime> date

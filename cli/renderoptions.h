@@ -22,6 +22,7 @@ struct RenderOptions {
     int dpi = 96;
     QChar csvSeparator = u',';
     QList<AliasDefinition> aliases;
+    QString aliasFile; // --aliases: read before the other aliases files
     std::optional<QDateTime> date;
     bool progress = false;
     bool quiet = false;

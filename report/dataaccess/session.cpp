@@ -50,9 +50,16 @@ void TSession::setReportDirectory(const QString &directory)
     m_reportDirectory = directory.isEmpty() ? QString() : QDir(directory).absolutePath();
 }
 
+void TSession::setAliasFile(const QString &path)
+{
+    m_aliasFile = path.isEmpty() ? QString() : QFileInfo(path).absoluteFilePath();
+}
+
 QStringList TSession::aliasFiles() const
 {
     QStringList files;
+    if (!m_aliasFile.isEmpty())
+        files << m_aliasFile;
     if (!m_reportDirectory.isEmpty())
         files << QDir(m_reportDirectory).filePath(aliasFileName());
     files << QDir::current().absoluteFilePath(aliasFileName());

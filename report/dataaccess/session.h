@@ -61,6 +61,11 @@ public:
     void setReportDirectory(const QString &directory);
     QString reportDirectory() const { return m_reportDirectory; }
 
+    // An aliases file read before those of the report's folder, the working directory and the
+    // user's configuration (`quill render --aliases`, the aliases of `quill serve`). Empty: none.
+    void setAliasFile(const QString &path);
+    QString aliasFile() const { return m_aliasFile; }
+
     // The aliases files that resolution reads, in order of precedence (existing or not).
     QStringList aliasFiles() const;
     // Throws EDatabaseError when the name is neither an alias nor an existing SQLite file,
@@ -91,6 +96,7 @@ private:
 
     QList<AliasEntry> m_runtimeAliases;
     QString m_reportDirectory;
+    QString m_aliasFile;
     std::map<QString, std::unique_ptr<DatabaseConnection>> m_connections; // by location key
 };
 

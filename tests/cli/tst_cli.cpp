@@ -218,6 +218,10 @@ void TestCli::helpAndVersion_data()
                                << QStringLiteral("usage: quill info");
     QTest::newRow("info --help") << QStringList{QStringLiteral("info"), QStringLiteral("--help")}
                                  << QStringLiteral("usage: quill info");
+    QTest::newRow("help serve") << QStringList{QStringLiteral("help"), QStringLiteral("serve")}
+                                << QStringLiteral("usage: quill serve(.|\\n)*--token-file");
+    QTest::newRow("serve --help") << QStringList{QStringLiteral("serve"), QStringLiteral("--help")}
+                                  << QStringLiteral("usage: quill serve(.|\\n)*--reports");
     QTest::newRow("--version") << QStringList{QStringLiteral(
         "--version")} << QStringLiteral("^quill \\(Quill Reports\\) \\d+\\.\\d+[^\\n]*\\n$");
 }
@@ -294,6 +298,9 @@ void TestCli::unusableArguments_data()
         << QStringList{QStringLiteral("render"), QStringLiteral("x.qlr"),   QStringLiteral("-o"),
                        QStringLiteral("x.pdf"),  QStringLiteral("--pages"), QStringLiteral("5-2")}
         << QStringLiteral("--pages");
+    QTest::newRow("missing aliases file")
+        << render({"-o", "x.pdf", "--aliases", "/no/such/aliases.ini"})
+        << QStringLiteral("--aliases /no/such/aliases.ini: no such file");
     QTest::newRow("missing report file")
         << QStringList{QStringLiteral("render"), QStringLiteral("/no/such.qlr"),
                        QStringLiteral("-o"), QStringLiteral("x.pdf")}
