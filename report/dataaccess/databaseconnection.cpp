@@ -60,103 +60,123 @@ std::unique_ptr<DatabaseConnection> DatabaseConnection::open(const DatabaseLocat
 {
     const QString name = nextConnectionName();
     std::unique_ptr<DatabaseConnection> connection(new DatabaseConnection(location, name));
-    const auto cannotOpen = [&](const QString &reason) {
-        return EDatabaseError(tr("Cannot open %1: %2").arg(location.description(), reason));
-    };
-    if (location.engine == DatabaseLocation::Engine::SQLite) {
-        const QFileInfo file(location.filePath);
-        if (!file.exists())
-            throw cannotOpen(tr("the file does not exist"));
-        if (!file.isFile())
-            throw cannotOpen(tr("it is not a file"));
-        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
-            throw cannotOpen(tr("the Qt SQLite driver is not installed"));
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(location.filePath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-        if (!db.open())
-            throw cannotOpen(driverReason(db.lastError()));
-        // Opening is lazy in SQLite: read the schema now, so that a file that is not a
-        // database fails here with the driver's reason.
-        QSqlQuery probe(db);
-        if (!probe.exec(QStringLiteral("SELECT count(*) FROM sqlite_master")))
-            throw cannotOpen(driverReason(probe.lastError()));
-        return connection;
+    switch (location.engine) {
+    case DatabaseLocation::Engine::SQLite:
+        openSqlite(location, name);
+        break;
+    case DatabaseLocation::Engine::MariaDB:
+        openMariaDb(location, name);
+        break;
+    case DatabaseLocation::Engine::PostgreSQL:
+        openPostgres(location, name);
+        break;
     }
+    return connection;
+}
 
-    if (location.engine == DatabaseLocation::Engine::MariaDB) {
-        if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QMYSQL")))
-            throw cannotOpen(tr("the Qt MySQL driver is not installed"));
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QMYSQL"), name);
-        QStringList options;
-        if (!location.socketPath.isEmpty()) {
-            db.setHostName(QStringLiteral("localhost")); // the client library then takes the socket
-            options << QStringLiteral("UNIX_SOCKET=") + location.socketPath;
-        } else {
-            db.setHostName(location.host);
-            if (location.port > 0)
-                db.setPort(location.port);
-        }
-        db.setDatabaseName(location.databaseName);
-        db.setUserName(location.userName);
-        if (!location.passwordVariable.isEmpty()) {
-            if (!qEnvironmentVariableIsSet(location.passwordVariable.toLocal8Bit().constData()))
-                throw cannotOpen(tr("the environment variable %1 that holds the password "
-                                    "is not set")
-                                     .arg(location.passwordVariable));
-            db.setPassword(
-                qEnvironmentVariable(location.passwordVariable.toLocal8Bit().constData()));
-        } else {
-            const QString optionFile
-                = location.optionFile.isEmpty() ? OptionFile::defaultPath() : location.optionFile;
-            if (!location.optionFile.isEmpty() && !QFileInfo(optionFile).isReadable())
-                throw cannotOpen(tr("the option file %1 cannot be read").arg(optionFile));
-            if (const std::optional<QString> password = OptionFile::password(optionFile))
-                db.setPassword(*password);
-        }
-        db.setConnectOptions(options.join(u';'));
-        if (!db.open())
-            throw cannotOpen(driverReason(db.lastError()));
-        QSqlQuery setup(db);
-        for (const QString &statement :
-             {QStringLiteral("SET SESSION TRANSACTION READ ONLY"),
-              QStringLiteral("SET SESSION sql_mode = "
-                             "CONCAT(@@SESSION.sql_mode, ',ANSI_QUOTES,PIPES_AS_CONCAT')")}) {
-            if (!setup.exec(statement))
-                throw cannotOpen(driverReason(setup.lastError()));
-        }
-        return connection;
-    }
+EDatabaseError DatabaseConnection::cannotOpen(const DatabaseLocation &location,
+                                              const QString &reason)
+{
+    return EDatabaseError(tr("Cannot open %1: %2").arg(location.description(), reason));
+}
 
-    if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
-        throw cannotOpen(tr("the Qt PostgreSQL driver is not installed"));
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-    db.setHostName(location.host);
-    if (location.port > 0)
-        db.setPort(location.port);
-    db.setDatabaseName(location.databaseName);
-    db.setUserName(location.userName);
-    if (!location.passwordVariable.isEmpty()) {
-        if (!qEnvironmentVariableIsSet(location.passwordVariable.toLocal8Bit().constData()))
-            throw cannotOpen(QStringLiteral("the environment variable %1 that holds the password "
-                                            "is not set")
-                                 .arg(location.passwordVariable));
-        db.setPassword(qEnvironmentVariable(location.passwordVariable.toLocal8Bit().constData()));
+QSqlDatabase DatabaseConnection::addDatabase(const DatabaseLocation &location,
+                                             const QString &driver, const QString &driverName,
+                                             const QString &name)
+{
+    if (!QSqlDatabase::isDriverAvailable(driver))
+        throw cannotOpen(location, tr("the Qt %1 driver is not installed").arg(driverName));
+    return QSqlDatabase::addDatabase(driver, name);
+}
+
+void DatabaseConnection::openSqlite(const DatabaseLocation &location, const QString &name)
+{
+    const QFileInfo file(location.filePath);
+    if (!file.exists())
+        throw cannotOpen(location, tr("the file does not exist"));
+    if (!file.isFile())
+        throw cannotOpen(location, tr("it is not a file"));
+    QSqlDatabase db
+        = addDatabase(location, QStringLiteral("QSQLITE"), QStringLiteral("SQLite"), name);
+    db.setDatabaseName(location.filePath);
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    // Opening is lazy in SQLite: read the schema now, so that a file that is not a database
+    // fails here with the driver's reason.
+    openWithSetup(db, location, {QStringLiteral("SELECT count(*) FROM sqlite_master")});
+}
+
+void DatabaseConnection::openMariaDb(const DatabaseLocation &location, const QString &name)
+{
+    QSqlDatabase db
+        = addDatabase(location, QStringLiteral("QMYSQL"), QStringLiteral("MySQL"), name);
+    QStringList options;
+    if (!location.socketPath.isEmpty()) {
+        db.setHostName(QStringLiteral("localhost")); // the client library then takes the socket
+        options << QStringLiteral("UNIX_SOCKET=") + location.socketPath;
     }
+    setServerLogin(db, location);
+    if (location.passwordVariable.isEmpty()) {
+        const QString optionFile
+            = location.optionFile.isEmpty() ? OptionFile::defaultPath() : location.optionFile;
+        if (!location.optionFile.isEmpty() && !QFileInfo(optionFile).isReadable())
+            throw cannotOpen(location, tr("the option file %1 cannot be read").arg(optionFile));
+        if (const std::optional<QString> password = OptionFile::password(optionFile))
+            db.setPassword(*password);
+    }
+    db.setConnectOptions(options.join(u';'));
+    openWithSetup(db, location,
+                  {QStringLiteral("SET SESSION TRANSACTION READ ONLY"),
+                   QStringLiteral("SET SESSION sql_mode = "
+                                  "CONCAT(@@SESSION.sql_mode, ',ANSI_QUOTES,PIPES_AS_CONCAT')")});
+}
+
+void DatabaseConnection::openPostgres(const DatabaseLocation &location, const QString &name)
+{
+    QSqlDatabase db
+        = addDatabase(location, QStringLiteral("QPSQL"), QStringLiteral("PostgreSQL"), name);
+    setServerLogin(db, location);
     QStringList options;
     for (auto it = location.options.cbegin(); it != location.options.cend(); ++it)
         options << it.key() + u'=' + it.value();
     db.setConnectOptions(options.join(u';'));
-    if (!db.open())
-        throw cannotOpen(driverReason(db.lastError()));
-    QSqlQuery setup(db);
-    for (const QString &statement :
-         {QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"),
-          QStringLiteral("SET lc_monetary TO 'C'"), QStringLiteral("SET DateStyle TO ISO")}) {
-        if (!setup.exec(statement))
-            throw cannotOpen(driverReason(setup.lastError()));
+    openWithSetup(db, location,
+                  {QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY"),
+                   QStringLiteral("SET lc_monetary TO 'C'"),
+                   QStringLiteral("SET DateStyle TO ISO")});
+}
+
+// Host and port (unless a socket was set), database, user, and the password from the
+// environment variable the location names, if it names one.
+void DatabaseConnection::setServerLogin(QSqlDatabase &db, const DatabaseLocation &location)
+{
+    if (location.socketPath.isEmpty()) {
+        db.setHostName(location.host);
+        if (location.port > 0)
+            db.setPort(location.port);
     }
-    return connection;
+    db.setDatabaseName(location.databaseName);
+    db.setUserName(location.userName);
+    if (location.passwordVariable.isEmpty())
+        return;
+    const QByteArray variable = location.passwordVariable.toLocal8Bit();
+    if (!qEnvironmentVariableIsSet(variable.constData()))
+        throw cannotOpen(location,
+                         tr("the environment variable %1 that holds the password "
+                            "is not set")
+                             .arg(location.passwordVariable));
+    db.setPassword(qEnvironmentVariable(variable.constData()));
+}
+
+void DatabaseConnection::openWithSetup(QSqlDatabase &db, const DatabaseLocation &location,
+                                       const QStringList &statements)
+{
+    if (!db.open())
+        throw cannotOpen(location, driverReason(db.lastError()));
+    QSqlQuery setup(db);
+    for (const QString &statement : statements) {
+        if (!setup.exec(statement))
+            throw cannotOpen(location, driverReason(setup.lastError()));
+    }
 }
 
 // The catalogue is asked directly on every engine: the drivers' own table listings leave out

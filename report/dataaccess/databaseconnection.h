@@ -27,6 +27,8 @@
 #include <memory>
 #include <optional>
 
+class EDatabaseError;
+
 class DatabaseConnection {
     Q_DECLARE_TR_FUNCTIONS(DatabaseConnection)
 
@@ -89,6 +91,15 @@ public:
 
 private:
     DatabaseConnection(const DatabaseLocation &location, const QString &connectionName);
+    static EDatabaseError cannotOpen(const DatabaseLocation &location, const QString &reason);
+    static QSqlDatabase addDatabase(const DatabaseLocation &location, const QString &driver,
+                                    const QString &driverName, const QString &name);
+    static void openSqlite(const DatabaseLocation &location, const QString &name);
+    static void openMariaDb(const DatabaseLocation &location, const QString &name);
+    static void openPostgres(const DatabaseLocation &location, const QString &name);
+    static void setServerLogin(QSqlDatabase &db, const DatabaseLocation &location);
+    static void openWithSetup(QSqlDatabase &db, const DatabaseLocation &location,
+                              const QStringList &statements);
     QString failure(const QString &what, const QString &reason) const;
     QList<TFieldDef> sqliteColumns(const QString &table) const;
     QList<TFieldDef> postgresColumns(const QString &table) const;

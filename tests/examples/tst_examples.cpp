@@ -178,6 +178,10 @@ private slots:
 private:
     // Runs an example; its datasets read `database` (empty: demo.sqlite beside it). Page 1 as an
     // image; the picture items of database picture labels are counted in *pictures.
+    // Loads an example, points its tables at `database` (empty: as stored) and runs it;
+    // nullptr when it does not load or run cleanly.
+    std::unique_ptr<TReportEditor> runExample(const QString &name, const QString &database,
+                                              RecordingHost &host);
     QImage firstPage(const QString &name, const QString &database, int *pictures);
     // The lines an example prints over `database` (empty: demo.sqlite); empty on a failure.
     QStringList printedLines(const QString &name, const QString &database);
@@ -235,23 +239,32 @@ void TestExamples::runsOverTheDemoDatabase()
     QVERIFY(text.contains(QStringLiteral("Page")));
 }
 
-QImage TestExamples::firstPage(const QString &name, const QString &database, int *pictures)
+std::unique_ptr<TReportEditor>
+TestExamples::runExample(const QString &name, const QString &database, RecordingHost &host)
 {
     ReportFileResult loaded = ReportFile::LoadForPreview(
         QStringLiteral(EXAMPLES_DIR "/") + name + QStringLiteral(".qlr"), nullptr);
     std::unique_ptr<TReportEditor> report = std::move(loaded.report);
     if (!report)
-        return {};
+        return nullptr;
     TSession::instance().setReportDirectory(m_dir.path());
     if (!database.isEmpty()) {
         for (int i = 0; i < report->FTables.Count(); ++i)
             report->FTables.Objects(i)->SetDatabaseName(database);
     }
-    RecordingHost host;
     if (host.runReport(*report) != RunResult::Built || !host.messages.isEmpty()) {
-        qWarning() << host.messages;
-        return {};
+        qWarning() << name << database << host.messages;
+        return nullptr;
     }
+    return report;
+}
+
+QImage TestExamples::firstPage(const QString &name, const QString &database, int *pictures)
+{
+    RecordingHost host;
+    const std::unique_ptr<TReportEditor> report = runExample(name, database, host);
+    if (!report)
+        return {};
     *pictures = 0;
     const TStore &items = host.run.pages().items(0);
     for (int i = 0; i < items.count(); ++i) {
@@ -344,21 +357,9 @@ void TestExamples::showcasePicturesFromPostgres()
 
 QStringList TestExamples::printedLines(const QString &name, const QString &database)
 {
-    ReportFileResult loaded = ReportFile::LoadForPreview(
-        QStringLiteral(EXAMPLES_DIR "/") + name + QStringLiteral(".qlr"), nullptr);
-    std::unique_ptr<TReportEditor> report = std::move(loaded.report);
-    if (!report)
-        return {};
-    TSession::instance().setReportDirectory(m_dir.path());
-    if (!database.isEmpty()) {
-        for (int i = 0; i < report->FTables.Count(); ++i)
-            report->FTables.Objects(i)->SetDatabaseName(database);
-    }
     RecordingHost host;
-    if (host.runReport(*report) != RunResult::Built || !host.messages.isEmpty()) {
-        qWarning() << name << database << host.messages;
+    if (!runExample(name, database, host))
         return {};
-    }
     return PageExport::pagesText(host.run.pages()).split(u'\n');
 }
 
