@@ -56,12 +56,9 @@ inline constexpr const char *RenderHelp = QT_TRANSLATE_NOOP(
     "                    error\n"
     "  --dpi N           resolution of PNG pages (96)\n"
     "  --csv-separator C the CSV field separator (,), such as ; or the word tab\n"
-    "  --alias NAME=TARGET  a database alias: sqlite:PATH, postgres:host=...;dbname=... or
-"
-    "                    mysql:host=...;dbname=... (also mysql:socket=PATH;...)
-"
-    "  --aliases FILE    an aliases file read before the report folder's quill-aliases.ini
-"
+    "  --alias NAME=TARGET  a database alias: sqlite:PATH, postgres:host=...;dbname=... or\n"
+    "                    mysql:host=...;dbname=... (also mysql:socket=PATH;...)\n"
+    "  --aliases FILE    an aliases file read before the report folder's quill-aliases.ini\n"
     "  --date DATE       the date a dated query asks for, as YYYY-MM-DD or in the short date\n"
     "                    format; without it a date line is read from standard input when\n"
     "                    that is not a terminal, and asked for when it is\n"
