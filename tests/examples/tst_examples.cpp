@@ -185,6 +185,7 @@ private:
     QImage firstPage(const QString &name, const QString &database, int *pictures);
     // The lines an example prints over `database` (empty: demo.sqlite); empty on a failure.
     QStringList printedLines(const QString &name, const QString &database);
+    template <typename Server> void loadDemoData(Server &server, const QString &engine);
     // The statements that load the demo database into a server of `engine`.
     QStringList demoDataStatements(const QString &engine);
 
@@ -381,26 +382,30 @@ QStringList TestExamples::demoDataStatements(const QString &engine)
     return statements;
 }
 
+// The demo database's rows into a database "demo" of a started test server.
+template <typename Server> void TestExamples::loadDemoData(Server &server, const QString &engine)
+{
+    const QStringList statements = demoDataStatements(engine);
+    QVERIFY(statements.size() > 10);
+    QVERIFY2(server.execute({QStringLiteral("CREATE DATABASE demo")}),
+             qPrintable(server.errorString()));
+    QVERIFY2(server.execute(statements, QStringLiteral("demo")), qPrintable(server.errorString()));
+}
+
 // Every example prints the same text over SQLite, PostgreSQL and MariaDB, the servers holding
 // the demo database's rows: the same rows in the same order, the same sums and formats.
 void TestExamples::printsAlikeOnEveryEngine()
 {
     PostgresServer postgres;
     QVERIFY2(postgres.start(), qPrintable(postgres.errorString()));
-    const QStringList postgresData = demoDataStatements(QStringLiteral("postgres"));
-    QVERIFY(postgresData.size() > 10);
-    QVERIFY2(postgres.execute({QStringLiteral("CREATE DATABASE demo")}),
-             qPrintable(postgres.errorString()));
-    QVERIFY2(postgres.execute(postgresData, QStringLiteral("demo")),
-             qPrintable(postgres.errorString()));
+    loadDemoData(postgres, QStringLiteral("postgres"));
+    if (QTest::currentTestFailed())
+        return;
     MariaDbServer mariaDb;
     QVERIFY2(mariaDb.start(), qPrintable(mariaDb.errorString()));
-    const QStringList mariaDbData = demoDataStatements(QStringLiteral("mariadb"));
-    QVERIFY(mariaDbData.size() > 10);
-    QVERIFY2(mariaDb.execute({QStringLiteral("CREATE DATABASE demo")}),
-             qPrintable(mariaDb.errorString()));
-    QVERIFY2(mariaDb.execute(mariaDbData, QStringLiteral("demo")),
-             qPrintable(mariaDb.errorString()));
+    loadDemoData(mariaDb, QStringLiteral("mariadb"));
+    if (QTest::currentTestFailed())
+        return;
     qputenv("QUILL_ALIKE_PGPASSWORD", PostgresServer::password().toUtf8());
     qputenv("QUILL_ALIKE_MARIAPASSWORD", MariaDbServer::password().toUtf8());
     TSession::instance().defineAlias(
