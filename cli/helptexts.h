@@ -9,8 +9,8 @@ namespace HelpTexts {
 inline constexpr const char *RenderUsage = QT_TRANSLATE_NOOP(
     "quill",
     "usage: quill render REPORT.qlr|- -o OUT|- [--format F] [--pages A-B] [--dpi N]\n"
-    "                    [--csv-separator C] [--alias NAME=TARGET]... [--aliases FILE]\n"
-    "                    [--date DATE] [--progress] [--quiet]\n");
+    "                    [--csv-separator C] [--pdf-engine E] [--alias NAME=TARGET]...\n"
+    "                    [--aliases FILE] [--date DATE] [--progress] [--quiet]\n");
 
 inline constexpr const char *Usage = QT_TRANSLATE_NOOP(
     "quill",
@@ -56,6 +56,8 @@ inline constexpr const char *RenderHelp = QT_TRANSLATE_NOOP(
     "                    error\n"
     "  --dpi N           resolution of PNG pages (96)\n"
     "  --csv-separator C the CSV field separator (,), such as ; or the word tab\n"
+    "  --pdf-engine E    quill (the default) or qt: PDFs through the PDF engine Qt brings,\n"
+    "                    as earlier versions wrote them (kept for one release, to compare)\n"
     "  --alias NAME=TARGET  a database alias: sqlite:PATH, postgres:host=...;dbname=... or\n"
     "                    mysql:host=...;dbname=... (also mysql:socket=PATH;...)\n"
     "  --aliases FILE    an aliases file read before the report folder's quill-aliases.ini\n"

@@ -142,6 +142,7 @@ int render(const QStringList &arguments)
         job.setPages({options->firstPage - 1, options->lastPage - 1});
     job.setDpi(options->dpi);
     job.setCsvSeparator(options->csvSeparator);
+    job.setPdfEngine(options->pdfEngine);
     // A web page is titled after its report (the PDF after its file, as before).
     if (options->format == OutputFormat::Html && !options->reportFromStdin())
         job.setTitle(QFileInfo(options->reportFile).completeBaseName());

@@ -113,6 +113,14 @@ std::optional<RenderOptions> RenderOptions::parse(const QStringList &arguments, 
                 return fail(QCoreApplication::translate(
                     "quill", "--csv-separator takes one character such as ; or the word tab"));
             options.csvSeparator = *separator;
+        } else if (argument == u"--pdf-engine") {
+            const auto name = value();
+            if (name == u"quill")
+                options.pdfEngine = RenderJob::PdfEngine::Quill;
+            else if (name == u"qt")
+                options.pdfEngine = RenderJob::PdfEngine::Qt;
+            else
+                return fail(QCoreApplication::translate("quill", "--pdf-engine takes quill or qt"));
         } else if (argument == u"--alias") {
             const auto definition = value();
             const qsizetype equals = definition ? definition->indexOf(u'=') : -1;

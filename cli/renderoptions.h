@@ -21,6 +21,7 @@ struct RenderOptions {
     int lastPage = 0; // 0: to the last page
     int dpi = 96;
     QChar csvSeparator = u',';
+    RenderJob::PdfEngine pdfEngine = RenderJob::PdfEngine::Quill;
     QList<AliasDefinition> aliases;
     QString aliasFile; // --aliases: read before the other aliases files
     std::optional<QDateTime> date;

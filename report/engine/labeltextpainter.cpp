@@ -2,6 +2,7 @@
 
 #include "labelappearance.h"
 #include "labelpainter.h"
+#include "pagecanvas.h"
 #include "shapedtextcache.h"
 
 #include <QGlyphRun>
@@ -9,7 +10,8 @@
 
 void LabelTextPainter::paint(QPainter &painter, const LabelAppearance &label, QStringView text)
 {
-    LabelTextPainter(painter).paint(label, QPoint(0, 0), text);
+    PainterCanvas canvas(painter);
+    LabelTextPainter(canvas).paint(label, QPoint(0, 0), text);
 }
 
 void LabelTextPainter::useFont(const QFont &font)
@@ -19,7 +21,7 @@ void LabelTextPainter::useFont(const QFont &font)
         m_font = &font;
         return;
     }
-    m_painter.setFont(font);
+    m_canvas.setFont(font);
     m_font = &font;
 }
 
@@ -27,7 +29,7 @@ void LabelTextPainter::usePen(const QColor &color)
 {
     if (m_pen.isValid() && m_pen == color)
         return;
-    m_painter.setPen(color);
+    m_canvas.setTextColor(color);
     m_pen = color;
 }
 
@@ -38,19 +40,19 @@ void LabelTextPainter::drawText(const LabelAppearance &label, QPoint origin, con
     if (shape) {
         const QPointF baseline(origin.x(), origin.y() + label.ascent);
         for (const QGlyphRun &run : shape->runs)
-            m_painter.drawGlyphRun(baseline, run);
+            m_canvas.drawGlyphRun(baseline, run);
         return;
     }
     if (label.angle == 0) {
-        m_painter.drawText(QPointF(origin.x(), origin.y() + label.ascent), text);
+        m_canvas.drawText(QPointF(origin.x(), origin.y() + label.ascent), text);
         return;
     }
-    const QTransform unturned = m_painter.transform();
+    const QTransform unturned = m_canvas.transform();
     // Counter-clockwise on the page, where y grows downwards.
-    m_painter.setTransform(QTransform::fromTranslate(origin.x(), origin.y()).rotate(-label.angle)
-                           * unturned);
-    m_painter.drawText(QPointF(0, label.ascent), text);
-    m_painter.setTransform(unturned);
+    m_canvas.setTransform(QTransform::fromTranslate(origin.x(), origin.y()).rotate(-label.angle)
+                          * unturned);
+    m_canvas.drawText(QPointF(0, label.ascent), text);
+    m_canvas.setTransform(unturned);
 }
 
 bool LabelTextPainter::usesShapes(const LabelAppearance &label) const
@@ -92,22 +94,21 @@ void LabelTextPainter::paint(const LabelAppearance &label, QPoint topLeft, QStri
     }
 
     const QColor pen = m_pen;
-    m_painter.save();
-    m_painter.setClipRect(QRect(topLeft, box), Qt::IntersectClip);
+    m_canvas.save();
+    m_canvas.clipToRect(QRect(topLeft, box));
     if (!label.transparent) {
-        m_painter.fillRect(QRect(topLeft, box), label.color);
-        m_painter.setPen(label.color);
-        m_painter.setBrush(label.color);
-        m_painter.drawPolygon(
+        m_canvas.fillRect(QRect(topLeft, box), label.color);
+        // The outline is drawn with the text's pen in the label's colour.
+        m_canvas.fillPolygon(
             LabelPainter::backgroundPolygon(box, extent, label.cosAngle, label.sinAngle)
-                .translated(topLeft));
-        m_painter.setBrush(Qt::NoBrush);
+                .translated(topLeft),
+            label.color);
         m_pen = label.color;
     }
     if (label.text3D)
         drawText(label, textAt + QPoint(label.xOffs, label.yOffs), shown, shape, label.shadowColor);
     drawText(label, textAt, shown, shape, label.fontColor);
-    m_painter.restore();
+    m_canvas.restore();
     // The font is the same after restore (it was set before save); the pen is the one before.
     m_pen = pen;
 }

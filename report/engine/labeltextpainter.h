@@ -12,7 +12,8 @@
 //   - alignment then sets x: left 0, right W - tw, centred keeps it; y stays;
 //   - a Text3D label writes the text in ShadowColor at (x + XOffs, y + YOffs) first;
 //   - the text is written at (x, y) in the font's colour, turned by the angle.
-// The text stays text on vector devices (a PDF's text is selectable).
+// The text stays text on vector devices (a PDF's text is selectable). It draws on a PageCanvas,
+// so a QPainter and the PDF page writer get the same calls.
 //
 // A page holds thousands of labels, and on a PDF every change of the painter's state is written
 // out. So one LabelTextPainter draws all labels of a page: it changes the font and the pen only
@@ -22,7 +23,7 @@
 //
 // Given a ShapedTextCache, unturned texts are drawn as the glyph runs it keeps (shaped once per
 // text and font) and their widths come from it; without one, or for turned, underlined and
-// struck-out texts, QPainter shapes the text itself.
+// struck-out texts, the canvas shapes the text itself.
 #pragma once
 
 #include "shapedtextcache.h"
@@ -31,6 +32,7 @@
 #include <QPoint>
 #include <QStringView>
 
+class PageCanvas;
 class QFont;
 class QPainter;
 class QString;
@@ -38,8 +40,8 @@ struct LabelAppearance;
 
 class LabelTextPainter {
 public:
-    explicit LabelTextPainter(QPainter &painter, ShapedTextCache *shapes = nullptr)
-        : m_painter(painter), m_shapes(shapes)
+    explicit LabelTextPainter(PageCanvas &canvas, ShapedTextCache *shapes = nullptr)
+        : m_canvas(canvas), m_shapes(shapes)
     {
     }
 
@@ -57,7 +59,7 @@ private:
                   const ShapedTextCache::Shape *shape, const QColor &color);
     bool usesShapes(const LabelAppearance &label) const;
 
-    QPainter &m_painter;
+    PageCanvas &m_canvas;
     ShapedTextCache *m_shapes;
     const QFont *m_font = nullptr; // the last font set, owned by a label's appearance
     QColor m_pen; // invalid until the first pen is set

@@ -3,6 +3,7 @@
 #include "bandgeometry.h"
 #include "editor.h"
 #include "labeltextpainter.h"
+#include "pagecanvas.h"
 #include "store.h"
 
 #include <QPainter>
@@ -37,9 +38,16 @@ QSize PagePainter::scaledPageSize(double scale) const
 void PagePainter::paintPage(QPainter &painter, const TStore &items, const TPStore &bands,
                             double scale) const
 {
-    painter.fillRect(QRect(QPoint(0, 0), scaledPageSize(scale)), Qt::white);
-    DrawPageBands(painter, bands, scale, scale);
-    drawItems(painter, items, scale);
+    PainterCanvas canvas(painter);
+    paintPage(canvas, items, bands, scale);
+}
+
+void PagePainter::paintPage(PageCanvas &canvas, const TStore &items, const TPStore &bands,
+                            double scale) const
+{
+    canvas.fillRect(QRect(QPoint(0, 0), scaledPageSize(scale)), Qt::white);
+    DrawPageBands(canvas, bands, scale, scale);
+    drawItems(canvas, items, scale);
 }
 
 void PagePainter::paintPage(QPainter &painter, const TReportEditor &report, const TStore &items,
@@ -48,22 +56,23 @@ void PagePainter::paintPage(QPainter &painter, const TReportEditor &report, cons
     PagePainter(report).paintPage(painter, items, bands, scale);
 }
 
-void PagePainter::DrawPageBands(QPainter &painter, const TPStore &bands, double sx, double sy) const
+void PagePainter::DrawPageBands(PageCanvas &canvas, const TPStore &bands, double sx,
+                                double sy) const
 {
     for (const PageLook::Box &box : m_look.bandBoxes(bands, sx, sy))
-        painter.fillRect(box.rect, box.color);
+        canvas.fillRect(box.rect, box.color);
 }
 
-void PagePainter::drawItems(QPainter &painter, const TStore &items, double scale) const
+void PagePainter::drawItems(PageCanvas &canvas, const TStore &items, double scale) const
 {
     // Once per page: the labels change the font, the pen and the transform.
-    painter.save();
-    painter.scale(scale, scale);
+    canvas.save();
+    canvas.scale(scale, scale);
 
     for (const PageLook::Picture &picture : m_look.pictures(items))
-        painter.drawImage(picture.rect, picture.image);
+        canvas.drawImage(picture.rect, picture.image);
 
-    LabelTextPainter texts(painter, m_shapes.get());
+    LabelTextPainter texts(canvas, m_shapes.get());
     for (const TStore::Item &item : items) {
         if (item.picture)
             continue;
@@ -73,5 +82,5 @@ void PagePainter::drawItems(QPainter &painter, const TStore &items, double scale
         texts.paint(*label, QPoint(item.left, item.top), item.textString());
     }
 
-    painter.restore();
+    canvas.restore();
 }

@@ -1,5 +1,6 @@
 // PagePainter: draws a stored page onto any QPainter at any scale — the preview at a zoom, a
-// printer, a PDF writer, a QImage. It is the one routine every output uses.
+// printer, a QImage — or onto any other PageCanvas, such as the PDF page writer's. It is the one
+// routine every output that draws pages uses.
 //
 // A page is drawn in three layers: the white page with the band backgrounds and borders
 // (DrawPageBands), then the picture items, each stretched to its label's Width x Height at the
@@ -26,6 +27,7 @@
 
 #include <memory>
 
+class PageCanvas;
 class QPainter;
 class TPStore;
 class TReportEditor;
@@ -43,15 +45,17 @@ public:
     // White page, bands, pictures and texts.
     void paintPage(QPainter &painter, const TStore &items, const TPStore &bands,
                    double scale) const;
+    void paintPage(PageCanvas &canvas, const TStore &items, const TPStore &bands,
+                   double scale) const;
     // Builds a PagePainter for one page; keep one instead when drawing many pages.
     static void paintPage(QPainter &painter, const TReportEditor &report, const TStore &items,
                           const TPStore &bands, double scale);
 
     // The band backgrounds and borders of a page, in painter units at sx, sy, on the white page:
     // a white background is not painted again.
-    void DrawPageBands(QPainter &painter, const TPStore &bands, double sx, double sy) const;
+    void DrawPageBands(PageCanvas &canvas, const TPStore &bands, double sx, double sy) const;
     // The picture items, then the text items.
-    void drawItems(QPainter &painter, const TStore &items, double scale) const;
+    void drawItems(PageCanvas &canvas, const TStore &items, double scale) const;
 
     // Loads the fonts of every label and shapes a character in each, so that the first page
     // drawn does not wait for that; an output calls it while the run opens its data.

@@ -59,6 +59,10 @@ public:
     };
     const Statistics &statistics() const { return m_statistics; }
 
+    // `text` laid out on one line in `font` as QPainter::drawText lays it out, with positions
+    // from the start of the baseline.
+    static QList<QGlyphRun> layOut(const QFont &font, QStringView text);
+
 private:
     struct Glyph {
         quint32 index = 0;
@@ -86,7 +90,6 @@ private:
         }
     };
 
-    static QList<QGlyphRun> layOut(const QFont &font, QStringView text);
     FontGlyphs &fontGlyphs(const LabelAppearance &label);
     bool compose(FontGlyphs &glyphs, QStringView text);
     const Glyph &glyph(FontGlyphs &glyphs, char16_t c);

@@ -1,11 +1,27 @@
 #include "pdfpagewriter.h"
 
 #include "editor.h"
+#include "pagedeflater.h"
+#include "pdfcanvas.h"
+#include "pdffile.h"
+#include "pdffontset.h"
+#include "pdfimageset.h"
 #include "printersettings.h"
 
-#include <QPdfWriter>
+#include <QDateTime>
+#include <QThread>
 
 #include <algorithm>
+
+namespace {
+
+// QPdfWriter's resolution in QtPdfPageWriter: the page is laid out in its dots.
+constexpr int Resolution = 1200;
+// libdeflate's level for page content (see bench/pdf): level 6 is the size of zlib's default
+// at a fraction of its time; higher levels cost much more for a few per cent.
+constexpr int ContentLevel = 6;
+
+} // namespace
 
 PdfPageWriter::PdfPageWriter(std::unique_ptr<OutputFile> output, const TReportEditor &report,
                              const PrinterSettingsRecord &printer, PageRange range,
@@ -17,7 +33,7 @@ PdfPageWriter::PdfPageWriter(std::unique_ptr<OutputFile> output, const TReportEd
 
 PdfPageWriter::~PdfPageWriter()
 {
-    if (m_writer)
+    if (m_file)
         discard();
 }
 
@@ -31,36 +47,111 @@ bool PdfPageWriter::begin()
     QString error;
     if (!m_output->open(&error))
         return fail(error);
-    m_writer = std::make_unique<QPdfWriter>(m_output->device());
-    m_writer->setCreator(QStringLiteral("Quill Reports"));
-    m_writer->setTitle(m_title);
-    m_writer->setResolution(1200);
-    m_writer->setPageLayout(m_layout);
-    if (!m_painter.begin(m_writer.get()))
+    m_file = std::make_unique<PdfFile>(m_output->device());
+    if (!m_file->begin())
         return cannotWrite();
+    m_pagesObject = m_file->reserve();
+    m_resourcesObject = m_file->reserve();
+
+    const QRect paper = m_layout.fullRectPoints();
+    const QRect printable = m_layout.paintRectPixels(Resolution);
+    m_mediaBox = "[0 0 " + QByteArray::number(paper.width()) + ' '
+        + QByteArray::number(paper.height()) + ']';
     // The page is enlarged to the printable width; its height follows its proportions.
-    m_scale = double(m_writer->width()) / m_reportWidth;
+    m_scale = double(printable.width()) / m_reportWidth;
+    const double point = 72.0 / Resolution;
+    const QTransform device(point, 0, 0, -point, printable.left() * point,
+                            paper.height() - printable.top() * point);
+
+    m_fonts = std::make_unique<PdfFontSet>();
+    m_images = std::make_unique<PdfImageSet>(*m_file);
+    m_canvas = std::make_unique<PdfCanvas>(*m_fonts, *m_images, device);
+    // This thread draws; the others compress (the run builds pages on one of them too).
+    const int threads = std::max(1, QThread::idealThreadCount() - 1);
+    m_deflater = std::make_unique<PageDeflater>(threads, ContentLevel);
+    m_pendingLimit = 2 * threads + 1;
     m_pagePainter.prepareFonts();
     return true;
 }
 
+bool PdfPageWriter::writeFrontPage()
+{
+    const int content = m_file->reserve();
+    const int page = m_file->reserve();
+    m_file->writeStream(content, "/Filter/FlateDecode", m_deflater->takeFront());
+    m_file->writeObject(page,
+                        "<</Type/Page/Parent " + QByteArray::number(m_pagesObject) + " 0 R/MediaBox"
+                            + m_mediaBox + "/Resources " + QByteArray::number(m_resourcesObject)
+                            + " 0 R/Contents " + QByteArray::number(content) + " 0 R>>");
+    m_pageObjects.append(page);
+    return m_file->isGood() || cannotWrite();
+}
+
 bool PdfPageWriter::writeSelectedPage(int, const TStore &items, const TPStore &bands)
 {
-    if (pagesWritten() > 0) {
-        m_writer->newPage();
-        // The first page went out with newPage(): let readers of the file see it now.
+    m_pagePainter.paintPage(*m_canvas, items, bands, m_scale);
+    m_deflater->give(m_canvas->takeContent());
+    if (m_pageObjects.isEmpty()) {
+        // The first page goes out at once: let readers of the file see it now.
         QString error;
-        if (pagesWritten() == 1 && !m_output->flush(&error))
+        if (!writeFrontPage())
+            return false;
+        if (!m_output->flush(&error))
             return fail(error);
+        return true;
     }
-    m_pagePainter.paintPage(m_painter, items, bands, m_scale);
+    while (m_deflater->pending() > m_pendingLimit || m_deflater->frontReady()) {
+        if (!writeFrontPage())
+            return false;
+    }
     return true;
 }
 
 bool PdfPageWriter::finish(const RunOutcome &)
 {
-    m_painter.end();
-    m_writer.reset();
+    while (m_deflater->pending() > 0) {
+        if (!writeFrontPage()) {
+            discard();
+            return false;
+        }
+    }
+    if (m_pageObjects.isEmpty()) {
+        // A PDF holds at least one page: an empty range gives a blank one.
+        m_deflater->give(QByteArray());
+        if (!writeFrontPage()) {
+            discard();
+            return false;
+        }
+    }
+
+    QStringList notEmbedded;
+    const QByteArray fonts = m_fonts->write(*m_file, &notEmbedded);
+    m_file->writeObject(m_resourcesObject,
+                        "<</ProcSet[/PDF/Text/ImageC/ImageB]/Font<<" + fonts + ">>/XObject<<"
+                            + m_images->resources() + ">>>>");
+    QByteArray kids;
+    kids.reserve(m_pageObjects.size() * 8);
+    for (int page : std::as_const(m_pageObjects))
+        kids += QByteArray::number(page) + " 0 R ";
+    m_file->writeObject(m_pagesObject,
+                        "<</Type/Pages/Count " + QByteArray::number(m_pageObjects.size()) + "/Kids["
+                            + kids + "]>>");
+    const int info = m_file->reserve();
+    const QByteArray quill = PdfFile::textString(QStringLiteral("Quill Reports"));
+    m_file->writeObject(info,
+                        "<</Title " + PdfFile::textString(m_title) + "/Creator " + quill
+                            + "/Producer " + quill + "/CreationDate (D:"
+                            + QDateTime::currentDateTimeUtc().toString(u"yyyyMMddHHmmss").toLatin1()
+                            + "Z)>>");
+    const int catalog = m_file->reserve();
+    m_file->writeObject(catalog,
+                        "<</Type/Catalog/Pages " + QByteArray::number(m_pagesObject) + " 0 R>>");
+    if (!m_file->finish(catalog, info)) {
+        cannotWrite();
+        discard();
+        return false;
+    }
+    close();
     QString error;
     if (!m_output->finish(&error))
         return fail(error);
@@ -68,10 +159,17 @@ bool PdfPageWriter::finish(const RunOutcome &)
     return true;
 }
 
+void PdfPageWriter::close()
+{
+    m_deflater.reset();
+    m_canvas.reset();
+    m_images.reset();
+    m_fonts.reset();
+    m_file.reset();
+}
+
 void PdfPageWriter::discard()
 {
-    if (m_painter.isActive())
-        m_painter.end();
-    m_writer.reset();
+    close();
     m_output->discard();
 }

@@ -1,22 +1,32 @@
-// PdfPageWriter: pages into a PDF. The paper comes from the report's printer settings and the
-// report page is scaled to the paper's printable width, as printing does; text stays real,
-// selectable text in the fonts of the labels.
+// PdfPageWriter: pages into a PDF written by our own writer. The paper comes from the report's
+// printer settings and the report page is scaled to the paper's printable width, as printing
+// does; text stays real, selectable text in embedded subsets of the labels' fonts.
 //
-// The PDF engine writes a page out when the next one begins; the first page is then handed to
-// the system at once, so that a reader of the file (or of the pipe) has it early.
+// Each page is drawn by PagePainter onto a PdfCanvas, the same calls the preview gets, into an
+// uncompressed content stream. The streams are compressed on other threads (PageDeflater) while
+// the next pages are drawn and are written in page order; the fonts, the page tree and the
+// cross-reference table follow the last page. The first page is handed to the system as soon as
+// it is written, so that a reader of the file (or of the pipe) has it early.
+//
+// Pages are placed where QPdfWriter places them at 1,200 dots per inch (QtPdfPageWriter), so a
+// word lies at the same point in either file.
 #pragma once
 
 #include "outputfile.h"
 #include "pagepainter.h"
 #include "pagewriter.h"
 
+#include <QList>
 #include <QPageLayout>
-#include <QPainter>
 
 #include <memory>
 
+class PageDeflater;
+class PdfCanvas;
+class PdfFile;
+class PdfFontSet;
+class PdfImageSet;
 class PrinterSettingsRecord;
-class QPdfWriter;
 
 class PdfPageWriter : public PageWriter {
 public:
@@ -34,13 +44,25 @@ protected:
 
 private:
     bool cannotWrite();
+    // Writes the front page of the deflater, waiting for it when it is not compressed yet.
+    bool writeFrontPage();
+    void close();
 
     std::unique_ptr<OutputFile> m_output;
     PagePainter m_pagePainter;
     QPageLayout m_layout;
     QString m_title;
     int m_reportWidth;
-    std::unique_ptr<QPdfWriter> m_writer;
-    QPainter m_painter;
     double m_scale = 1.0;
+
+    std::unique_ptr<PdfFile> m_file;
+    std::unique_ptr<PdfFontSet> m_fonts;
+    std::unique_ptr<PdfImageSet> m_images;
+    std::unique_ptr<PdfCanvas> m_canvas;
+    std::unique_ptr<PageDeflater> m_deflater;
+    int m_pendingLimit = 1; // pages waiting for compression before drawing waits
+    int m_pagesObject = 0;
+    int m_resourcesObject = 0;
+    QByteArray m_mediaBox;
+    QList<int> m_pageObjects;
 };

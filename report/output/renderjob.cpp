@@ -7,6 +7,7 @@
 #include "pageexport.h"
 #include "pagestream.h"
 #include "pdfpagewriter.h"
+#include "qtpdfpagewriter.h"
 #include "pngpagewriter.h"
 #include "query.h"
 #include "reportfile.h"
@@ -298,6 +299,9 @@ std::unique_ptr<PageWriter> RenderJob::makeWriter(const QString &fileName, QIODe
     };
     switch (m_format) {
     case OutputFormat::Pdf:
+        if (m_pdfEngine == PdfEngine::Qt)
+            return std::make_unique<QtPdfPageWriter>(output(), *m_report, m_printer, m_range,
+                                                     title());
         return std::make_unique<PdfPageWriter>(output(), *m_report, m_printer, m_range, title());
     case OutputFormat::Png:
         return std::make_unique<PngPageWriter>(fileName, *m_report, m_range, m_dpi);

@@ -93,6 +93,10 @@ public:
     void setTitle(const QString &title) { m_title = title; }
     // The field separator of CSV output (a comma by default).
     void setCsvSeparator(QChar separator) { m_csvSeparator = separator; }
+    // Which writer makes PDFs: our own (the default) or the PDF engine Qt brings, kept for one
+    // release so that the two can be compared.
+    enum class PdfEngine { Quill, Qt };
+    void setPdfEngine(PdfEngine engine) { m_pdfEngine = engine; }
     void setProgress(Progress progress) { m_progress = std::move(progress); }
 
     // Runs the report with `host` and writes its pages.
@@ -131,6 +135,7 @@ private:
     bool m_rangeGiven = false;
     int m_dpi = 96;
     QString m_title;
+    PdfEngine m_pdfEngine = PdfEngine::Quill;
     QChar m_csvSeparator = u',';
     Progress m_progress;
 
