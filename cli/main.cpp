@@ -1,6 +1,7 @@
 // quill: renders report files without a window, and describes them.
 //
 //   quill render REPORT.qlr|- -o OUT|- [--format F] [--pages A-B] [--dpi N] [--csv-separator C]
+//                [--pdf-engine quill|qt]
 //                [--alias NAME=TARGET]... [--aliases FILE] [--date DATE] [--progress] [--quiet]
 //   quill info REPORT.qlr
 //   quill check REPORT.qlr [--alias NAME=TARGET]...

@@ -11,7 +11,6 @@
 #include <QPolygon>
 
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -227,7 +226,7 @@ void PdfCanvas::drawGlyphRun(const QPointF &baseline, const QGlyphRun &run)
         m_state.fontSize = size;
     }
 
-    char hex[5];
+    static constexpr char digits[] = "0123456789ABCDEF";
     qsizetype i = 0;
     while (i < glyphs.size()) {
         // A line of glyphs on one baseline: move to its first glyph, then show them all.
@@ -252,7 +251,9 @@ void PdfCanvas::drawGlyphRun(const QPointF &baseline, const QGlyphRun &run)
                     pen -= adjust * size / 1000;
                 }
             }
-            std::snprintf(hex, sizeof hex, "%04X", unsigned(glyphs[i] & 0xffff));
+            const quint32 glyph = glyphs[i];
+            const char hex[4] = {digits[(glyph >> 12) & 15], digits[(glyph >> 8) & 15],
+                                 digits[(glyph >> 4) & 15], digits[glyph & 15]};
             m_content.append(hex, 4);
             pen += m_fonts.useGlyph(face, glyphs[i]) * size / 1000;
         }

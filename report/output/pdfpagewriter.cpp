@@ -39,7 +39,11 @@ PdfPageWriter::~PdfPageWriter()
 
 bool PdfPageWriter::cannotWrite()
 {
-    return fail(QStringLiteral("%1: cannot be written").arg(m_output->target()));
+    // The device took fewer bytes than given: the system's reason, else "cut short".
+    QString error;
+    if (m_output->flush(&error))
+        error = QStringLiteral("%1: cut short").arg(m_output->target());
+    return fail(error);
 }
 
 bool PdfPageWriter::begin()

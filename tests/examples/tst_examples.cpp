@@ -1,19 +1,26 @@
 // The example reports: the files kept in examples/ are what the generator writes, each one
 // runs over the demo database without an error, prints the same over SQLite, PostgreSQL and
-// MariaDB, and exports a workbook a spreadsheet program reads.
+// MariaDB, exports a workbook a spreadsheet program reads, and comes out of our PDF writer as
+// it comes out of the PDF engine Qt brings.
 #include "../dataaccess/mariadbserver.h"
 #include "../dataaccess/postgresserver.h"
 #include "dataset.h"
 #include "examplereports.h"
 #include "excelexport.h"
 #include "formatsettings.h"
+#include "outputfile.h"
 #include "pageexport.h"
+#include "pdfpagewriter.h"
+#include "pdfwords.h"
+#include "printersettings.h"
+#include "qtpdfpagewriter.h"
 #include "recordinghost.h"
 #include "registration.h"
 #include "reportfile.h"
 #include "session.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
@@ -24,6 +31,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QXmlStreamReader>
+
+#include <algorithm>
 
 namespace {
 
@@ -174,6 +183,8 @@ private slots:
     void printsAlikeOnEveryEngine();
     void workbookReadsBackCellByCell_data();
     void workbookReadsBackCellByCell();
+    void pdfAsQtWritesIt_data() { keptFilesAreUpToDate_data(); }
+    void pdfAsQtWritesIt();
 
 private:
     // Runs an example; its datasets read `database` (empty: demo.sqlite beside it). Page 1 as an
@@ -509,6 +520,66 @@ void TestExamples::workbookReadsBackCellByCell()
     QCOMPARE(QString::fromLatin1(read.bold ? "b" : "")
                  + QString::fromLatin1(read.italic ? "i" : ""),
              style);
+}
+
+// Our PDF writer puts every word where QPdfWriter puts it, to a hundredth of a point, embeds
+// subsets of its fonts with their characters, writes a file qpdf finds nothing wrong with, and
+// a file no larger than QPdfWriter's by more than a tenth.
+void TestExamples::pdfAsQtWritesIt()
+{
+    QFETCH(QString, name);
+    RecordingHost host;
+    const std::unique_ptr<TReportEditor> report = runExample(name, QString(), host);
+    QVERIFY(report);
+    const PageStore &pages = host.run.pages();
+    const RunOutcome outcome{pages.pageCount(), 0, {}};
+    const QString ours = m_dir.filePath(name + QStringLiteral("-quill.pdf"));
+    const QString qts = m_dir.filePath(name + QStringLiteral("-qt.pdf"));
+    QString error;
+    PdfPageWriter quillWriter(std::make_unique<OutputFile>(ours), *report, PrinterSettingsRecord(),
+                              {}, name);
+    QVERIFY2(PageExport::writePages(quillWriter, pages, {}, outcome, &error), qPrintable(error));
+    QtPdfPageWriter qtWriter(std::make_unique<OutputFile>(qts), *report, PrinterSettingsRecord(),
+                             {}, name);
+    QVERIFY2(PageExport::writePages(qtWriter, pages, {}, outcome, &error), qPrintable(error));
+
+    const QList<PdfWord> expected = pdfWords(qts);
+    const QList<PdfWord> written = pdfWords(ours);
+    QVERIFY(expected.size() > 100);
+    QCOMPARE(written.size(), expected.size());
+    for (qsizetype i = 0; i < written.size(); ++i) {
+        const PdfWord &word = written.at(i);
+        const PdfWord &want = expected.at(i);
+        const QString where = QStringLiteral("%1 on page %2").arg(want.text).arg(want.page + 1);
+        QCOMPARE(word.text, want.text);
+        QCOMPARE(word.page, want.page);
+        const double off = std::max({qAbs(word.box.left() - want.box.left()),
+                                     qAbs(word.box.top() - want.box.top()),
+                                     qAbs(word.box.right() - want.box.right()),
+                                     qAbs(word.box.bottom() - want.box.bottom())});
+        QVERIFY2(off <= 0.01, qPrintable(where + QStringLiteral(": %1 pt off").arg(off)));
+    }
+
+    QProcess fonts;
+    fonts.start(QStringLiteral("pdffonts"), {ours});
+    QVERIFY(fonts.waitForFinished(60000));
+    const QStringList lines
+        = QString::fromUtf8(fonts.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    QVERIFY(!lines.isEmpty());
+    static const QRegularExpression embeddedSubset(
+        QStringLiteral("^[A-Z]{6}\\+\\S+\\s+CID TrueType\\s+Identity-H\\s+yes yes yes "));
+    for (const QString &line : lines)
+        QVERIFY2(embeddedSubset.match(line).hasMatch(), qPrintable(line));
+
+    QProcess check;
+    check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), ours});
+    QVERIFY(check.waitForFinished(60000));
+    QVERIFY2(check.exitCode() == 0, check.readAllStandardOutput().constData());
+
+    QVERIFY2(QFileInfo(ours).size() <= QFileInfo(qts).size() * 1.1,
+             qPrintable(QStringLiteral("%1 bytes, QPdfWriter's %2")
+                            .arg(QFileInfo(ours).size())
+                            .arg(QFileInfo(qts).size())));
 }
 
 QTEST_MAIN(TestExamples)

@@ -15,6 +15,7 @@
 #include "textpagewriter.h"
 
 #include <QFile>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QSemaphore>
 #include <QTemporaryDir>
@@ -260,7 +261,7 @@ void TestPageStream::firstPdfPageIsOutWhileTheRunGoesOn()
     // The run is held here, after page 1.
     const QByteArray sofar = written();
     QVERIFY2(sofar.startsWith("%PDF"), sofar.left(20).constData());
-    QCOMPARE(sofar.count("/Type /Page\n"), 1);
+    QCOMPARE(sofar.count("/Type/Page/"), 1);
 
     writer.discard();
 }

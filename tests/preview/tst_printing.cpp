@@ -5,6 +5,7 @@
 
 #include "namedactions.h"
 #include "pageexport.h"
+#include "pdfwords.h"
 #include "registration.h"
 #include "scopedprompts.h"
 
@@ -67,7 +68,8 @@ void TestPrinting::printFileMatchesTheHeadlessPdf_data()
 }
 
 // The print job and `quill render` (PageExport::writePdf) paint the same pages onto the same
-// paper: every word lands on the same spot.
+// paper: every word lands on the same spot (to a hundredth of a point: the printer's PDF comes
+// from Qt's PDF engine, the rendered one from ours).
 void TestPrinting::printFileMatchesTheHeadlessPdf()
 {
     QFETCH(int, zoomButton);
@@ -92,13 +94,20 @@ void TestPrinting::printFileMatchesTheHeadlessPdf()
     const QString printedBoxes = pdfBoxes(printed);
     QVERIFY(printedBoxes.contains(QStringLiteral(">180<"))); // the price of item 120
     QCOMPARE(printedBoxes.count(QStringLiteral("<page ")), 3);
-    // Only the words and their boxes: the documents' titles differ.
-    const auto words = [](const QString &boxes) {
-        QStringList lines = boxes.split(u'\n');
-        lines.removeIf([](const QString &line) { return !line.contains(QStringLiteral("<word")); });
-        return lines;
-    };
-    QCOMPARE(words(printedBoxes), words(pdfBoxes(rendered)));
+    const QList<PdfWord> printedWords = pdfWords(printed);
+    const QList<PdfWord> renderedWords = pdfWords(rendered);
+    QCOMPARE(renderedWords.size(), printedWords.size());
+    for (qsizetype i = 0; i < printedWords.size(); ++i) {
+        const PdfWord &want = printedWords.at(i);
+        const PdfWord &word = renderedWords.at(i);
+        QCOMPARE(word.text, want.text);
+        QCOMPARE(word.page, want.page);
+        const QRectF off(word.box.topLeft() - want.box.topLeft(),
+                         word.box.bottomRight() - want.box.bottomRight());
+        QVERIFY2(qAbs(off.left()) <= 0.01 && qAbs(off.top()) <= 0.01 && qAbs(off.width()) <= 0.01
+                     && qAbs(off.height()) <= 0.01,
+                 qPrintable(want.text));
+    }
 }
 
 void TestPrinting::pageRange_data()
