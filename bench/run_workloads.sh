@@ -23,7 +23,9 @@
 # (quill itself writes pages while it builds them), and gives the time from the walk's start to
 # the first stored page. One more quill run per workload and size writes the PDF to a pipe
 # (`-o -`) and times, from the process start, the arrival of the first page's bytes at the
-# reading end (first_page.py).
+# reading end (first_page.py). Up to 100,000 orders, one run with `--pdf-engine qt` gives the
+# PDF QPdfWriter writes: its size is listed, and compare_pdf_words.py checks that every word
+# of our PDF lies where it lies in that one (to 0.01 pt).
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -132,6 +134,15 @@ for workload in $workloads; do
             -o - --format pdf --alias "benchdata=sqlite:$db" |
             sed -n 's/.*first_page_ms=\([0-9.]*\).*/\1/p')
         printf '%s\t%s\n' "$workload $n quill-first-page" "$first" >>"$results"
+        if [ "$n" -le 100000 ]; then
+            qt_pdf="$data_dir/out/$workload-$n-qt.pdf"
+            "$quill" render "$data_dir/reports/$workload.qlr" -o "$qt_pdf" --pdf-engine qt -q \
+                --alias "benchdata=sqlite:$db"
+            printf '%s\t%s\t%s\n' "$workload $n qt-file" "$(pages_of "$qt_pdf")" \
+                "$(stat -c %s "$qt_pdf")" >>"$results"
+            printf '%s\t%s\n' "$workload $n words" \
+                "$("$here/compare_pdf_words.py" "$qt_pdf" "$quill_pdf" || true)" >>"$results"
+        fi
         "$phases" "$data_dir/reports/$workload.qlr" --alias "benchdata=sqlite:$db" \
             -o "$data_dir/out/$workload-$n-phases.pdf" 2>"$data_dir/out/phases.err" |
             sed "s/^/$workload $n phases\t/" >>"$results"
@@ -143,7 +154,7 @@ python3 - "$results" "$runs" <<'PY'
 import collections, statistics, sys
 
 rows = collections.defaultdict(list)
-files, phases = {}, {}
+files, phases, words = {}, {}, {}
 for line in open(sys.argv[1]):
     tag, *values = line.rstrip("\n").split("\t")
     workload, n, what = tag.split(" ")
@@ -152,6 +163,8 @@ for line in open(sys.argv[1]):
         files[key, what[:-5]] = (int(values[0]), int(values[1]))
     elif what == "phases":
         phases[key] = dict(kv.split("=") for kv in values[0].split())
+    elif what == "words":
+        words[key] = values[0]
     else:
         rows[key, what].append([float(v) for v in values])
 
@@ -183,6 +196,14 @@ for key in keys:
           f"| {float(ph.get('pdf_ms', 'nan')) / 1000:.2f} s "
           f"| {float(ph.get('open_ms', 'nan')):.0f}+{float(ph.get('first_page_ms', 'nan')):.0f} ms "
           f"| {first_out:.0f} ms | {first_ref:.0f} ms |")
+
+# Our PDF beside QPdfWriter's (--pdf-engine qt), where it was written.
+for key in keys:
+    if key in words:
+        pq, sq = files[key, "quill"]
+        pt, st = files[key, "qt"]
+        print(f"{key[0]} {key[1]:,}: PDF {sq / 1e6:.1f} MB, QPdfWriter's {st / 1e6:.1f} MB "
+              f"({sq / st:.2f}x); words: {words[key]}")
 
 # Memory growth from 100,000 to 1,000,000 orders.
 for workload in sorted({k[0] for k in keys}):

@@ -17,9 +17,6 @@ namespace {
 
 // QPdfWriter's resolution in QtPdfPageWriter: the page is laid out in its dots.
 constexpr int Resolution = 1200;
-// libdeflate's level for page content (see bench/pdf): level 6 is the size of zlib's default
-// at a fraction of its time; higher levels cost much more for a few per cent.
-constexpr int ContentLevel = 6;
 
 } // namespace
 
@@ -44,6 +41,12 @@ bool PdfPageWriter::cannotWrite()
     if (m_output->flush(&error))
         error = QStringLiteral("%1: cut short").arg(m_output->target());
     return fail(error);
+}
+
+void PdfPageWriter::setCompression(int threads, int level)
+{
+    m_threads = std::max(0, threads);
+    m_level = level;
 }
 
 bool PdfPageWriter::begin()
@@ -71,9 +74,9 @@ bool PdfPageWriter::begin()
     m_images = std::make_unique<PdfImageSet>(*m_file);
     m_canvas = std::make_unique<PdfCanvas>(*m_fonts, *m_images, device);
     // This thread draws; the others compress (the run builds pages on one of them too).
-    const int threads = std::max(1, QThread::idealThreadCount() - 1);
-    m_deflater = std::make_unique<PageDeflater>(threads, ContentLevel);
-    m_pendingLimit = 2 * threads + 1;
+    const int threads = m_threads >= 0 ? m_threads : std::max(1, QThread::idealThreadCount() - 1);
+    m_deflater = std::make_unique<PageDeflater>(threads, m_level);
+    m_pendingLimit = std::max(1, 2 * threads + 1);
     m_pagePainter.prepareFonts();
     return true;
 }

@@ -35,6 +35,15 @@ public:
                   const PrinterSettingsRecord &printer, PageRange range, const QString &title);
     ~PdfPageWriter() override;
 
+    // The threads compressing page content beside the writing one, and libdeflate's level
+    // (1 to 12); before begin(). By default one thread less than the machine has (at least
+    // one) and the level ContentLevel; bench_pdf_writer compares others.
+    void setCompression(int threads, int level);
+    // Measured on a grouped listing of 2,059 pages: level 3 compresses in 0.12 s to 5.2 MB,
+    // level 6 in 0.29 s to 4.8 MB, level 9 in 1.4 s to 4.4 MB (QPdfWriter's file: 7.3 MB).
+    // The time goes to the run's own thread on a small machine, the bytes are few.
+    static constexpr int ContentLevel = 3;
+
     bool begin() override;
     bool finish(const RunOutcome &outcome) override;
     void discard() override;
@@ -60,6 +69,8 @@ private:
     std::unique_ptr<PdfImageSet> m_images;
     std::unique_ptr<PdfCanvas> m_canvas;
     std::unique_ptr<PageDeflater> m_deflater;
+    int m_threads = -1; // -1: by the machine
+    int m_level = ContentLevel;
     int m_pendingLimit = 1; // pages waiting for compression before drawing waits
     int m_pagesObject = 0;
     int m_resourcesObject = 0;
