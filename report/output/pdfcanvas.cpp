@@ -75,26 +75,25 @@ void PdfCanvas::path(const QPolygonF &polygon)
     m_content += "h\n";
 }
 
-void PdfCanvas::useFill(const QColor &color)
+void PdfCanvas::useColor(QColor &current, const QColor &color, const char *op)
 {
-    if (m_state.fill.isValid() && m_state.fill.rgb() == color.rgb())
+    if (current.isValid() && current.rgb() == color.rgb())
         return;
     number(color.redF());
     number(color.greenF());
     number(color.blueF());
-    m_content += "rg\n";
-    m_state.fill = color;
+    m_content += op;
+    current = color;
+}
+
+void PdfCanvas::useFill(const QColor &color)
+{
+    useColor(m_state.fill, color, "rg\n");
 }
 
 void PdfCanvas::useStroke(const QColor &color)
 {
-    if (m_state.stroke.isValid() && m_state.stroke.rgb() == color.rgb())
-        return;
-    number(color.redF());
-    number(color.greenF());
-    number(color.blueF());
-    m_content += "RG\n";
-    m_state.stroke = color;
+    useColor(m_state.stroke, color, "RG\n");
 }
 
 void PdfCanvas::endText()
