@@ -11,10 +11,10 @@
 #include "pdfpagewriter.h"
 #include "qtpdfpagewriter.h"
 #include "registration.h"
+#include "reportarguments.h"
 #include "reportfile.h"
 #include "reportrun.h"
 #include "runhost.h"
-#include "session.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,7 +26,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <exception>
 #include <functional>
 
 namespace {
@@ -63,40 +62,14 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     registerReportClasses();
 
-    QString reportFile;
-    QString folder = QDir::tempPath();
-    int runs = 3;
-    const QStringList arguments = app.arguments();
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if ((argument == u"--alias" || argument == u"-o" || argument == u"--runs")
-            && i + 1 < arguments.size()) {
-            const QString value = arguments.at(++i);
-            if (argument == u"-o") {
-                folder = value;
-                continue;
-            }
-            if (argument == u"--runs") {
-                runs = std::max(1, value.toInt());
-                continue;
-            }
-            const qsizetype equals = value.indexOf(u'=');
-            if (equals <= 0)
-                return usage();
-            try {
-                TSession::instance().defineAlias(value.left(equals), value.mid(equals + 1));
-            } catch (const std::exception &problem) {
-                QTextStream(stderr) << "bench_pdf_writer: " << problem.what() << "\n";
-                return 2;
-            }
-        } else if (!argument.startsWith(u'-') && reportFile.isEmpty()) {
-            reportFile = argument;
-        } else {
-            return usage();
-        }
-    }
-    if (reportFile.isEmpty())
+    const std::optional<ReportArguments> parsed = parseReportArguments(
+        app.arguments(), {QStringLiteral("-o"), QStringLiteral("--runs")}, "bench_pdf_writer");
+    if (!parsed)
         return usage();
+    const QString &reportFile = parsed->reportFile;
+    const QString folder = parsed->values.value(QStringLiteral("-o"), QDir::tempPath());
+    const int runs
+        = std::max(1, parsed->values.value(QStringLiteral("--runs"), QStringLiteral("3")).toInt());
 
     PrinterSettingsRecord printer;
     ReportFileResult loaded = ReportFile::LoadForPreview(reportFile, &printer);

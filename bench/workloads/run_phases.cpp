@@ -15,10 +15,10 @@
 #include "pageexport.h"
 #include "peakmemory.h"
 #include "registration.h"
+#include "reportarguments.h"
 #include "reportfile.h"
 #include "reportrun.h"
 #include "runhost.h"
-#include "session.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,7 +26,6 @@
 #include <QTextStream>
 
 #include <cstdio>
-#include <exception>
 
 namespace {
 
@@ -79,35 +78,13 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     registerReportClasses();
 
-    QString reportFile;
-    QString output = QStringLiteral("run_phases.pdf");
-    const QStringList arguments = app.arguments();
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString &argument = arguments.at(i);
-        if ((argument == u"--alias" || argument == u"-o") && i + 1 < arguments.size()) {
-            const QString value = arguments.at(++i);
-            if (argument == u"-o") {
-                output = value;
-                continue;
-            }
-            const qsizetype equals = value.indexOf(u'=');
-            if (equals <= 0)
-                return usage();
-            try {
-                TSession::instance().defineAlias(value.left(equals), value.mid(equals + 1));
-            } catch (const std::exception &problem) {
-                QTextStream(stderr)
-                    << "bench_run_phases: --alias " << value << ": " << problem.what() << "\n";
-                return 2;
-            }
-        } else if (!argument.startsWith(u'-') && reportFile.isEmpty()) {
-            reportFile = argument;
-        } else {
-            return usage();
-        }
-    }
-    if (reportFile.isEmpty())
+    const std::optional<ReportArguments> parsed
+        = parseReportArguments(app.arguments(), {QStringLiteral("-o")}, "bench_run_phases");
+    if (!parsed)
         return usage();
+    const QString &reportFile = parsed->reportFile;
+    const QString output
+        = parsed->values.value(QStringLiteral("-o"), QStringLiteral("run_phases.pdf"));
 
     QElapsedTimer clock;
     clock.start();

@@ -125,19 +125,24 @@ void PdfCanvas::setTransform(const QTransform &transform)
     m_state.transform = transform;
 }
 
+void PdfCanvas::rectangle(const QRectF &rect)
+{
+    const QTransform page = toPage();
+    if (!isUpright(page)) {
+        path(page.map(QPolygonF(rect)));
+        return;
+    }
+    const QRectF area = page.mapRect(rect);
+    point(area.topLeft());
+    number(area.width());
+    number(area.height());
+    m_content += "re\n";
+}
+
 void PdfCanvas::clipToRect(const QRect &rect)
 {
     endText();
-    const QTransform page = toPage();
-    if (isUpright(page)) {
-        const QRectF area = page.mapRect(QRectF(rect));
-        point(area.topLeft());
-        number(area.width());
-        number(area.height());
-        m_content += "re\n";
-    } else {
-        path(page.map(QPolygonF(QRectF(rect))));
-    }
+    rectangle(rect);
     m_content += "W n\n";
 }
 
@@ -147,17 +152,8 @@ void PdfCanvas::fillRect(const QRect &rect, const QColor &color)
         return;
     endText();
     useFill(color);
-    const QTransform page = toPage();
-    if (isUpright(page)) {
-        const QRectF area = page.mapRect(QRectF(rect));
-        point(area.topLeft());
-        number(area.width());
-        number(area.height());
-        m_content += "re f\n";
-    } else {
-        path(page.map(QPolygonF(QRectF(rect))));
-        m_content += "f\n";
-    }
+    rectangle(rect);
+    m_content += "f\n";
 }
 
 void PdfCanvas::fillPolygon(const QPolygon &polygon, const QColor &color)
@@ -280,10 +276,8 @@ void PdfCanvas::drawText(const QPointF &baseline, const QString &text)
         offsets.append(-metrics.overlinePos());
     endText();
     useFill(m_state.textColor);
-    const QTransform page = toPage();
     for (qreal offset : std::as_const(offsets)) {
-        const QRectF line(baseline.x(), baseline.y() + offset - thickness / 2, width, thickness);
-        path(page.map(QPolygonF(line)));
+        rectangle(QRectF(baseline.x(), baseline.y() + offset - thickness / 2, width, thickness));
         m_content += "f\n";
     }
 }

@@ -58,6 +58,8 @@ private:
     void matrix(const QTransform &transform);
     void point(const QPointF &point);
     void path(const QPolygonF &polygon);
+    // `rect` as a rectangle of the page when the transform keeps it upright, else as a path.
+    void rectangle(const QRectF &rect);
     // Sets `current`, the stream's fill or stroke colour, to `color` with `op` when it differs.
     void useColor(QColor &current, const QColor &color, const char *op);
     void useFill(const QColor &color);
