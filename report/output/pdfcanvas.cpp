@@ -198,10 +198,17 @@ void PdfCanvas::drawGlyphRun(const QPointF &baseline, const QGlyphRun &run)
     if (size <= 0)
         return;
 
-    // Text units are canvas units with y upwards.
+    // Text units are canvas units with y upwards, from the canvas's origin; a slanted face's
+    // from the run's first glyph, so that moving between texts does not slant their places.
+    const PdfFontSet::Synthesis synthesis = m_fonts.synthesis(face);
+    const QPointF origin = synthesis.italic ? baseline + positions.first() : QPointF();
     const QTransform page = toPage();
-    const QTransform textMatrix(page.m11(), page.m12(), -page.m21(), -page.m22(), page.dx(),
-                                page.dy());
+    const QPointF start = page.map(origin);
+    QTransform textMatrix(page.m11(), page.m12(), -page.m21(), -page.m22(), start.x(), start.y());
+    if (synthesis.italic) {
+        // As Qt's PDF engine slants a face that has no italic of its own.
+        textMatrix = QTransform(1, 0, 0.3, 1, 0, 0) * textMatrix;
+    }
     if (!m_inText || textMatrix != m_textMatrix) {
         endText();
         m_content += "BT\n";
@@ -220,14 +227,20 @@ void PdfCanvas::drawGlyphRun(const QPointF &baseline, const QGlyphRun &run)
         m_state.face = face;
         m_state.fontSize = size;
     }
+    if (synthesis.bold) {
+        // A face with no bold of its own is filled and outlined, a 24th of its size thick.
+        useStroke(m_state.textColor);
+        number(size / 24 * std::sqrt(std::abs(textMatrix.determinant())));
+        m_content += "w 2 Tr\n";
+    }
 
     static constexpr char digits[] = "0123456789ABCDEF";
     qsizetype i = 0;
     while (i < glyphs.size()) {
         // A line of glyphs on one baseline: move to its first glyph, then show them all.
         const qreal lineY = positions[i].y();
-        const double x = rounded(baseline.x() + positions[i].x());
-        const double y = rounded(-(baseline.y() + lineY));
+        const double x = rounded(baseline.x() + positions[i].x() - origin.x());
+        const double y = rounded(-(baseline.y() + lineY - origin.y()));
         number(x - m_lineX);
         number(y - m_lineY);
         m_content += "Td\n[<";
@@ -238,7 +251,7 @@ void PdfCanvas::drawGlyphRun(const QPointF &baseline, const QGlyphRun &run)
             if (i > first) {
                 // Where the run puts the glyph differs from where the widths take the pen.
                 const double adjust
-                    = rounded((pen - (baseline.x() + positions[i].x())) * 1000 / size);
+                    = rounded((pen - (baseline.x() + positions[i].x() - origin.x())) * 1000 / size);
                 if (adjust != 0) {
                     m_content += '>';
                     PdfFile::appendNumber(m_content, adjust);
@@ -254,6 +267,8 @@ void PdfCanvas::drawGlyphRun(const QPointF &baseline, const QGlyphRun &run)
         }
         m_content += ">]TJ\n";
     }
+    if (synthesis.bold)
+        m_content += "0 Tr\n";
 }
 
 void PdfCanvas::drawText(const QPointF &baseline, const QString &text)

@@ -3,6 +3,7 @@
 #include "pagedeflater.h"
 #include "pdffile.h"
 
+#include <QFont>
 #include <QHash>
 #include <QStringList>
 
@@ -110,12 +111,36 @@ QByteArray hex4(quint32 value)
 struct PdfFontSet::Face {
     QRawFont font; // the face at the size it was first met
     QString key;
+    Synthesis synthesis;
     int unitsPerEm = 1000;
     std::vector<int> widths; // by glyph, in thousandths of the font size
     std::vector<bool> used;
 };
 
 PdfFontSet::PdfFontSet() = default;
+
+PdfFontSet::Synthesis PdfFontSet::synthesisOf(const QRawFont &font)
+{
+    // The face's own style as FreeType reads it (OS/2's selection bits, else the header's), and
+    // Qt's FreeType engine's rule for emboldening (not fixed pitch, below 64 pixels) and
+    // slanting.
+    const QByteArray head = font.fontTable("head");
+    const QByteArray os2 = font.fontTable("OS/2");
+    const QByteArray post = font.fontTable("post");
+    bool bold = readU16(head, 44) & 1;
+    bool italic = readU16(head, 44) & 2;
+    if (os2.size() >= 64) {
+        const quint16 selection = readU16(os2, 62);
+        bold = selection & 32;
+        italic = selection & 1;
+    }
+    const bool fixedPitch = post.size() >= 16 && (readU16(post, 12) | readU16(post, 14)) != 0;
+    Synthesis synthesis;
+    synthesis.bold = font.weight() >= QFont::Bold && !bold && !fixedPitch && os2.size() >= 6
+        && readU16(os2, 4) < QFont::Bold && font.pixelSize() < 64;
+    synthesis.italic = font.style() != QFont::StyleNormal && !italic;
+    return synthesis;
+}
 PdfFontSet::~PdfFontSet() = default;
 
 int PdfFontSet::faceOf(const QRawFont &font)
@@ -124,8 +149,9 @@ int PdfFontSet::faceOf(const QRawFont &font)
         if (known == font)
             return number;
     }
+    const Synthesis synthesis = synthesisOf(font);
     const QString key = font.familyName() + u'\n' + font.styleName() + u'\n'
-        + QString::number(font.weight()) + u'\n' + QString::number(int(font.style()));
+        + QString::number(synthesis.bold) + QString::number(synthesis.italic);
     int number = 0;
     for (size_t i = 0; i < m_faces.size(); ++i) {
         if (m_faces[i]->key == key)
@@ -135,6 +161,7 @@ int PdfFontSet::faceOf(const QRawFont &font)
         auto face = std::make_unique<Face>();
         face->font = font;
         face->key = key;
+        face->synthesis = synthesis;
         const QByteArray head = font.fontTable("head");
         const QByteArray hhea = font.fontTable("hhea");
         const QByteArray hmtx = font.fontTable("hmtx");
@@ -150,6 +177,7 @@ int PdfFontSet::faceOf(const QRawFont &font)
             face->widths[glyph] = int(std::lround(advance * 1000.0 / face->unitsPerEm));
         }
         face->used.resize(face->widths.size());
+
         m_faces.push_back(std::move(face));
         number = int(m_faces.size());
     }
@@ -157,6 +185,11 @@ int PdfFontSet::faceOf(const QRawFont &font)
         m_known.removeFirst();
     m_known.append({font, number});
     return number;
+}
+
+PdfFontSet::Synthesis PdfFontSet::synthesis(int face) const
+{
+    return m_faces[face - 1]->synthesis;
 }
 
 int PdfFontSet::useGlyph(int number, quint32 glyph)

@@ -31,6 +31,15 @@ public:
 
     // The number of the face `font` is drawn in (its resource is /F<number>).
     int faceOf(const QRawFont &font);
+    // What Qt's font engine makes up for a face drawn in a style it does not have: a bold or
+    // italic asked of a family without that face (a fallback face for characters the label's
+    // font lacks, most often) is drawn emboldened or slanted.
+    struct Synthesis {
+        bool bold = false;
+        bool italic = false;
+    };
+    Synthesis synthesis(int face) const;
+
     // The advance of `glyph` as the widths table gives it, in thousandths of the font size;
     // marks the glyph used.
     int useGlyph(int face, quint32 glyph);
@@ -43,6 +52,7 @@ public:
 
 private:
     struct Face;
+    static Synthesis synthesisOf(const QRawFont &font);
     Face &face(int number) { return *m_faces[number - 1]; }
     void writeFace(PdfFile &file, Face &face, int fontObject, QStringList *notEmbedded);
 
