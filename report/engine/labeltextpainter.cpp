@@ -98,11 +98,12 @@ void LabelTextPainter::paint(const LabelAppearance &label, QPoint topLeft, QStri
     m_canvas.clipToRect(QRect(topLeft, box));
     if (!label.transparent) {
         m_canvas.fillRect(QRect(topLeft, box), label.color);
-        // The outline is drawn with the text's pen in the label's colour.
         m_canvas.fillPolygon(
             LabelPainter::backgroundPolygon(box, extent, label.cosAngle, label.sinAngle)
                 .translated(topLeft),
             label.color);
+        // The outline took the pen; the text is drawn with the pen it left, as on a QPainter.
+        m_canvas.setTextColor(label.color);
         m_pen = label.color;
     }
     if (label.text3D)
