@@ -234,7 +234,7 @@ void PdfCanvas::drawGlyphRun(const QPointF &baseline, const QGlyphRun &run)
         m_content += "w 2 Tr\n";
     }
 
-    static constexpr char digits[] = "0123456789ABCDEF";
+    static constexpr char HexDigits[] = "0123456789ABCDEF";
     qsizetype i = 0;
     while (i < glyphs.size()) {
         // A line of glyphs on one baseline: move to its first glyph, then show them all.
@@ -260,8 +260,8 @@ void PdfCanvas::drawGlyphRun(const QPointF &baseline, const QGlyphRun &run)
                 }
             }
             const quint32 glyph = glyphs[i];
-            const char hex[4] = {digits[(glyph >> 12) & 15], digits[(glyph >> 8) & 15],
-                                 digits[(glyph >> 4) & 15], digits[glyph & 15]};
+            const char hex[4] = {HexDigits[(glyph >> 12) & 15], HexDigits[(glyph >> 8) & 15],
+                                 HexDigits[(glyph >> 4) & 15], HexDigits[glyph & 15]};
             m_content.append(hex, 4);
             pen += m_fonts.useGlyph(face, glyphs[i]) * size / 1000;
         }

@@ -77,10 +77,10 @@ bool PdfFile::finish(int catalog, int info)
 
 void PdfFile::appendNumber(QByteArray &out, double value, int decimals)
 {
-    static constexpr double powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static constexpr double Powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     decimals = std::clamp(decimals, 1, 9);
     // Whole numbers are most of what a page holds: integers go the short way.
-    const double rounded = std::round(value * powers[decimals]) / powers[decimals];
+    const double rounded = std::round(value * Powers[decimals]) / Powers[decimals];
     char buffer[32];
     std::to_chars_result result;
     if (rounded == std::trunc(rounded) && std::abs(rounded) < 1e15) {

@@ -30,7 +30,7 @@ qint16 readS16(const QByteArray &table, int offset)
 
 // The tables a PDF reader draws with: outlines, metrics and the hinting programs. The layout
 // tables (GSUB, GPOS) serve shaping, which is done before the PDF is written.
-constexpr const char *embeddedTables[]
+constexpr const char *EmbeddedTables[]
     = {"head", "hhea", "hmtx", "maxp", "loca", "glyf", "cmap", "post",
        "name", "OS/2", "cvt ", "fpgm", "prep", "gasp", "CFF "};
 
@@ -38,7 +38,7 @@ constexpr const char *embeddedTables[]
 QByteArray sfntOf(const QRawFont &font)
 {
     QList<QPair<QByteArray, QByteArray>> tables;
-    for (const char *tag : embeddedTables) {
+    for (const char *tag : EmbeddedTables) {
         const QByteArray data = font.fontTable(tag);
         if (!data.isEmpty())
             tables.append({QByteArray(tag, 4), data});
