@@ -32,8 +32,6 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
-#include <algorithm>
-
 namespace {
 
 // The share of pixels of two images of one size that differ by more than a little in a channel.
@@ -546,19 +544,7 @@ void TestExamples::pdfAsQtWritesIt()
     const QList<PdfWord> expected = pdfWords(qts);
     const QList<PdfWord> written = pdfWords(ours);
     QVERIFY(expected.size() > 100);
-    QCOMPARE(written.size(), expected.size());
-    for (qsizetype i = 0; i < written.size(); ++i) {
-        const PdfWord &word = written.at(i);
-        const PdfWord &want = expected.at(i);
-        const QString where = QStringLiteral("%1 on page %2").arg(want.text).arg(want.page + 1);
-        QCOMPARE(word.text, want.text);
-        QCOMPARE(word.page, want.page);
-        const double off = std::max({qAbs(word.box.left() - want.box.left()),
-                                     qAbs(word.box.top() - want.box.top()),
-                                     qAbs(word.box.right() - want.box.right()),
-                                     qAbs(word.box.bottom() - want.box.bottom())});
-        QVERIFY2(off <= 0.01, qPrintable(where + QStringLiteral(": %1 pt off").arg(off)));
-    }
+    compareWords(written, expected, 0.01);
 
     QProcess fonts;
     fonts.start(QStringLiteral("pdffonts"), {ours});

@@ -36,26 +36,6 @@ QStringList entries(const QString &folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 }
 
-// Words of two PDFs agree: same texts on the same pages, boxes within `tolerance` points.
-void compareWords(const QList<PdfWord> &actual, const QList<PdfWord> &expected, double tolerance)
-{
-    QVERIFY2(!expected.isEmpty(), "pdftotext read no text");
-    QCOMPARE(actual.size(), expected.size());
-    for (qsizetype i = 0; i < actual.size(); ++i) {
-        const PdfWord &a = actual.at(i);
-        const PdfWord &e = expected.at(i);
-        const QString where
-            = QStringLiteral("word %1 \"%2\" on page %3").arg(i).arg(e.text).arg(e.page + 1);
-        QVERIFY2(a.text == e.text && a.page == e.page,
-                 qPrintable(where
-                            + QStringLiteral(" is \"%1\" on page %2").arg(a.text).arg(a.page + 1)));
-        const double off
-            = std::max({qAbs(a.box.left() - e.box.left()), qAbs(a.box.right() - e.box.right()),
-                        qAbs(a.box.top() - e.box.top()), qAbs(a.box.bottom() - e.box.bottom())});
-        QVERIFY2(off <= tolerance, qPrintable(where + QStringLiteral(" is off by %1 pt").arg(off)));
-    }
-}
-
 // Blocks in writePage until released, so the test sees how many pages the build got rid of.
 class HeldWriter : public PageWriter {
 public:

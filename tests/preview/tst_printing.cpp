@@ -94,20 +94,7 @@ void TestPrinting::printFileMatchesTheHeadlessPdf()
     const QString printedBoxes = pdfBoxes(printed);
     QVERIFY(printedBoxes.contains(QStringLiteral(">180<"))); // the price of item 120
     QCOMPARE(printedBoxes.count(QStringLiteral("<page ")), 3);
-    const QList<PdfWord> printedWords = pdfWords(printed);
-    const QList<PdfWord> renderedWords = pdfWords(rendered);
-    QCOMPARE(renderedWords.size(), printedWords.size());
-    for (qsizetype i = 0; i < printedWords.size(); ++i) {
-        const PdfWord &want = printedWords.at(i);
-        const PdfWord &word = renderedWords.at(i);
-        QCOMPARE(word.text, want.text);
-        QCOMPARE(word.page, want.page);
-        const QRectF off(word.box.topLeft() - want.box.topLeft(),
-                         word.box.bottomRight() - want.box.bottomRight());
-        QVERIFY2(qAbs(off.left()) <= 0.01 && qAbs(off.top()) <= 0.01 && qAbs(off.width()) <= 0.01
-                     && qAbs(off.height()) <= 0.01,
-                 qPrintable(want.text));
-    }
+    compareWords(pdfWords(rendered), pdfWords(printed), 0.01);
 }
 
 void TestPrinting::pageRange_data()

@@ -1,4 +1,5 @@
-// The words of a PDF with their boxes, as poppler's pdftotext -bbox reports them.
+// The words of a PDF with their boxes, as poppler's pdftotext -bbox reports them, and a check
+// that two PDFs place the same words alike.
 #pragma once
 
 #include <QList>
@@ -6,6 +7,9 @@
 #include <QRectF>
 #include <QRegularExpression>
 #include <QString>
+#include <QTest>
+
+#include <algorithm>
 
 struct PdfWord {
     QString text;
@@ -38,4 +42,25 @@ inline QList<PdfWord> pdfWords(const QString &fileName)
                       page});
     }
     return words;
+}
+
+// Words of two PDFs agree: same texts on the same pages, boxes within `tolerance` points.
+inline void compareWords(const QList<PdfWord> &actual, const QList<PdfWord> &expected,
+                         double tolerance)
+{
+    QVERIFY2(!expected.isEmpty(), "pdftotext read no text");
+    QCOMPARE(actual.size(), expected.size());
+    for (qsizetype i = 0; i < actual.size(); ++i) {
+        const PdfWord &a = actual.at(i);
+        const PdfWord &e = expected.at(i);
+        const QString where
+            = QStringLiteral("word %1 \"%2\" on page %3").arg(i).arg(e.text).arg(e.page + 1);
+        QVERIFY2(a.text == e.text && a.page == e.page,
+                 qPrintable(where
+                            + QStringLiteral(" is \"%1\" on page %2").arg(a.text).arg(a.page + 1)));
+        const double off
+            = std::max({qAbs(a.box.left() - e.box.left()), qAbs(a.box.right() - e.box.right()),
+                        qAbs(a.box.top() - e.box.top()), qAbs(a.box.bottom() - e.box.bottom())});
+        QVERIFY2(off <= tolerance, qPrintable(where + QStringLiteral(" is off by %1 pt").arg(off)));
+    }
 }
